@@ -1,0 +1,1 @@
+namespace cumulo_content_placeholder {}

@@ -1,0 +1,214 @@
+#include "engine/components.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+
+namespace eng {
+
+// ---- sprite --------------------------------------------------------------
+
+Vec2 Sprite::boundsCenter() const { return gameObject()->position().xy(); }
+
+Vec2 Sprite::boundsSize() const {
+    Vec2 s = gameObject()->scale();
+    return {std::fabs(size.x * s.x), std::fabs(size.y * s.y)};
+}
+
+// ---- collider ------------------------------------------------------------
+
+namespace {
+std::uint32_t nextColliderId() {
+    static std::uint32_t n = 0;
+    return ++n;
+}
+}  // namespace
+
+Collider::Collider() : cid_(nextColliderId()) {}
+Collider::Collider(const Collider& o)
+    : Cloneable<Collider>(o), shape(o.shape), size(o.size), radius(o.radius), offset(o.offset),
+      enabled(o.enabled), cid_(nextColliderId()) {}
+
+void Collider::bounds(float& minX, float& minY, float& maxX, float& maxY) const {
+    Vec3 p = gameObject()->position();
+    Vec2 s = gameObject()->scale();
+    float cx = p.x + offset.x * s.x, cy = p.y + offset.y * s.y;
+    float hx, hy;
+    if (shape == Shape::Box) {
+        hx = std::fabs(size.x * s.x) * 0.5f;
+        hy = std::fabs(size.y * s.y) * 0.5f;
+    } else {
+        hx = hy = radius * std::max(std::fabs(s.x), std::fabs(s.y));
+    }
+    minX = cx - hx;
+    maxX = cx + hx;
+    minY = cy - hy;
+    maxY = cy + hy;
+}
+
+bool Collider::overlaps(const Collider& o) const {
+    float aMinX, aMinY, aMaxX, aMaxY, bMinX, bMinY, bMaxX, bMaxY;
+    bounds(aMinX, aMinY, aMaxX, aMaxY);
+    o.bounds(bMinX, bMinY, bMaxX, bMaxY);
+    if (aMaxX < bMinX || bMaxX < aMinX || aMaxY < bMinY || bMaxY < aMinY) return false;
+    if (shape == Shape::Box && o.shape == Shape::Box) return true;
+    auto circle = [](float minX, float minY, float maxX, float maxY, float& cx, float& cy, float& r) {
+        cx = (minX + maxX) * 0.5f;
+        cy = (minY + maxY) * 0.5f;
+        r = (maxX - minX) * 0.5f;
+    };
+    if (shape == Shape::Circle && o.shape == Shape::Circle) {
+        float ax, ay, ar, bx, by, br;
+        circle(aMinX, aMinY, aMaxX, aMaxY, ax, ay, ar);
+        circle(bMinX, bMinY, bMaxX, bMaxY, bx, by, br);
+        float dx = ax - bx, dy = ay - by;
+        return dx * dx + dy * dy <= (ar + br) * (ar + br);
+    }
+    // circle against box: nearest point of the box to the centre
+    float cx, cy, r, minX, minY, maxX, maxY;
+    if (shape == Shape::Circle) {
+        circle(aMinX, aMinY, aMaxX, aMaxY, cx, cy, r);
+        minX = bMinX, minY = bMinY, maxX = bMaxX, maxY = bMaxY;
+    } else {
+        circle(bMinX, bMinY, bMaxX, bMaxY, cx, cy, r);
+        minX = aMinX, minY = aMinY, maxX = aMaxX, maxY = aMaxY;
+    }
+    float nx = std::clamp(cx, minX, maxX), ny = std::clamp(cy, minY, maxY);
+    float dx = cx - nx, dy = cy - ny;
+    return dx * dx + dy * dy <= r * r;
+}
+
+// ---- animator ------------------------------------------------------------
+
+float Animator::Clip::length() const {
+    float l = 0;
+    for (auto& t : tracks) l = std::max(l, t.start + t.duration);
+    return l;
+}
+
+void Animator::setTrigger(const std::string& name) {
+    fired_.push_back(name);
+    auto it = clips.find(name);
+    if (it == clips.end()) return;  // a trigger with no clip does nothing
+    current_ = name;
+    t_ = 0;
+    playing_ = true;
+    basePos_ = gameObject()->localPosition;
+    apply(0);
+}
+
+void Animator::advance(float dt) {
+    if (!playing_ && !defaultClip.empty() && current_.empty()) {
+        current_ = defaultClip;
+        playing_ = true;
+        t_ = 0;
+        basePos_ = gameObject()->localPosition;
+    }
+    if (!playing_) return;
+    auto it = clips.find(current_);
+    if (it == clips.end()) {
+        playing_ = false;
+        return;
+    }
+    const Clip& clip = it->second;
+    t_ += dt;
+    float len = clip.length();
+    if (clip.loop && len > 0) {
+        while (t_ > len) t_ -= len;
+        apply(t_);
+        return;
+    }
+    if (t_ >= len) {
+        apply(len);
+        playing_ = false;
+        GameObject* o = gameObject();
+        if (clip.end == End::Deactivate) o->setActive(false);
+        if (clip.end == End::Destroy) o->destroy();
+        return;
+    }
+    apply(t_);
+}
+
+void Animator::apply(float t) {
+    auto it = clips.find(current_);
+    if (it == clips.end()) return;
+    GameObject* o = gameObject();
+    Sprite* sp = o->get<Sprite>();
+    TextLabel* lb = o->get<TextLabel>();
+    for (auto& tr : it->second.tracks) {
+        if (t < tr.start) continue;
+        float k = tr.duration > 0 ? clamp01((t - tr.start) / tr.duration) : 1;
+        float v = tr.from + (tr.to - tr.from) * k;
+        switch (tr.prop) {
+            case Prop::OffsetX: o->localPosition.x = tr.relative ? basePos_.x + v : v; break;
+            case Prop::OffsetY: o->localPosition.y = tr.relative ? basePos_.y + v : v; break;
+            case Prop::ScaleX: o->localScale.x = v; break;
+            case Prop::ScaleY: o->localScale.y = v; break;
+            case Prop::Rotation: o->localRotation = v; break;
+            case Prop::Alpha:
+                if (sp) sp->color.a = v;
+                if (lb) lb->color.a = v;
+                break;
+            case Prop::Red:
+                if (sp) sp->color.r = v;
+                break;
+            case Prop::Green:
+                if (sp) sp->color.g = v;
+                break;
+            case Prop::Blue:
+                if (sp) sp->color.b = v;
+                break;
+        }
+    }
+}
+
+// ---- audio ---------------------------------------------------------------
+
+void AudioSource::play() {
+    playing_ = true;
+    ++plays_;
+    startedAt_ = Engine::current() ? Engine::current()->time().realtime : 0;
+}
+
+void AudioSource::stop() { playing_ = false; }
+
+// ---- control -------------------------------------------------------------
+
+bool Control::contains(Vec2 ref) const {
+    Vec3 p = gameObject()->position();
+    Vec2 s = gameObject()->scale();
+    float hw = std::fabs(size.x * s.x) * 0.5f, hh = std::fabs(size.y * s.y) * 0.5f;
+    return ref.x >= p.x - hw && ref.x <= p.x + hw && ref.y >= p.y - hh && ref.y <= p.y + hh;
+}
+
+// ---- cameras -------------------------------------------------------------
+
+Vec2 Camera::center() const { return gameObject()->position().xy(); }
+
+Vec2 Camera::screenToWorld(Vec2 px) const {
+    Engine* e = Engine::current();
+    float w = e ? static_cast<float>(e->screenWidth) : 540.f;
+    float h = e ? static_cast<float>(e->screenHeight) : 960.f;
+    float perPx = orthoSize * 2 / h;
+    Vec2 c = center();
+    return {c.x + (px.x - w / 2) * perPx, c.y - (px.y - h / 2) * perPx};
+}
+
+Vec2 Camera::worldToScreen(Vec2 world) const {
+    Engine* e = Engine::current();
+    float w = e ? static_cast<float>(e->screenWidth) : 540.f;
+    float h = e ? static_cast<float>(e->screenHeight) : 960.f;
+    float pxPer = h / (orthoSize * 2);
+    Vec2 c = center();
+    return {w / 2 + (world.x - c.x) * pxPer, h / 2 - (world.y - c.y) * pxPer};
+}
+
+Vec2 FollowCamera::center() const {
+    Vec2 own = gameObject()->position().xy();
+    GameObject* t = target.get();
+    if (!t) return own;
+    return {own.x, t->position().y + orthoSize * (0.6f - 0.4f * bias)};
+}
+
+}  // namespace eng

@@ -1,0 +1,127 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/components.h"
+#include "engine/input.h"
+#include "engine/object.h"
+#include "engine/platform.h"
+#include "engine/scene.h"
+
+namespace eng {
+
+struct Time {
+    double time = 0;          // scaled game seconds since start
+    double realtime = 0;      // real seconds since start
+    float deltaTime = 0;      // scaled time of this frame
+    float unscaledDeltaTime = 0;
+    float timeScale = 1;      // 0 paused, 1 playing
+    std::uint64_t frameCount = 0;
+};
+
+struct Invocation {
+    Behaviour* owner;
+    std::function<void()> fn;
+    std::string name;
+    double due;
+    std::uint64_t seq;
+};
+
+struct RoutineSlot {
+    Behaviour* owner;
+    std::coroutine_handle<Routine::promise_type> handle;
+    std::shared_ptr<RoutineState> state;
+    bool running = false;
+};
+
+// One engine instance drives one scene. Game code reaches the current one
+// through the free functions below.
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* current();
+
+    Scene& scene() { return *scene_; }
+    Time& time() { return time_; }
+    InputState& input() { return input_; }
+    Platform& platform() { return *platform_; }
+    void setPlatform(Platform* p) { platform_ = p ? p : &defaultPlatform_; }
+
+    // One frame of `realDt` real seconds (see engine/frame_order.h).
+    void step(float realDt);
+
+    // Screen in pixels (origin top-left) and the interface reference size.
+    int screenWidth = 540;
+    int screenHeight = 960;
+    static constexpr float kRefWidth = 720;
+    static constexpr float kRefHeight = 1280;
+    Vec2 screenToReference(Vec2 px) const;
+    Vec2 referenceToScreen(Vec2 ref) const;
+
+    Camera* mainCamera() const;
+
+    // Length of a sound clip in seconds (0 if unknown: a one-shot then stops at once).
+    std::function<double(const std::string&)> clipLength;
+
+    // Control under a screen point (topmost), or null.
+    Control* controlAt(Vec2 screenPx) const;
+
+    // Bookkeeping used by behaviours.
+    void addInvocation(Behaviour* b, std::function<void()> fn, float delay, std::string name);
+    void dropInvocations(Behaviour* b, const std::string* name = nullptr);
+    bool hasInvocations(const Behaviour* b) const;
+    RoutineHandle addRoutine(Behaviour* b, Routine r);
+    void stopRoutines(Behaviour* b, const RoutineState* only = nullptr);
+    std::size_t routineCount(const Behaviour* b) const;
+    const std::vector<Invocation>& invocations() const { return invocations_; }
+
+    // Contact pairs currently overlapping (for tests and the state dump).
+    std::size_t contactPairs() const { return pairs_.size(); }
+
+private:
+    friend class Scene;
+    void runStarts();
+    void runFrames();
+    void runInvocations();
+    void runRoutines();
+    void runAnimators();
+    void runAudio();
+    void runContacts();
+    void runControls();
+    void resume(RoutineSlot& slot);
+    void forgetBehaviour(Behaviour* b);
+    void purgeDeadColliders();
+
+    Platform defaultPlatform_;
+    Platform* platform_ = &defaultPlatform_;
+    std::unique_ptr<Scene> scene_;
+    Time time_;
+    InputState input_;
+    std::vector<Invocation> invocations_;
+    std::uint64_t invokeSeq_ = 0;
+    std::vector<RoutineSlot> routines_;
+    // Broadphase: colliders kept sorted by their lower y edge across frames.
+    struct SweepEntry {
+        Collider* c;
+        float minX, minY, maxX, maxY;
+    };
+    std::vector<SweepEntry> sweep_;
+    std::vector<std::uint64_t> pairs_;  // sorted keys of overlapping collider pairs
+    std::vector<std::uint64_t> newPairs_;
+    ObjRef pressedControl_;
+    Engine* prevCurrent_;
+};
+
+// The current engine's parts, for game code.
+Time& time();
+InputState& input();
+Scene& scene();
+Engine& engine();
+
+}  // namespace eng

@@ -1,0 +1,22 @@
+#pragma once
+// The order of one engine frame. Everything the game relies on about "when"
+// follows from this list; Engine::step implements it and the engine tests pin it.
+//
+//  1. Time: real frame time is added to real time; scaled frame time
+//     (real x time scale) to game time.
+//  2. Input: the platform writes this frame's input state.
+//  3. First frame: behaviours that are active and have not started get their
+//     onStart, in creation order. Behaviours created during this frame's later
+//     phases start on the next frame.
+//  4. Per-frame steps: onFrame of every active, started behaviour in creation
+//     order. An object deactivated mid-walk gets no further steps this frame.
+//  5. Timed invocations that are due (scaled time), in the order they fall due.
+//  6. Routines whose wait is over (scaled, real-time or next-frame waits).
+//  7. Animators advance their clips (scaled time) and run end actions.
+//  8. Audio sources: finished one-shots stop.
+//  9. Trigger contacts: pairs of active colliders that started to overlap get
+//     one onContact on each side.
+// 10. Destruction: timed destroys that are due, then every object destroyed
+//     during the frame (children first get deactivated/destroyed hooks); their
+//     handles read null from here on. Behaviours removed from their object go too.
+// 11. Draw (the platform, after Engine::step returns).

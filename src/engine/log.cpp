@@ -1,0 +1,39 @@
+#include "engine/log.h"
+
+namespace eng {
+namespace {
+struct LogState {
+    std::vector<std::string> all;
+    std::size_t drained = 0;
+    std::function<void(const std::string&)> echo;
+};
+LogState& state() {
+    static LogState s;
+    return s;
+}
+}  // namespace
+
+void Log::write(const std::string& line) {
+    auto& s = state();
+    s.all.push_back(line);
+    if (s.echo) s.echo(line);
+}
+
+std::vector<std::string> Log::drain() {
+    auto& s = state();
+    std::vector<std::string> out(s.all.begin() + static_cast<long>(s.drained), s.all.end());
+    s.drained = s.all.size();
+    return out;
+}
+
+const std::vector<std::string>& Log::all() { return state().all; }
+
+void Log::clear() {
+    auto& s = state();
+    s.all.clear();
+    s.drained = 0;
+}
+
+void Log::setEcho(std::function<void(const std::string&)> echo) { state().echo = std::move(echo); }
+
+}  // namespace eng

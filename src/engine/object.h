@@ -1,0 +1,305 @@
+#pragma once
+// Scene objects, components, behaviours and the weak handles that reach them.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/routine.h"
+
+namespace eng {
+
+class GameObject;
+class Component;
+class Behaviour;
+class Scene;
+class Template;
+class Engine;
+
+namespace detail {
+// While a template copy is made, handles copied into the copy that point
+// inside the template are redirected to the matching object of the copy.
+using RemapTable = std::unordered_map<const GameObject*, std::shared_ptr<GameObject>>;
+const RemapTable* activeRemap();
+struct RemapScope {
+    explicit RemapScope(const RemapTable* t);
+    ~RemapScope();
+    const RemapTable* prev;
+};
+}  // namespace detail
+
+// A weak handle to a scene object: reads null once the object is destroyed.
+class ObjRef {
+public:
+    ObjRef() = default;
+    ObjRef(std::nullptr_t) {}
+    ObjRef(GameObject* o);
+    ObjRef(const ObjRef& o) : p_(remapped(o.p_)) {}
+    ObjRef& operator=(const ObjRef& o) {
+        p_ = remapped(o.p_);
+        return *this;
+    }
+    GameObject* get() const;
+    GameObject* operator->() const { return get(); }
+    GameObject& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const ObjRef& o) const { return get() == o.get(); }
+    bool operator==(const GameObject* o) const { return get() == o; }
+
+private:
+    static std::weak_ptr<GameObject> remapped(const std::weak_ptr<GameObject>& w);
+    std::weak_ptr<GameObject> p_;
+};
+
+// A weak handle to a component: its object and the component's serial there.
+template <class T>
+class CompRef {
+public:
+    CompRef() = default;
+    CompRef(std::nullptr_t) {}
+    CompRef(T* c);
+    T* get() const;
+    T* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    ObjRef object() const { return obj_; }
+
+private:
+    ObjRef obj_;
+    std::uint32_t serial_ = 0;
+};
+
+class Component {
+public:
+    Component() = default;
+    Component(const Component& o) : serial_(o.serial_) {}
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+    virtual std::unique_ptr<Component> clone() const = 0;
+    virtual bool isBehaviour() const { return false; }
+    bool isDead() const { return dead_; }
+
+    GameObject* gameObject() const { return owner_; }
+    std::uint32_t serial() const { return serial_; }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend class Engine;
+    friend class Behaviour;
+    GameObject* owner_ = nullptr;
+    std::uint32_t serial_ = 0;
+    bool dead_ = false;  // destroyed or removed; freed at the end of the frame
+};
+
+// Gives a component its copy operation.
+template <class Derived, class Base = Component>
+class Cloneable : public Base {
+public:
+    using Base::Base;
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+struct Invocation;
+
+class Behaviour : public Component {
+public:
+    Behaviour() = default;
+    // A copy carries the fields only; engine bookkeeping starts afresh.
+    Behaviour(const Behaviour& o) : Component(o) {}
+    ~Behaviour() override;
+    bool isBehaviour() const override { return true; }
+
+    // Hooks, in the order an object meets them.
+    virtual void onCreated() {}      // first time active in the hierarchy
+    virtual void onActivated() {}    // each time it becomes active
+    virtual void onStart() {}        // once, before the first onFrame
+    virtual void onFrame() {}        // every frame while active
+    virtual void onDeactivated() {}  // each time it stops being active
+    virtual void onDestroyed() {}    // when destroyed (after onDeactivated)
+    virtual void onContact(GameObject& /*other*/) {}
+    virtual void onTapped() {}
+
+    // Timed invocation of one of this behaviour's own methods, in scaled seconds.
+    template <class C>
+    void invoke(void (C::*method)(), float delay, std::string name = {}) {
+        C* self = static_cast<C*>(this);
+        scheduleInvoke([self, method] { (self->*method)(); }, delay, std::move(name));
+    }
+    void scheduleInvoke(std::function<void()> fn, float delay, std::string name);
+    void cancelInvokes();
+    void cancelInvoke(const std::string& name);
+    bool isInvoking() const;
+
+    // Starts a routine; it runs at once up to its first wait.
+    RoutineHandle startRoutine(Routine r);
+    void stopRoutine(const RoutineHandle& h);
+    void stopAllRoutines();
+    std::size_t runningRoutines() const;
+
+    bool started() const { return started_; }
+    bool isActiveAndEnabled() const;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend class Engine;
+    bool created_ = false;
+    bool enabledState_ = false;  // onActivated ran without a matching onDeactivated
+    bool started_ = false;
+    bool removed_ = false;
+    bool registered_ = false;
+    std::uint64_t order_ = 0;
+    Scene* scene_ = nullptr;
+};
+
+enum class ObjFlags : std::uint8_t { None = 0, Hidden = 1 };
+
+class GameObject : public std::enable_shared_from_this<GameObject> {
+public:
+    explicit GameObject(std::string name = "GameObject");
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    std::string name;
+    std::string tag;
+    bool hidden = false;  // skipped by every lookup (engine-internal objects)
+    bool ui = false;      // screen-space interface: positions in 720x1280 reference pixels
+
+    // Activity
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeHier_; }
+    void setActive(bool on);
+
+    // Hierarchy
+    GameObject* parent() const { return parent_; }
+    const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
+    GameObject* child(const std::string& name) const;
+    GameObject* findDescendant(const std::string& name) const;  // any activity
+    void setParent(GameObject* p, bool keepWorldPosition = true);
+    bool isUi() const;
+
+    // Transform: world position = parent's world position + local position.
+    Vec3 localPosition;
+    float localRotation = 0;  // degrees about z
+    Vec2 localScale{1, 1};
+    Vec3 position() const;
+    void setPosition(Vec3 world);
+    float rotation() const;
+    void setRotation(float worldDegrees);
+    Vec2 scale() const;
+
+    // Components
+    template <class T, class... Args>
+    T* add(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        attach(std::move(c), {});
+        return raw;
+    }
+    // Adds a component, letting `init` fill its fields before any hook runs.
+    template <class T, class F>
+    T* addWith(F&& init) {
+        auto c = std::make_unique<T>();
+        T* raw = c.get();
+        init(*raw);
+        attach(std::move(c), {});
+        return raw;
+    }
+    template <class T>
+    T* get() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getAll() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    template <class T>
+    T* getInChildren(bool includeInactive = false) const;
+    Component* componentBySerial(std::uint32_t serial) const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Removes a behaviour (deferred to the end of the frame, like a destroy).
+    void remove(Component* c);
+
+    // Destruction (deferred to the end of the frame).
+    void destroy(float delaySeconds = 0);
+    bool destroyPending() const { return destroyPending_; }
+
+    Scene* scene() const { return scene_; }
+    std::uint64_t id() const { return id_; }
+
+private:
+    friend class Scene;
+    friend class Template;
+    friend class Engine;
+    void attach(std::unique_ptr<Component> c, std::uint32_t serial);
+    void propagateActivity();
+    void refreshActivity(bool parentActive);
+    void enterScene(Scene* s);  // registers this subtree's components
+    std::shared_ptr<GameObject> detachChild(GameObject* c);
+
+    bool activeSelf_ = true;
+    bool activeHier_ = false;  // cached: own flag and all parents'; false outside a scene
+    bool destroyPending_ = false;
+    GameObject* parent_ = nullptr;
+    Scene* scene_ = nullptr;
+    std::vector<std::shared_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::uint32_t nextSerial_ = 1;
+    std::uint64_t id_;
+};
+
+template <class T>
+T* GameObject::getInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeHier_ && scene_) return nullptr;
+    if (auto* t = get<T>()) return t;
+    for (auto& ch : children_) {
+        if (!includeInactive && !ch->activeSelf()) continue;
+        if (auto* t = ch->getInChildren<T>(includeInactive)) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+CompRef<T>::CompRef(T* c) {
+    if (c) {
+        obj_ = ObjRef(c->gameObject());
+        serial_ = c->serial();
+    }
+}
+
+template <class T>
+T* CompRef<T>::get() const {
+    GameObject* o = obj_.get();
+    if (!o) return nullptr;
+    return dynamic_cast<T*>(o->componentBySerial(serial_));
+}
+
+// A stored object tree outside the scene, from which copies are created.
+class Template {
+public:
+    explicit Template(std::string rootName);
+    GameObject* root() const { return root_.get(); }
+    // Adds an object inside the template (parent defaults to the root).
+    GameObject* create(std::string name, GameObject* parent = nullptr);
+    // Deep copy of the tree with its components; inner handles remapped.
+    std::shared_ptr<GameObject> copyTree() const;
+
+private:
+    std::shared_ptr<GameObject> root_;
+};
+
+using TemplatePtr = std::shared_ptr<Template>;
+
+}  // namespace eng

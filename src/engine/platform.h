@@ -1,0 +1,23 @@
+#pragma once
+// What the engine and the game ask of the machine they run on. The window
+// build and the headless build each implement it.
+#include <string>
+
+#include "engine/input.h"
+
+namespace eng {
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+    // Writes this frame's input (called at the start of every frame).
+    virtual void pollInput(InputState& in) { in.clearEdges(); }
+    virtual bool isAndroid() const { return false; }
+    virtual std::string deviceLanguage() const { return "en"; }
+    virtual void openUrl(const std::string& url) { (void)url; }
+    virtual void quit() {}
+    virtual void keepScreenOn(bool on) { (void)on; }
+    virtual std::string dataDir() const { return "."; }
+};
+
+}  // namespace eng

@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+
+namespace eng {
+
+// One seeded generator per process. Integer ranges exclude the upper bound;
+// real ranges include both ends.
+class Random {
+public:
+    static void seed(std::uint64_t s);
+    static int range(int minInclusive, int maxExclusive);
+    static float range(float minInclusive, float maxInclusive);
+    static float value();  // 0..1 inclusive
+};
+
+}  // namespace eng

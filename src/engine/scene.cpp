@@ -1,0 +1,295 @@
+#include "engine/scene.h"
+
+#include <algorithm>
+
+#include "engine/components.h"
+#include "engine/engine.h"
+
+namespace eng {
+
+Scene::~Scene() {
+    // Teardown runs no hooks: mark everything dead first.
+    forEach([](GameObject& o) {
+        for (auto& c : o.components_) c->dead_ = true;
+        return true;
+    });
+    roots_.clear();
+}
+
+GameObject* Scene::create(std::string name, GameObject* parent) {
+    auto o = std::make_shared<GameObject>(std::move(name));
+    o->parent_ = parent;
+    if (parent)
+        parent->children_.push_back(o);
+    else
+        roots_.push_back(o);
+    o->enterScene(this);
+    o->propagateActivity();
+    return o.get();
+}
+
+void Scene::initialHooks(GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component* c = o.components_[i].get();
+        if (!c->isBehaviour() || c->dead_) continue;
+        auto* b = static_cast<Behaviour*>(c);
+        if (!o.activeInHierarchy()) return;
+        if (!b->created_) {
+            b->created_ = true;
+            b->onCreated();
+        }
+        if (o.activeInHierarchy() && !b->enabledState_ && !b->dead_) {
+            b->enabledState_ = true;
+            b->onActivated();
+        }
+    }
+    auto kids = o.children_;
+    for (auto& ch : kids) initialHooks(*ch);
+}
+
+void Scene::begin() {
+    if (!building_) return;
+    building_ = false;
+    auto rs = roots_;
+    for (auto& r : rs) initialHooks(*r);
+}
+
+GameObject* Scene::instantiate(const Template& t, Vec3 position, float rotation, GameObject* parent) {
+    auto root = t.copyTree();
+    GameObject* raw = root.get();
+    raw->parent_ = parent;
+    if (parent)
+        parent->children_.push_back(root);
+    else
+        roots_.push_back(root);
+    raw->setPosition(position);
+    raw->setRotation(rotation);
+    raw->enterScene(this);
+    raw->propagateActivity();  // created and activated hooks, inside this call
+    return raw;
+}
+
+void Scene::forEach(const std::function<bool(GameObject&)>& fn) const {
+    std::vector<GameObject*> stack;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (!fn(*o)) return;
+        auto& ch = o->children();
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(it->get());
+    }
+}
+
+GameObject* Scene::findAnyByName(const std::string& name) const {
+    GameObject* found = nullptr;
+    forEach([&](GameObject& o) {
+        if (!o.hidden && o.name == name) {
+            found = &o;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+namespace {
+// Walks active objects only: an inactive object hides its whole subtree.
+template <class F>
+void forEachActive(const std::vector<std::shared_ptr<GameObject>>& list, F&& fn, bool& stop) {
+    for (auto& o : list) {
+        if (stop) return;
+        if (!o->activeInHierarchy()) continue;
+        if (!fn(*o)) {
+            stop = true;
+            return;
+        }
+        forEachActive(o->children(), fn, stop);
+    }
+}
+}  // namespace
+
+GameObject* Scene::find(const std::string& name) const {
+    GameObject* found = nullptr;
+    bool stop = false;
+    forEachActive(
+        roots_,
+        [&](GameObject& o) {
+            if (!o.hidden && o.name == name) {
+                found = &o;
+                return false;
+            }
+            return true;
+        },
+        stop);
+    return found;
+}
+
+GameObject* Scene::findWithTag(const std::string& tag) const {
+    GameObject* found = nullptr;
+    bool stop = false;
+    forEachActive(
+        roots_,
+        [&](GameObject& o) {
+            if (!o.hidden && o.tag == tag) {
+                found = &o;
+                return false;
+            }
+            return true;
+        },
+        stop);
+    return found;
+}
+
+std::vector<GameObject*> Scene::findAllWithTag(const std::string& tag) const {
+    std::vector<GameObject*> out;
+    bool stop = false;
+    forEachActive(
+        roots_,
+        [&](GameObject& o) {
+            if (!o.hidden && o.tag == tag) out.push_back(&o);
+            return true;
+        },
+        stop);
+    return out;
+}
+
+std::size_t Scene::objectCount() const {
+    std::size_t n = 0;
+    forEach([&](GameObject&) {
+        ++n;
+        return true;
+    });
+    return n;
+}
+
+void Scene::registerComponent(Component* c) {
+    if (c->isBehaviour()) {
+        auto* b = static_cast<Behaviour*>(c);
+        if (b->registered_) return;
+        b->registered_ = true;
+        b->scene_ = this;
+        b->order_ = nextOrder_++;
+        behaviours_.push_back(b);
+    } else if (auto* col = dynamic_cast<Collider*>(c)) {
+        colliders_.push_back(col);
+    } else if (auto* a = dynamic_cast<Animator*>(c)) {
+        animators_.push_back(a);
+    } else if (auto* s = dynamic_cast<AudioSource*>(c)) {
+        audio_.push_back(s);
+    }
+}
+
+void Scene::queueDestroy(GameObject* o, float delay) {
+    if (delay > 0)
+        timedDestroys_.push_back({ObjRef(o), engine_->time().time + delay});
+    else
+        destroyQueue_.push_back(ObjRef(o));
+}
+
+void Scene::queueRemove(Component* c) { removeQueue_.push_back(c); }
+
+std::shared_ptr<GameObject> Scene::takeRoot(GameObject* o) {
+    for (auto it = roots_.begin(); it != roots_.end(); ++it) {
+        if (it->get() == o) {
+            auto keep = *it;
+            roots_.erase(it);
+            return keep;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+void collect(GameObject& o, std::vector<GameObject*>& out) {
+    out.push_back(&o);
+    for (auto& ch : o.children()) collect(*ch, out);
+}
+}  // namespace
+
+void Scene::processDestroys() {
+    double now = engine_->time().time;
+    for (auto it = timedDestroys_.begin(); it != timedDestroys_.end();) {
+        if (it->at <= now + 1e-6) {
+            if (GameObject* o = it->obj.get()) o->destroy();
+            it = timedDestroys_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Hooks of destroyed objects may destroy more; a bounded number of rounds.
+    for (int round = 0; round < 16 && (!destroyQueue_.empty() || !removeQueue_.empty()); ++round) {
+        auto queue = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        auto removes = std::move(removeQueue_);
+        removeQueue_.clear();
+
+        std::vector<std::shared_ptr<GameObject>> doomed;
+        for (auto& ref : queue) {
+            GameObject* o = ref.get();
+            if (!o) continue;
+            // Skip an object whose ancestor is going too: the ancestor takes it along.
+            bool ancestorQueued = false;
+            for (GameObject* a = o->parent_; a; a = a->parent_)
+                if (a->destroyPending_) ancestorQueued = true;
+            if (ancestorQueued) continue;
+            std::vector<GameObject*> tree;
+            collect(*o, tree);
+            // Deactivated hooks first (as for a deactivation), then destroyed hooks.
+            if (o->activeInHierarchy()) {
+                o->activeSelf_ = false;
+                o->refreshActivity(false);
+            }
+            for (GameObject* t : tree) {
+                for (std::size_t i = 0; i < t->components_.size(); ++i) {
+                    Component* c = t->components_[i].get();
+                    if (!c->isBehaviour() || c->dead_) continue;
+                    auto* b = static_cast<Behaviour*>(c);
+                    if (b->created_) b->onDestroyed();
+                }
+            }
+            for (GameObject* t : tree)
+                for (auto& c : t->components_) c->dead_ = true;
+            std::shared_ptr<GameObject> keep =
+                o->parent_ ? o->parent_->detachChild(o) : takeRoot(o);
+            if (keep) doomed.push_back(std::move(keep));
+        }
+        std::vector<std::unique_ptr<Component>> removedComps;
+        for (Component* c : removes) {
+            GameObject* owner = c->owner_;
+            if (!owner || c->dead_) continue;
+            if (c->isBehaviour()) {
+                auto* b = static_cast<Behaviour*>(c);
+                if (b->enabledState_) {
+                    b->enabledState_ = false;
+                    engine_->stopRoutines(b);
+                    b->onDeactivated();
+                }
+                if (b->created_) b->onDestroyed();
+            }
+            c->dead_ = true;
+            for (auto it = owner->components_.begin(); it != owner->components_.end(); ++it) {
+                if (it->get() == c) {
+                    removedComps.push_back(std::move(*it));
+                    owner->components_.erase(it);
+                    break;
+                }
+            }
+        }
+        if (!doomed.empty() || !removedComps.empty()) compact();
+        // doomed and removedComps free their objects here.
+    }
+}
+
+void Scene::compact() {
+    for (Behaviour* b : behaviours_)
+        if (b->dead_) engine_->forgetBehaviour(b);
+    std::erase_if(behaviours_, [](Behaviour* b) { return b->dead_; });
+    std::erase_if(colliders_, [](Collider* c) { return c->dead_; });
+    std::erase_if(animators_, [](Animator* a) { return a->dead_; });
+    std::erase_if(audio_, [](AudioSource* a) { return a->dead_; });
+    engine_->purgeDeadColliders();
+}
+
+}  // namespace eng

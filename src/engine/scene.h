@@ -1,0 +1,82 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/object.h"
+
+namespace eng {
+
+class Collider;
+class Animator;
+class AudioSource;
+
+// The live object tree. Owns every scene object; all else holds handles.
+class Scene {
+public:
+    explicit Scene(Engine* engine) : engine_(engine) {}
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // A new object (active). While the scene is being built no hooks run;
+    // begin() then runs them as a scene load would.
+    GameObject* create(std::string name, GameObject* parent = nullptr);
+    void begin();
+    bool building() const { return building_; }
+
+    // A copy of a template: created and activated hooks run inside this call.
+    GameObject* instantiate(const Template& t, Vec3 position, float rotation = 0, GameObject* parent = nullptr);
+
+    // Lookups. findAnyByName searches active and inactive objects; the
+    // others only objects active in the hierarchy. Hidden objects never match.
+    GameObject* findAnyByName(const std::string& name) const;
+    GameObject* find(const std::string& name) const;
+    GameObject* findWithTag(const std::string& tag) const;
+    std::vector<GameObject*> findAllWithTag(const std::string& tag) const;
+    // Pre-order walk of every object (including inactive ones); return false to stop.
+    void forEach(const std::function<bool(GameObject&)>& fn) const;
+    const std::vector<std::shared_ptr<GameObject>>& roots() const { return roots_; }
+
+    Engine* engine() const { return engine_; }
+    std::size_t objectCount() const;
+
+    // Engine-facing registries, in creation order.
+    const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
+    const std::vector<Collider*>& colliders() const { return colliders_; }
+    const std::vector<Animator*>& animators() const { return animators_; }
+    const std::vector<AudioSource*>& audioSources() const { return audio_; }
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    friend class Behaviour;
+    void registerComponent(Component* c);
+    void queueDestroy(GameObject* o, float delay);
+    void queueRemove(Component* c);
+    void processDestroys();  // end of frame
+    void destroyNow(GameObject* o);
+    void compact();
+    void initialHooks(GameObject& o);
+    std::shared_ptr<GameObject> takeRoot(GameObject* o);
+
+    Engine* engine_;
+    bool building_ = true;
+    std::vector<std::shared_ptr<GameObject>> roots_;
+    std::vector<Behaviour*> behaviours_;
+    std::vector<Collider*> colliders_;
+    std::vector<Animator*> animators_;
+    std::vector<AudioSource*> audio_;
+    std::uint64_t nextOrder_ = 1;
+    struct Timed {
+        ObjRef obj;
+        double at;
+    };
+    std::vector<Timed> timedDestroys_;
+    std::vector<ObjRef> destroyQueue_;
+    std::vector<Component*> removeQueue_;
+    bool dirty_ = false;
+};
+
+}  // namespace eng

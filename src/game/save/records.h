@@ -1,0 +1,46 @@
+#pragma once
+// The three saved records. Fields are in declaration order, which is also the
+// member order in their files; the initialisers are the defaults of a fresh
+// record (first start, no files).
+#include <cstdint>
+
+#include "engine/datetime.h"
+
+namespace cumulo {
+
+// Progress and inventory.
+struct Datos {
+    std::int32_t record = 0;        // best distance, whole world units
+    std::int32_t coin = 1000;       // coins owned
+    std::int32_t corazon = 5;       // hearts, one per paid revival
+    std::int32_t poder = 5;         // banked power-up charges
+    std::int32_t playerSelect = 1;  // chosen character, 1 or 2
+    bool player2Unlock = false;     // second character bought
+    bool hasJugado = false;         // instructions panel confirmed
+
+    friend bool operator==(const Datos&, const Datos&) = default;
+};
+
+// Dates of the last once-a-day rewards. A fresh record reads the clock once
+// per field, in declaration order, and sets each a day back, so every daily
+// reward is available at once.
+struct FechasActividad {
+    eng::DateTime facebook = eng::DateTime::Now().AddDays(-1);
+    eng::DateTime youtube = eng::DateTime::Now().AddDays(-1);
+    eng::DateTime corazonByVideo = eng::DateTime::Now().AddDays(-1);
+
+    friend bool operator==(const FechasActividad&, const FechasActividad&) = default;
+};
+
+// Rating prompt and interstitial counters, saved music and sound switches.
+struct Evaluador {
+    std::int32_t acciones = 0;
+    bool evaluo = false;
+    std::int32_t accionesForAds = 0;
+    bool isMusica = true;
+    bool isSonido = true;
+
+    friend bool operator==(const Evaluador&, const Evaluador&) = default;
+};
+
+}  // namespace cumulo

@@ -1,0 +1,1 @@
+namespace cumulo_platform_placeholder {}
