@@ -71,15 +71,15 @@ Control* Engine::controlAt(Vec2 screenPx) const {
 
 // ---- the frame -----------------------------------------------------------
 
-void Engine::step(float realDt) {
+void Engine::step(double realDt) {
     Engine* prev = g_current;
     g_current = this;
     if (scene_->building()) scene_->begin();
     time_.frameCount++;
-    time_.unscaledDeltaTime = realDt;
-    time_.deltaTime = realDt * time_.timeScale;
+    time_.unscaledDeltaTime = static_cast<float>(realDt);
+    time_.deltaTime = static_cast<float>(realDt) * time_.timeScale;
     time_.realtime += realDt;
-    time_.time += time_.deltaTime;
+    time_.time += realDt * time_.timeScale;
 
     platform_->pollInput(input_);
     runControls();

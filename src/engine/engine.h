@@ -54,7 +54,7 @@ public:
     void setPlatform(Platform* p) { platform_ = p ? p : &defaultPlatform_; }
 
     // One frame of `realDt` real seconds (see engine/frame_order.h).
-    void step(float realDt);
+    void step(double realDt);
 
     // Screen in pixels (origin top-left) and the interface reference size.
     int screenWidth = 540;

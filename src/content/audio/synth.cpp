@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
+#include <map>
 #include <stdexcept>
 #include <string_view>
+#include <tuple>
 
 namespace cumulo::synth {
 namespace {
@@ -147,6 +148,8 @@ inline float oscillate(float t, float dt, float duty, Noise& noise) {
     }
 }
 
+constexpr size_t kLanes = 8;
+
 // Adds a mono buffer into the bus at a frame, panned; wraps or clips at the end.
 void addMono(Bus& bus, int64_t start, const float* src, size_t len, float gl, float gr) {
     const auto n = static_cast<int64_t>(bus.size());
@@ -163,7 +166,15 @@ void addMono(Bus& bus, int64_t start, const float* src, size_t len, float gl, fl
         float* l = bus.l.data() + i;
         float* r = bus.r.data() + i;
         const float* s = src + done;
-        for (size_t k = 0; k < chunk; ++k) {
+        // Fixed-width inner blocks: the compiler turns these into vector code at -O2.
+        size_t k = 0;
+        for (; k + kLanes <= chunk; k += kLanes) {
+            for (size_t j = 0; j < kLanes; ++j) {
+                l[k + j] += s[k + j] * gl;
+                r[k + j] += s[k + j] * gr;
+            }
+        }
+        for (; k < chunk; ++k) {
             l[k] += s[k] * gl;
             r[k] += s[k] * gr;
         }
@@ -173,20 +184,18 @@ void addMono(Bus& bus, int64_t start, const float* src, size_t len, float gl, fl
     }
 }
 
-template <Wave W>
+template <Wave W, bool Detune, bool Moving>
 void oscillatorRun(float* out, size_t total, float dt, const Voice& v, float sr, uint32_t seed) {
     const auto vibStart = static_cast<size_t>(std::llround(v.vibratoDelay * sr));
     const float vibDepth = v.vibrato * 0.0578f;
     const float vibInc = v.vibratoRate / sr;
     const float slideMul = std::pow(2.0f, v.slide / 12.0f / sr);
     const float ratio2 = std::pow(2.0f, v.detune / 1200.0f);
-    const bool detune = v.detune != 0.0f;
-    const bool moving = vibDepth > 0.0f || v.slide != 0.0f;
     float p1 = 0.0f, p2 = 0.0f, vp = 0.0f;
     Noise noise(seed);
     for (size_t k = 0; k < total; ++k) {
         float d = dt;
-        if (moving) {
+        if constexpr (Moving) {
             if (vibDepth > 0.0f && k >= vibStart) {
                 d *= 1.0f + vibDepth * sine01(vp);
                 vp += vibInc;
@@ -198,7 +207,7 @@ void oscillatorRun(float* out, size_t total, float dt, const Voice& v, float sr,
         float s = oscillate<W>(p1, d, v.duty, noise);
         p1 += d;
         if (p1 >= 1.0f) p1 -= 1.0f;
-        if (detune) {
+        if constexpr (Detune) {
             const float d2 = d * ratio2;
             s = 0.5f * (s + oscillate<W>(p2, d2, v.duty, noise));
             p2 += d2;
@@ -208,14 +217,33 @@ void oscillatorRun(float* out, size_t total, float dt, const Voice& v, float sr,
     }
 }
 
-// One note: gate frames of held sound, then the release.
-void playTone(Bus& bus, int64_t start, int64_t gate, double freq, const Voice& v, float vel, uint32_t seed = 1) {
-    const float sr = static_cast<float>(bus.sr);
+template <Wave W>
+void runWave(const Voice& v, float* out, size_t total, float dt, float sr, uint32_t seed) {
+    const bool detune = v.detune != 0.0f;
+    const bool moving = v.vibrato > 0.0f || v.slide != 0.0f;
+    if (detune && moving) oscillatorRun<W, true, true>(out, total, dt, v, sr, seed);
+    else if (detune) oscillatorRun<W, true, false>(out, total, dt, v, sr, seed);
+    else if (moving) oscillatorRun<W, false, true>(out, total, dt, v, sr, seed);
+    else oscillatorRun<W, false, false>(out, total, dt, v, sr, seed);
+}
+
+void runOscillator(const Voice& v, float* out, size_t total, float dt, float sr, uint32_t seed) {
+    switch (v.wave) {
+        case Wave::Sine: runWave<Wave::Sine>(v, out, total, dt, sr, seed); break;
+        case Wave::Triangle: runWave<Wave::Triangle>(v, out, total, dt, sr, seed); break;
+        case Wave::Square: runWave<Wave::Square>(v, out, total, dt, sr, seed); break;
+        case Wave::Saw: runWave<Wave::Saw>(v, out, total, dt, sr, seed); break;
+        case Wave::Noise: runWave<Wave::Noise>(v, out, total, dt, sr, seed); break;
+    }
+}
+
+// One note, unpanned: gate frames of held sound, then the release.
+void synthNote(std::vector<float>& buf, int rate, int64_t gate, double freq, const Voice& v, float vel, uint32_t seed) {
+    const float sr = static_cast<float>(rate);
     const int64_t att = std::max<int64_t>(1, std::llround(v.attack * sr));
     const int64_t rel = std::max<int64_t>(1, std::llround(v.release * sr));
     gate = std::max<int64_t>(gate, 1);
     const auto total = static_cast<size_t>(gate + rel);
-    std::vector<float>& buf = bus.scratch;
     buf.resize(total);
 
     // Envelope first, then the oscillator multiplies into it, then the filter.
@@ -223,9 +251,14 @@ void playTone(Bus& bus, int64_t start, int64_t gate, double freq, const Voice& v
     const float amp = v.gain * vel;
     float ex = 1.0f, e = 0.0f;
     const float invAtt = 1.0f / static_cast<float>(att);
-    for (int64_t k = 0; k < gate; ++k) {
-        const float a = k < att ? static_cast<float>(k + 1) * invAtt : 1.0f;
-        e = a * (v.sustain + (1.0f - v.sustain) * ex);
+    const int64_t rise = std::min(att, gate);
+    for (int64_t k = 0; k < rise; ++k) {
+        e = static_cast<float>(k + 1) * invAtt * (v.sustain + (1.0f - v.sustain) * ex);
+        ex *= decMul;
+        buf[static_cast<size_t>(k)] = e * amp;
+    }
+    for (int64_t k = rise; k < gate; ++k) {
+        e = v.sustain + (1.0f - v.sustain) * ex;
         ex *= decMul;
         buf[static_cast<size_t>(k)] = e * amp;
     }
@@ -233,24 +266,32 @@ void playTone(Bus& bus, int64_t start, int64_t gate, double freq, const Voice& v
     for (int64_t k = 0; k < rel; ++k) buf[static_cast<size_t>(gate + k)] = e * amp - relStep * static_cast<float>(k + 1);
 
     const float dt = static_cast<float>(freq / sr);
-    switch (v.wave) {
-        case Wave::Sine: oscillatorRun<Wave::Sine>(buf.data(), total, dt, v, sr, seed); break;
-        case Wave::Triangle: oscillatorRun<Wave::Triangle>(buf.data(), total, dt, v, sr, seed); break;
-        case Wave::Square: oscillatorRun<Wave::Square>(buf.data(), total, dt, v, sr, seed); break;
-        case Wave::Saw: oscillatorRun<Wave::Saw>(buf.data(), total, dt, v, sr, seed); break;
-        case Wave::Noise: oscillatorRun<Wave::Noise>(buf.data(), total, dt, v, sr, seed); break;
-    }
+    runOscillator(v, buf.data(), total, dt, sr, seed);
     if (v.lowpass > 0) {
-        const float lpk = 1.0f - std::exp(static_cast<float>(-2.0 * kPi) * v.lowpass / sr);
+        // One-pole low-pass, two samples per step so the feedback chain is half as long.
+        const float b = 1.0f - std::exp(static_cast<float>(-2.0 * kPi) * v.lowpass / sr);
+        const float a = 1.0f - b, a2 = a * a, ab = a * b;
         float lp = 0.0f;
-        for (size_t k = 0; k < total; ++k) {
-            lp += lpk * (buf[k] - lp);
+        size_t k = 0;
+        for (; k + 1 < total; k += 2) {
+            const float x0 = buf[k], x1 = buf[k + 1];
+            const float y0 = a * lp + b * x0;
+            lp = a2 * lp + (ab * x0 + b * x1);
+            buf[k] = y0;
+            buf[k + 1] = lp;
+        }
+        for (; k < total; ++k) {
+            lp = a * lp + b * buf[k];
             buf[k] = lp;
         }
     }
+}
+
+void playTone(Bus& bus, int64_t start, int64_t gate, double freq, const Voice& v, float vel, uint32_t seed = 1) {
+    synthNote(bus.scratch, bus.sr, gate, freq, v, vel, seed);
     float gl, gr;
     panGains(v.pan, gl, gr);
-    addMono(bus, start, buf.data(), total, gl, gr);
+    addMono(bus, start, bus.scratch.data(), bus.scratch.size(), gl, gr);
 }
 
 double midiToHz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
@@ -383,6 +424,30 @@ struct Song {
     double framesPerBeat;
     int bars;
     std::vector<Chord> halves;  // chord for each half bar
+    // Tracks repeat themselves: a note of the same voice, pitch and length is
+    // synthesised once and mixed in wherever it recurs.
+    std::map<std::tuple<const Voice*, int, int64_t>, std::vector<float>> cache;
+
+    // Echo taps for the melody line; ping-pong by swapping the sides on odd taps.
+    double echoBeats = 0;
+    float echoGain = 0;
+    int echoTaps = 0;
+
+    void note(const Voice& v, int64_t start, int64_t gate, int midi, float pan, bool echo = false) {
+        auto [it, fresh] = cache.try_emplace({&v, midi, gate});
+        if (fresh) synthNote(it->second, bus.sr, gate, midiToHz(midi), v, 1.0f, 1);
+        const std::vector<float>& buf = it->second;
+        float gl, gr;
+        panGains(pan, gl, gr);
+        addMono(bus, start, buf.data(), buf.size(), gl, gr);
+        float g = 1.0f;
+        for (int t = 1; echo && t <= echoTaps; ++t) {
+            g *= echoGain;
+            const bool swap = t % 2 == 1;
+            addMono(bus, start + frameAt(echoBeats * t), buf.data(), buf.size(), g * (swap ? gr : gl),
+                    g * (swap ? gl : gr));
+        }
+    }
 
     Song(Bus& b, double bpm, std::initializer_list<const char*> chordBars)
         : bus(b), framesPerBeat(b.sr * 60.0 / bpm), bars(static_cast<int>(chordBars.size())) {
@@ -406,28 +471,27 @@ struct Song {
                 float legato = 0.9f) {
         if (static_cast<int>(barList.size()) != bars) throw std::logic_error("melody length differs from song");
         const double stepBeats = 4.0 / stepsPerBar;
-        int note = -1;
+        int pitch = -1;
         double noteStart = 0, noteLen = 0;
         double beat = 0;
-        uint32_t seed = 11;
         auto flush = [&] {
-            if (note >= 0) {
+            if (pitch >= 0) {
                 const int64_t s = frameAt(noteStart);
-                playTone(bus, s, frameAt(noteStart + noteLen * legato) - s, midiToHz(note), v, 1.0f, seed++);
+                note(v, s, frameAt(noteStart + noteLen * legato) - s, pitch, v.pan, true);
             }
-            note = -1;
+            pitch = -1;
         };
         for (const char* bar : barList) {
             const auto toks = tokens(bar);
             if (static_cast<int>(toks.size()) != stepsPerBar) throw std::logic_error("bar length wrong in song table");
             for (auto t : toks) {
                 if (t == "-") {
-                    if (note >= 0) noteLen += stepBeats;
+                    if (pitch >= 0) noteLen += stepBeats;
                 } else if (t == ".") {
                     flush();
                 } else {
                     flush();
-                    note = parseNote(t);
+                    pitch = parseNote(t);
                     noteStart = beat;
                     noteLen = stepBeats;
                 }
@@ -441,7 +505,6 @@ struct Song {
     void chordPart(const Voice& v, int octave, const char* pattern, float legato = 0.85f) {
         const auto toks = tokens(pattern);
         const double stepBeats = 4.0 / static_cast<double>(toks.size());
-        uint32_t seed = 101;
         for (int bar = 0; bar < bars; ++bar) {
             for (size_t i = 0; i < toks.size(); ++i) {
                 const auto t = toks[i];
@@ -453,7 +516,7 @@ struct Song {
                 const int midi = chordAt(beat).tone(t[0] - '0', octave);
                 const int64_t s = frameAt(beat);
                 const int64_t e = frameAt(beat + static_cast<double>(j - i) * stepBeats * legato);
-                playTone(bus, s, e - s, midiToHz(midi), v, 1.0f, seed++);
+                note(v, s, e - s, midi, v.pan);
             }
         }
     }
@@ -466,11 +529,7 @@ struct Song {
             while (e < halves.size() && halves[e].root == halves[h].root && halves[e].minor == halves[h].minor) ++e;
             const int64_t s = frameAt(h * 2.0);
             const int64_t end = frameAt(e * 2.0 - 0.1);
-            for (int i = 0; i < 3; ++i) {
-                Voice vv = v;
-                vv.pan = v.pan + (i - 1) * 0.35f;
-                playTone(bus, s, end - s, midiToHz(halves[h].tone(i, octave)), vv, 1.0f);
-            }
+            for (int i = 0; i < 3; ++i) note(v, s, end - s, halves[h].tone(i, octave), v.pan + static_cast<float>(i - 1) * 0.35f);
             h = e;
         }
     }
@@ -503,30 +562,6 @@ struct Song {
     }
 };
 
-// Feed-forward echo around the loop: keeps the lead airy without breaking the seam.
-void echoInto(const Bus& src, Bus& dst, size_t delay, float gain, int taps) {
-    const size_t n = src.size();
-    if (n == 0) return;
-    float g = gain;
-    for (int t = 1; t <= taps; ++t) {
-        const size_t d = (delay * static_cast<size_t>(t)) % n;
-        const bool swap = t % 2 == 1;  // ping-pong
-        for (size_t i = 0; i < n; ++i) {
-            const size_t j = i >= d ? i - d : i + n - d;
-            dst.l[i] += g * (swap ? src.r[j] : src.l[j]);
-            dst.r[i] += g * (swap ? src.l[j] : src.r[j]);
-        }
-        g *= gain;
-    }
-}
-
-void mixInto(const Bus& src, Bus& dst) {
-    for (size_t i = 0; i < src.size(); ++i) {
-        dst.l[i] += src.l[i];
-        dst.r[i] += src.r[i];
-    }
-}
-
 // ---------------------------------------------------------------------------
 // Music
 
@@ -535,10 +570,7 @@ constexpr int kMenuBars = 12, kRunBars = 16, kBossBars = 16;
 
 // Relaxed, F major: soft square lead with echo, triangle bass, warm pad, light kit.
 void renderMenu(Bus& out) {
-    Bus lead(out.size(), out.sr, true);
-    const std::initializer_list<const char*> chords = {"F", "Am", "Bb", "C", "F", "Am", "Bb|C", "Dm",
-                                                        "Bb", "Am", "Gm", "C"};
-    Song leadSong(lead, kMenuBpm, chords);
+    Song song(out, kMenuBpm, {"F", "Am", "Bb", "C", "F", "Am", "Bb|C", "Dm", "Bb", "Am", "Gm", "C"});
     Voice lv;
     lv.wave = Wave::Square;
     lv.duty = 0.5f;
@@ -550,7 +582,10 @@ void renderMenu(Bus& out) {
     lv.lowpass = 2600;
     lv.vibrato = 0.15f;
     lv.vibratoDelay = 0.25f;
-    leadSong.melody(lv, 8, {
+    song.echoBeats = 0.75;
+    song.echoGain = 0.3f;
+    song.echoTaps = 2;
+    song.melody(lv, 8, {
         "C5 - A4 - F4 - A4 C5",
         "E5 - - - C5 - A4 -",
         "D5 - - F5 D5 - Bb4 -",
@@ -564,10 +599,7 @@ void renderMenu(Bus& out) {
         "Bb4 - - D5 - - G5 -",
         "E5 - - - G5 - E5 D5",
     });
-    mixInto(lead, out);
-    echoInto(lead, out, static_cast<size_t>(std::llround(out.sr * 60.0 / kMenuBpm * 0.75)), 0.32f, 3);
 
-    Song song(out, kMenuBpm, chords);
     Voice bass;
     bass.wave = Wave::Triangle;
     bass.attack = 0.005f;
@@ -588,14 +620,12 @@ void renderMenu(Bus& out) {
     song.chordPart(arp, 5, "0 1 2 3 2 1 0 1 2 3 4 3 2 1 2 3", 0.8f);
 
     Voice pad;
-    pad.wave = Wave::Saw;
+    pad.wave = Wave::Triangle;
     pad.attack = 0.35f;
     pad.decay = 1.0f;
     pad.sustain = 0.8f;
     pad.release = 0.45f;
-    pad.gain = 0.05f;
-    pad.lowpass = 900;
-    pad.detune = 9;
+    pad.gain = 0.06f;
     pad.pan = -0.1f;
     song.pad(pad, 4);
 
@@ -737,23 +767,30 @@ void renderBoss(Bus& out) {
 int64_t sec(const Bus& b, double s) { return std::llround(s * b.sr); }
 
 void renderStep(Bus& b) {
-    // Noise through a resonant band-pass sweeping up and down: a quick whoosh.
+    // Noise through a resonant band-pass sweeping up and down, softened by a
+    // low-pass: a quick airy whoosh rather than a hiss.
     const int64_t n = static_cast<int64_t>(b.size());
+    const float sr = static_cast<float>(b.sr);
+    const float lpk = 1.0f - std::exp(static_cast<float>(-2.0 * kPi) * 2500.0f / sr);
     Noise noise(77);
-    float low = 0, band = 0;
-    Cursor c(b, 0);
-    for (int64_t k = 0; k < n && c.alive; ++k) {
+    float low = 0, band = 0, lp = 0;
+    std::vector<float> left(b.size()), right(b.size());
+    for (int64_t k = 0; k < n; ++k) {
         const float t = static_cast<float>(k) / static_cast<float>(n);
-        const float env = std::sin(static_cast<float>(kPi) * std::pow(t, 0.7f));
-        const float fc = 500.0f + 2600.0f * std::sin(static_cast<float>(kPi) * t);
-        const float f = 2.0f * std::sin(static_cast<float>(kPi) * fc / static_cast<float>(b.sr));
-        const float x = noise.next();
-        const float high = x - low - 0.7f * band;
+        const float env = std::sin(static_cast<float>(kPi) * std::pow(t, 0.6f));
+        const float fc = 350.0f + 1500.0f * std::sin(static_cast<float>(kPi) * t);
+        const float f = 2.0f * std::sin(static_cast<float>(kPi) * fc / sr);
+        const float high = noise.next() - low - 0.4f * band;
         band += f * high;
         low += f * band;
-        const float s = band * env * 0.55f;
-        c.put(s * (1.0f - t * 0.6f), s * (0.4f + t * 0.6f));  // sweeps across the stereo field
+        lp += lpk * (band - lp);
+        const float s = lp * env;
+        const auto i = static_cast<size_t>(k);
+        left[i] = s * (1.0f - t * 0.6f);  // sweeps across the stereo field
+        right[i] = s * (0.4f + t * 0.6f);
     }
+    addMono(b, 0, left.data(), left.size(), 1.0f, 0.0f);
+    addMono(b, 0, right.data(), right.size(), 0.0f, 1.0f);
 }
 
 void renderCoin(Bus& b) {
@@ -785,7 +822,7 @@ void renderExplosion(Bus& b) {
     const float sr = static_cast<float>(b.sr);
     Noise noise(4242);
     float lp1 = 0, lp2 = 0, p = 0, crackle = 0;
-    const float ampMul = std::exp(-1.0f / (0.2f * sr));
+    const float ampMul = std::exp(-1.0f / (0.3f * sr));
     float amp = 1.0f;
     Cursor c(b, 0);
     for (int64_t k = 0; k < n && c.alive; ++k) {
@@ -983,7 +1020,7 @@ const ClipDef kClips[] = {
     {"music_boss", kBossBars * 4 * 60.0 / kBossBpm, true, renderBoss},
     {"sfx_step", 0.16, false, renderStep},
     {"sfx_coin", 0.34, false, renderCoin},
-    {"sfx_explosion", 0.9, false, renderExplosion},
+    {"sfx_explosion", 0.8, false, renderExplosion},
     {"sfx_powerup", 0.6, false, renderPowerup},
     {"sfx_button", 0.07, false, [](Bus& b) { renderPop(b, 1100.0f, 600.0f, 0.8f); }},
     {"sfx_back", 0.09, false, [](Bus& b) { renderPop(b, 600.0f, 280.0f, 0.8f); }},
@@ -1012,43 +1049,79 @@ constexpr float kEffectRms = 0.251f;  // -12 dBFS
 constexpr float kCeiling = 0.85f;     // -1.4 dBFS
 constexpr float kKnee = 0.5f;
 
-// Soft knee toward the ceiling: nothing ever reaches full scale.
+// Soft knee toward the ceiling: nothing ever reaches full scale. Written without
+// calls or early returns so the loops over whole tracks vectorise.
 inline float limit(float x) {
     const float a = std::fabs(x);
-    if (a <= kKnee) return x;
-    const float y = kKnee + (kCeiling - kKnee) * std::tanh((a - kKnee) / (kCeiling - kKnee));
-    return x < 0 ? -y : y;
+    const float u = (a - kKnee) * (1.0f / (kCeiling - kKnee));
+    const float soft = kKnee + (kCeiling - kKnee) * u / (1.0f + u);
+    const float y = a <= kKnee ? a : soft;
+    return x < 0.0f ? -y : y;
 }
 
-double limitedRms(const Bus& b, float gain, size_t stride) {
+// How the finished signal is derived from the mix: (x - offset) * gain, then the limiter.
+struct Master {
+    float offsetL = 0, offsetR = 0, gain = 1;
+};
+
+double limitedRms(const Bus& b, const Master& m, size_t stride) {
     double acc = 0;
     size_t count = 0;
     for (size_t i = 0; i < b.size(); i += stride) {
-        const float l = limit(b.l[i] * gain), r = limit(b.r[i] * gain);
+        const float l = limit((b.l[i] - m.offsetL) * m.gain), r = limit((b.r[i] - m.offsetR) * m.gain);
         acc += static_cast<double>(l) * l + static_cast<double>(r) * r;
         count += 2;
     }
     return count ? std::sqrt(acc / static_cast<double>(count)) : 0.0;
 }
 
-void finish(Bus& b, bool music) {
+struct Stats {
+    double sum = 0, sumSq = 0;
+    float lo = 0, hi = 0;
+};
+
+// Sums in float lanes over short blocks, then in double: fast and still exact enough.
+Stats stats(const std::vector<float>& x) {
+    Stats st;
+    constexpr size_t kBlock = 1024;
+    for (size_t i = 0; i < x.size(); i += kBlock) {
+        const size_t e = std::min(x.size(), i + kBlock);
+        float s[kLanes] = {}, q[kLanes] = {}, lo[kLanes] = {}, hi[kLanes] = {};
+        size_t k = i;
+        for (; k + kLanes <= e; k += kLanes) {
+            for (size_t j = 0; j < kLanes; ++j) {
+                const float v = x[k + j];
+                s[j] += v;
+                q[j] += v * v;
+                lo[j] = v < lo[j] ? v : lo[j];
+                hi[j] = v > hi[j] ? v : hi[j];
+            }
+        }
+        for (; k < e; ++k) {
+            const float v = x[k];
+            s[0] += v;
+            q[0] += v * v;
+            lo[0] = std::min(lo[0], v);
+            hi[0] = std::max(hi[0], v);
+        }
+        for (size_t j = 0; j < kLanes; ++j) {
+            st.sum += s[j];
+            st.sumSq += q[j];
+            st.lo = std::min(st.lo, lo[j]);
+            st.hi = std::max(st.hi, hi[j]);
+        }
+    }
+    return st;
+}
+
+// Removes DC and finds the gain that lands the limited signal on the target RMS.
+Master finish(Bus& b, bool music) {
+    Master m;
     const size_t n = b.size();
-    if (n == 0) return;
-    // DC: music is circular, so a constant offset is all that may go; effects get a
-    // gentle high-pass that starts from rest.
-    if (music) {
-        double ml = 0, mr = 0;
-        for (size_t i = 0; i < n; ++i) {
-            ml += b.l[i];
-            mr += b.r[i];
-        }
-        const auto ol = static_cast<float>(ml / static_cast<double>(n));
-        const auto orr = static_cast<float>(mr / static_cast<double>(n));
-        for (size_t i = 0; i < n; ++i) {
-            b.l[i] -= ol;
-            b.r[i] -= orr;
-        }
-    } else {
+    if (n == 0) return m;
+    if (!music) {
+        // Effects: a gentle high-pass that starts from rest. (Music is circular, so a
+        // constant offset is all it may lose.)
         const float k = std::exp(static_cast<float>(-2.0 * kPi) * 20.0f / static_cast<float>(b.sr));
         float xl = 0, yl = 0, xr = 0, yr = 0;
         for (size_t i = 0; i < n; ++i) {
@@ -1061,48 +1134,36 @@ void finish(Bus& b, bool music) {
             b.r[i] = yr;
         }
     }
+    const Stats sl = stats(b.l), sr = stats(b.r);
+    const double dn = static_cast<double>(n);
+    if (music) {
+        m.offsetL = static_cast<float>(sl.sum / dn);
+        m.offsetR = static_cast<float>(sr.sum / dn);
+    }
+    const double varL = std::max(0.0, sl.sumSq / dn - static_cast<double>(m.offsetL) * m.offsetL);
+    const double varR = std::max(0.0, sr.sumSq / dn - static_cast<double>(m.offsetR) * m.offsetR);
+    const double plainRms = std::sqrt((varL + varR) / 2.0);
+    const float peak = std::max({1e-9f, sl.hi - m.offsetL, m.offsetL - sl.lo, sr.hi - m.offsetR, m.offsetR - sr.lo});
 
-    // Loudness: find the gain that lands the limited signal on the target RMS,
-    // but never drive the limiter by more than ~8 dB.
+    // Never drive the limiter by more than ~8 dB: past that it would only distort.
     const float target = music ? kMusicRms : kEffectRms;
-    float peak = 1e-9f;
-    for (size_t i = 0; i < n; ++i) peak = std::max({peak, std::fabs(b.l[i]), std::fabs(b.r[i])});
-    const size_t stride = music ? 7 : 1;
-    double plainAcc = 0;
-    for (size_t i = 0; i < n; i += stride) plainAcc += static_cast<double>(b.l[i]) * b.l[i] + static_cast<double>(b.r[i]) * b.r[i];
-    const double plainRms = std::sqrt(plainAcc / (2.0 * static_cast<double>((n + stride - 1) / stride)));
     const float maxGain = 2.5f * kCeiling / peak;
-    float gain = plainRms > 0 ? std::min(maxGain, static_cast<float>(target / plainRms)) : 1.0f;
-    for (int it = 0; it < 4; ++it) {
-        const double got = limitedRms(b, gain, stride);
+    m.gain = plainRms > 0 ? std::min(maxGain, static_cast<float>(target / plainRms)) : 1.0f;
+    const size_t stride = music ? 16 : 1;
+    for (int it = 0; it < (music ? 1 : 3); ++it) {
+        const double got = limitedRms(b, m, stride);
         if (got <= 0) break;
-        gain = std::min(maxGain, static_cast<float>(gain * target / got));
+        m.gain = std::min(maxGain, static_cast<float>(m.gain * target / got));
     }
-    for (size_t i = 0; i < n; ++i) {
-        b.l[i] = limit(b.l[i] * gain);
-        b.r[i] = limit(b.r[i] * gain);
-    }
-
-    // Effects fade in and out over a few milliseconds: no click at either end.
-    if (!music) {
-        const size_t fin = std::min(n / 4, static_cast<size_t>(std::max(1, b.sr / 500)));   // 2 ms
-        const size_t fout = std::min(n / 4, static_cast<size_t>(std::max(1, b.sr / 125)));  // 8 ms
-        for (size_t i = 0; i < fin; ++i) {
-            const float g = static_cast<float>(i) / static_cast<float>(fin);
-            b.l[i] *= g;
-            b.r[i] *= g;
-        }
-        for (size_t i = 0; i < fout; ++i) {
-            const float g = static_cast<float>(i) / static_cast<float>(fout);
-            b.l[n - 1 - i] *= g;
-            b.r[n - 1 - i] *= g;
-        }
-    }
+    return m;
 }
 
+// Rounds to nearest; the bias keeps the value positive so truncation is a floor.
 inline int16_t toPcm(float x) {
-    const float v = std::clamp(x, -1.0f, 1.0f) * 32767.0f;
-    return static_cast<int16_t>(v >= 0.0f ? v + 0.5f : v - 0.5f);
+    float v = x * 32767.0f;
+    v = v > 32767.0f ? 32767.0f : v;
+    v = v < -32767.0f ? -32767.0f : v;
+    return static_cast<int16_t>(static_cast<int32_t>(v + 32768.5f) - 32768);
 }
 
 }  // namespace
@@ -1123,16 +1184,39 @@ Clip render(const std::string& id, int sampleRate) {
     const auto frames = static_cast<size_t>(std::llround(def.seconds * sampleRate));
     Bus bus(frames, sampleRate, def.music);
     def.fn(bus);
-    finish(bus, def.music);
+    const Master m = finish(bus, def.music);
 
+    // Effects fade in and out over a few milliseconds: no click at either end.
+    const size_t fin = def.music ? 0 : std::min(frames / 4, static_cast<size_t>(std::max(1, sampleRate / 500)));
+    const size_t fout = def.music ? 0 : std::min(frames / 4, static_cast<size_t>(std::max(1, sampleRate / 125)));
     Clip clip;
     clip.sampleRate = sampleRate;
     clip.channels = 2;
     clip.loop = def.music;
     clip.samples.resize(frames * 2);
-    for (size_t i = 0; i < frames; ++i) {
-        clip.samples[2 * i] = toPcm(bus.l[i]);
-        clip.samples[2 * i + 1] = toPcm(bus.r[i]);
+    int16_t* out = clip.samples.data();
+    for (size_t i = 0; i < fin; ++i) {
+        const float g = static_cast<float>(i) / static_cast<float>(fin);
+        bus.l[i] *= g;
+        bus.r[i] *= g;
+    }
+    for (size_t i = 0; i < fout; ++i) {
+        const float g = static_cast<float>(i) / static_cast<float>(fout);
+        bus.l[frames - 1 - i] *= g;
+        bus.r[frames - 1 - i] *= g;
+    }
+    const float* l = bus.l.data();
+    const float* r = bus.r.data();
+    size_t i = 0;
+    for (; i + kLanes <= frames; i += kLanes) {
+        for (size_t j = 0; j < kLanes; ++j) {
+            out[2 * (i + j)] = toPcm(limit((l[i + j] - m.offsetL) * m.gain));
+            out[2 * (i + j) + 1] = toPcm(limit((r[i + j] - m.offsetR) * m.gain));
+        }
+    }
+    for (; i < frames; ++i) {
+        out[2 * i] = toPcm(limit((l[i] - m.offsetL) * m.gain));
+        out[2 * i + 1] = toPcm(limit((r[i] - m.offsetR) * m.gain));
     }
     return clip;
 }

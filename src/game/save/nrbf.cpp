@@ -211,9 +211,10 @@ ReadResult decode(std::span<const std::uint8_t> bytes, std::span<const ClassSpec
 
     const std::int32_t count = in.i32("the member count");
     // Each member needs at least a name length and two type bytes.
-    if (count < 0 || static_cast<std::uint64_t>(count) * 3 > in.left())
-        throw Refused{"member count " + std::to_string(count) + " does not fit the " +
-                      std::to_string(in.left()) + " bytes left"};
+    if (count < 0) throw Refused{"negative member count " + std::to_string(count)};
+    if (static_cast<std::uint64_t>(count) * 3 > in.left())
+        throw Refused{"truncated: the file ends at byte " + std::to_string(bytes.size()) +
+                      ", too soon for the " + std::to_string(count) + " members it declares"};
 
     // Position of each file member in the class's member list.
     std::vector<std::size_t> slot;

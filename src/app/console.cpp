@@ -1,0 +1,266 @@
+#include "app/console.h"
+
+#include <charconv>
+#include <cmath>
+#include <iostream>
+#include <sstream>
+
+#include "engine/engine.h"
+#include "platform/headless/headless_platform.h"
+
+namespace app {
+
+Console::Console(eng::Engine& e, plat::HeadlessPlatform& p, StateView& state, std::ostream& out,
+                 double frameSeconds)
+    : engine_(e), platform_(p), state_(state), out_(out), dt_(frameSeconds) {
+    addBuiltins();
+}
+
+Console::Args Console::tokenize(const std::string& line) {
+    Args out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        if (i >= line.size() || line[i] == '#') break;
+        if (line[i] == '"') {
+            // Quoted strings keep their quotes so `expect` can tell them from numbers.
+            std::string tok = "\"";
+            ++i;
+            while (i < line.size() && line[i] != '"') {
+                if (line[i] == '\\' && i + 1 < line.size()) ++i;
+                tok += line[i++];
+            }
+            if (i >= line.size()) throw ScriptError{2, "unterminated string"};
+            ++i;
+            tok += '"';
+            out.push_back(tok);
+        } else {
+            std::size_t j = i;
+            while (j < line.size() && !std::isspace(static_cast<unsigned char>(line[j]))) ++j;
+            out.push_back(line.substr(i, j - i));
+            i = j;
+        }
+    }
+    return out;
+}
+
+double Console::number(const std::string& s) {
+    double v = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v))
+        throw ScriptError{2, "not a number: '" + s + "'"};
+    return v;
+}
+
+void Console::frames(long n) {
+    for (long i = 0; i < n && !quit_; ++i) {
+        for (auto& f : beforeFrame) f();
+        engine_.step(dt_);
+        if (platform_.quitRequested) quit_ = true;
+    }
+}
+
+int Console::run(std::istream& in, bool interactive) {
+    interactive_ = interactive;
+    std::string line;
+    int lineNo = 0;
+    while (!quit_ && std::getline(in, line)) {
+        ++lineNo;
+        try {
+            runLine(line);
+        } catch (const ScriptError& e) {
+            std::cerr << "line " << lineNo << ": " << e.message << "\n";
+            std::cerr.flush();
+            return e.code;
+        }
+        if (interactive_) out_.flush();
+    }
+    out_.flush();
+    return 0;
+}
+
+void Console::runLine(const std::string& line) {
+    Args args = tokenize(line);
+    if (args.empty()) return;
+    auto it = commands_.find(args[0]);
+    if (it == commands_.end()) throw ScriptError{2, "unknown command '" + args[0] + "'"};
+    Args rest(args.begin() + 1, args.end());
+    it->second(rest);
+}
+
+namespace {
+
+void need(const Console::Args& a, std::size_t n, const char* usage) {
+    if (a.size() != n) throw ScriptError{2, std::string("usage: ") + usage};
+}
+
+long wholeNumber(const std::string& s) {
+    double v = Console::number(s);
+    if (v < 0 || v != std::floor(v) || v > 1e9) throw ScriptError{2, "not a whole number: '" + s + "'"};
+    return static_cast<long>(v);
+}
+
+// A console value: "quoted" string, true/false/null, or a number.
+json parseValue(const std::string& tok) {
+    if (tok.size() >= 2 && tok.front() == '"' && tok.back() == '"') return tok.substr(1, tok.size() - 2);
+    if (tok == "true") return true;
+    if (tok == "false") return false;
+    if (tok == "null") return nullptr;
+    double v = Console::number(tok);
+    if (v == std::floor(v) && std::fabs(v) < 9.2e18) return static_cast<long long>(v);
+    return v;
+}
+
+bool sameValue(const json& found, const json& want) {
+    if (found.is_number() && want.is_number())
+        return std::fabs(found.get<double>() - want.get<double>()) <= 1e-4;
+    return found == want;
+}
+
+}  // namespace
+
+void Console::addBuiltins() {
+    add("frames", [this](const Args& a) {
+        need(a, 1, "frames N");
+        frames(wholeNumber(a[0]));
+    });
+    add("wait", [this](const Args& a) {
+        need(a, 1, "wait SECONDS");
+        double s = number(a[0]);
+        if (s < 0) throw ScriptError{2, "wait needs a non-negative time"};
+        frames(std::lround(s / dt_));
+    });
+    add("quit", [this](const Args& a) {
+        need(a, 0, "quit");
+        quit_ = true;
+    });
+    add("state", [this](const Args& a) {
+        need(a, 0, "state");
+        out_ << state_.snapshot().dump() << "\n";
+        if (interactive_) out_.flush();
+    });
+    add("expect", [this](const Args& a) {
+        if (a.size() != 3) throw ScriptError{2, "usage: expect PATH OP VALUE"};
+        const std::string& path = a[0];
+        const std::string& op = a[1];
+        json snap = state_.snapshot();
+        const json* found = StateView::lookup(snap, path);
+        if (op == "has" || op == "lacks") {
+            json want = parseValue(a[2].front() == '"' ? a[2] : "\"" + a[2] + "\"");
+            bool has = false;
+            if (found && found->is_array())
+                for (auto& v : *found) has = has || v == want;
+            else if (found && found->is_object())
+                has = found->contains(want.get<std::string>());
+            if (has != (op == "has"))
+                throw ScriptError{1, "expect " + path + " " + op + " " + a[2] + " failed; found " +
+                                         (found ? found->dump() : std::string("nothing"))};
+            return;
+        }
+        json want = parseValue(a[2]);
+        if (!found) throw ScriptError{1, "expect " + path + ": no such value in the state"};
+        bool ok;
+        if (op == "==")
+            ok = sameValue(*found, want);
+        else if (op == "!=")
+            ok = !sameValue(*found, want);
+        else if (op == "<" || op == "<=" || op == ">" || op == ">=") {
+            if (!found->is_number() || !want.is_number())
+                throw ScriptError{1, "expect " + path + " " + op + ": found " + found->dump() + ", not a number"};
+            double f = found->get<double>(), w = want.get<double>();
+            ok = op == "<" ? f < w : op == "<=" ? f <= w + 1e-4 : op == ">" ? f > w : f >= w - 1e-4;
+        } else {
+            throw ScriptError{2, "unknown comparison '" + op + "'"};
+        }
+        if (!ok)
+            throw ScriptError{1, "expect " + path + " " + op + " " + a[2] + " failed: expected " + want.dump() +
+                                     ", found " + found->dump()};
+    });
+    add("set", [this](const Args& a) {
+        need(a, 2, "set PATH VALUE");
+        std::string err = state_.set(a[0], parseValue(a[1]));
+        if (!err.empty()) throw ScriptError{2, err};
+    });
+    add("drag", [this](const Args& a) {
+        need(a, 1, "drag left|right");
+        if (a[0] != "left" && a[0] != "right") throw ScriptError{2, "drag left or drag right"};
+        float w = static_cast<float>(engine_.screenWidth), h = static_cast<float>(engine_.screenHeight);
+        eng::Vec2 start{w / 2, h * 0.6f};
+        eng::Vec2 end{start.x + (a[0] == "right" ? w / 5 : -w / 5), start.y};
+        plat::HeadlessPlatform::FrameInput press, move, release;
+        press.pressed = true;
+        press.position = start;
+        move.moved = true;
+        move.position = end;
+        release.released = true;
+        release.position = end;
+        platform_.queue(press);
+        platform_.queue(move);
+        platform_.queue(release);
+        frames(3);
+    });
+    add("key", [this](const Args& a) {
+        if (a.size() != 1 && a.size() != 3) throw ScriptError{2, "usage: key back|up|down [hold SECONDS]"};
+        eng::Key k;
+        if (a[0] == "back")
+            k = eng::Key::Back;
+        else if (a[0] == "up")
+            k = eng::Key::Up;
+        else if (a[0] == "down")
+            k = eng::Key::Down;
+        else
+            throw ScriptError{2, "unknown key '" + a[0] + "'"};
+        if (a.size() == 1) {
+            plat::HeadlessPlatform::FrameInput f;
+            f.keysDown.push_back(k);
+            platform_.queue(f);
+            frames(1);
+            return;
+        }
+        if (a[1] != "hold") throw ScriptError{2, "usage: key NAME hold SECONDS"};
+        double s = number(a[2]);
+        if (s < 0) throw ScriptError{2, "hold needs a non-negative time"};
+        plat::HeadlessPlatform::FrameInput f;
+        f.keysDown.push_back(k);
+        platform_.queue(f);
+        platform_.holdKey(k);
+        frames(std::max(1L, std::lround(s / dt_)));
+        platform_.releaseKey(k);
+    });
+    add("tap", [this](const Args& a) {
+        need(a, 1, "tap NAME");
+        eng::GameObject* o = engine_.scene().findAnyByName(a[0]);
+        eng::Control* c = o ? o->get<eng::Control>() : nullptr;
+        if (!o || !c) throw ScriptError{2, "no control named '" + a[0] + "'"};
+        if (!o->activeInHierarchy()) throw ScriptError{2, "control '" + a[0] + "' is not active"};
+        eng::Vec3 p = o->position();
+        eng::Vec2 px = engine_.referenceToScreen({p.x, p.y});
+        eng::Control* top = engine_.controlAt(px);
+        if (top != c) throw ScriptError{2, "control '" + a[0] + "' is covered by '" +
+                                               (top ? top->gameObject()->name : std::string("nothing")) + "'"};
+        plat::HeadlessPlatform::FrameInput press, release;
+        press.pressed = true;
+        press.position = px;
+        release.released = true;
+        release.position = px;
+        platform_.queue(press);
+        platform_.queue(release);
+        frames(2);
+    });
+    add("doubletap", [this](const Args& a) {
+        need(a, 0, "doubletap");
+        eng::Vec2 px{engine_.screenWidth / 2.0f, engine_.screenHeight * 0.6f};
+        for (int i = 0; i < 2; ++i) {
+            plat::HeadlessPlatform::FrameInput press, release;
+            press.pressed = true;
+            press.position = px;
+            release.released = true;
+            release.position = px;
+            platform_.queue(press);
+            platform_.queue(release);
+        }
+        frames(4);
+    });
+}
+
+}  // namespace app

@@ -1,0 +1,141 @@
+#include "app/game_app.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "app/console.h"
+#include "app/state.h"
+#include "content/scene.h"
+#include "engine/datetime.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/resources.h"
+#include "game/run/partida_actual.h"
+#include "game/save/save_load.h"
+#include "platform/headless/headless_platform.h"
+
+namespace fs = std::filesystem;
+
+namespace app {
+
+std::string findAssets() {
+    std::vector<fs::path> candidates;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        candidates.push_back(exe.parent_path() / "assets");
+        candidates.push_back(exe.parent_path().parent_path() / "share" / "cumulo" / "assets");
+    }
+    candidates.push_back(CUMULO_INSTALL_ASSETS);
+    candidates.push_back(CUMULO_SOURCE_ASSETS);
+    for (auto& c : candidates)
+        if (fs::is_directory(c / "sprites", ec)) return c.string();
+    return {};
+}
+
+namespace {
+
+// A fresh private directory for one headless run, removed at the end.
+struct TempDir {
+    std::string path;
+    TempDir() {
+        std::string tmpl = (fs::temp_directory_path() / "cumulo-XXXXXX").string();
+        if (char* p = mkdtemp(tmpl.data())) path = p;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!path.empty()) fs::remove_all(path, ec);
+    }
+};
+
+bool prepareDataDir(const std::string& dir, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (!fs::is_directory(dir, ec)) {
+        error = "cumulo: cannot use data directory '" + dir + "'";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int runHeadless(const Options& o) {
+    std::string assets = findAssets();
+    if (assets.empty()) {
+        std::cerr << "cumulo: cannot find the game's assets folder\n";
+        return 1;
+    }
+    eng::Resources::setRoots({assets});
+    eng::Random::seed(o.seed);
+
+    TempDir temp;
+    std::string dataDir = o.dataDir.empty() ? temp.path : o.dataDir;
+    std::string err;
+    if (dataDir.empty() || !prepareDataDir(dataDir, err)) {
+        std::cerr << (err.empty() ? "cumulo: cannot make a temporary data directory" : err) << "\n";
+        return 1;
+    }
+
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (o.script != "-") {
+        file.open(o.script);
+        if (!file) {
+            std::cerr << "cumulo: cannot read script '" << o.script << "'\n";
+            return 2;
+        }
+        in = &file;
+    }
+
+    eng::Engine engine;
+    plat::HeadlessPlatform platform;
+    platform.android = o.android;
+    platform.language = o.lang.empty() ? "en" : o.lang;
+    platform.dataDirectory = dataDir;
+    engine.setPlatform(&platform);
+    engine.screenWidth = 540;
+    engine.screenHeight = 960;
+    double dt = 1.0 / o.fps;
+
+    if (!o.now.empty()) {
+        auto start = eng::DateTime::parseLocal(o.now);
+        if (!start) {
+            std::cerr << "cumulo: --now needs YYYY-MM-DDTHH:MM:SS, not '" << o.now << "'\n";
+            return 2;
+        }
+        auto startTicks = start->toUnixTicks();
+        if (!startTicks) {
+            std::cerr << "cumulo: --now '" << o.now << "' is not a valid local time\n";
+            return 2;
+        }
+        std::int64_t startUnix = *startTicks;
+        eng::DateTime::setNowProvider([startUnix, &engine] {
+            return startUnix + static_cast<std::int64_t>(engine.time().realtime * 1e7);
+        });
+    }
+    cumulo::SaveLoad::setDataDir(dataDir);
+    cumulo::PartidaActual::RestoreInitial();
+
+    cumulo::content::buildScene(engine.scene());
+
+    StateView view(engine);
+    addCoreState(view, engine);
+    Console console(engine, platform, view, std::cout, dt);
+    int rc = console.run(*in, o.script == "-");
+    eng::DateTime::setNowProvider({});
+    return rc;
+}
+
+int runWindowed(const Options& o) {
+    (void)o;
+    std::cerr << "cumulo: the window build is not available yet; use --headless --script FILE\n";
+    return 1;
+}
+
+}  // namespace app

@@ -1,2 +1,0 @@
-// Replaced by the console and command line.
-namespace cumulo_app_placeholder {}

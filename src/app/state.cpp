@@ -1,0 +1,247 @@
+#include "app/state.h"
+
+#include <charconv>
+#include <cstdlib>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "game/run/partida_actual.h"
+#include "game/save/config_estatic.h"
+#include "game/save/save_load.h"
+
+namespace app {
+
+json floatJson(float f) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, f);
+    *r.ptr = '\0';
+    return json(std::strtod(buf, nullptr));
+}
+
+StateView::StateView(eng::Engine& e) : engine_(e) {}
+
+void StateView::addField(const std::string& section, const std::string& name, Field f) {
+    if (!fields_.count(section) && !sections_.count(section)) order_.push_back(section);
+    fields_[section].emplace_back(name, std::move(f));
+}
+
+void StateView::addSection(const std::string& name, std::function<json()> fn) {
+    if (!fields_.count(name) && !sections_.count(name)) order_.push_back(name);
+    sections_[name] = std::move(fn);
+}
+
+json StateView::snapshot() {
+    json out = json::object();
+    for (auto& name : order_) {
+        if (auto it = sections_.find(name); it != sections_.end()) {
+            out[name] = it->second();
+            continue;
+        }
+        json sec = json::object();
+        for (auto& [fname, f] : fields_[name]) sec[fname] = f.get();
+        out[name] = sec;
+    }
+    return out;
+}
+
+const json* StateView::lookup(const json& root, const std::string& path) {
+    const json* cur = &root;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t dot = path.find('.', start);
+        std::string part = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        if (!cur->is_object()) return nullptr;
+        auto it = cur->find(part);
+        if (it == cur->end()) return nullptr;
+        cur = &*it;
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+    }
+    return cur;
+}
+
+std::string StateView::set(const std::string& path, const json& value) {
+    auto dot = path.find('.');
+    if (dot == std::string::npos) return "set needs SECTION.FIELD, not '" + path + "'";
+    std::string sec = path.substr(0, dot), name = path.substr(dot + 1);
+    auto it = fields_.find(sec);
+    if (it == fields_.end()) return "no settable section '" + sec + "'";
+    for (auto& [fname, f] : it->second) {
+        if (fname != name) continue;
+        if (!f.set) return "'" + path + "' cannot be set";
+        if (!f.set(value)) return "wrong type of value for '" + path + "'";
+        return {};
+    }
+    return "no field '" + path + "'";
+}
+
+namespace {
+Field intField(std::int32_t& ref) {
+    return {[&ref] { return json(ref); },
+            [&ref](const json& v) {
+                if (!v.is_number_integer()) return false;
+                long long n = v.get<long long>();
+                if (n < INT32_MIN || n > INT32_MAX) return false;
+                ref = static_cast<std::int32_t>(n);
+                return true;
+            }};
+}
+Field floatField(float& ref) {
+    return {[&ref] { return floatJson(ref); },
+            [&ref](const json& v) {
+                if (!v.is_number()) return false;
+                ref = v.get<float>();
+                return true;
+            }};
+}
+Field boolField(bool& ref) {
+    return {[&ref] { return json(ref); },
+            [&ref](const json& v) {
+                if (!v.is_boolean()) return false;
+                ref = v.get<bool>();
+                return true;
+            }};
+}
+// Saved records are replaced by loads: reach them through the holder each time.
+template <class Get>
+Field recInt(Get g) {
+    return {[g] { return json(g()); },
+            [g](const json& v) {
+                if (!v.is_number_integer()) return false;
+                long long n = v.get<long long>();
+                if (n < INT32_MIN || n > INT32_MAX) return false;
+                g() = static_cast<std::int32_t>(n);
+                return true;
+            }};
+}
+template <class Get>
+Field recBool(Get g) {
+    return {[g] { return json(g()); },
+            [g](const json& v) {
+                if (!v.is_boolean()) return false;
+                g() = v.get<bool>();
+                return true;
+            }};
+}
+template <class Get>
+Field recDate(Get g) {
+    return {[g] { return json(g().raw()); },
+            [g](const json& v) {
+                if (v.is_number_unsigned() || (v.is_number_integer() && v.get<long long>() >= 0)) {
+                    g() = eng::DateTime::fromRaw(v.get<std::uint64_t>());
+                    return true;
+                }
+                if (v.is_string()) {
+                    auto d = eng::DateTime::parseLocal(v.get<std::string>());
+                    if (!d) return false;
+                    g() = *d;
+                    return true;
+                }
+                return false;
+            }};
+}
+}  // namespace
+
+void addCoreState(StateView& view, eng::Engine& e) {
+    using cumulo::PartidaActual;
+    using cumulo::SaveLoad;
+    view.addSection("time", [&e] {
+        return json{{"scale", floatJson(e.time().timeScale)},
+                    {"real", e.time().realtime},
+                    {"game", e.time().time},
+                    {"frame", e.time().frameCount}};
+    });
+    view.addField("run", "velocidadVuelo", floatField(PartidaActual::velocidadVuelo));
+    view.addField("run", "velocidadHorizontal", intField(PartidaActual::velocidadHorizontal));
+    view.addField("run", "left", boolField(PartidaActual::left));
+    view.addField("run", "coins", intField(PartidaActual::coins));
+    view.addField("run", "timeItemBadMin", floatField(PartidaActual::timeItemBadMin));
+    view.addField("run", "timeItemBadMax", floatField(PartidaActual::timeItemBadMax));
+    view.addField("run", "poderActivo", boolField(PartidaActual::poderActivo));
+    view.addField("run", "recorridoActual", intField(PartidaActual::recorridoActual));
+    view.addField("run", "velocidadPoder", floatField(PartidaActual::velocidadPoder));
+    view.addField("run", "velocidadPoderH", intField(PartidaActual::velocidadPoderH));
+    view.addField("run", "conVida", boolField(PartidaActual::conVida));
+    view.addField("run", "jugando", boolField(PartidaActual::jugando));
+    view.addField("run", "isNoche", boolField(PartidaActual::isNoche));
+    view.addField("run", "enVideo", boolField(PartidaActual::enVideo));
+    view.addField("run", "isJefe", boolField(PartidaActual::isJefe));
+
+    view.addField("datos", "record", recInt([]() -> std::int32_t& { return SaveLoad::datos->record; }));
+    view.addField("datos", "coin", recInt([]() -> std::int32_t& { return SaveLoad::datos->coin; }));
+    view.addField("datos", "corazon", recInt([]() -> std::int32_t& { return SaveLoad::datos->corazon; }));
+    view.addField("datos", "poder", recInt([]() -> std::int32_t& { return SaveLoad::datos->poder; }));
+    view.addField("datos", "playerSelect",
+                  recInt([]() -> std::int32_t& { return SaveLoad::datos->playerSelect; }));
+    view.addField("datos", "player2Unlock",
+                  recBool([]() -> bool& { return SaveLoad::datos->player2Unlock; }));
+    view.addField("datos", "hasJugado", recBool([]() -> bool& { return SaveLoad::datos->hasJugado; }));
+
+    view.addField("evaluador", "acciones",
+                  recInt([]() -> std::int32_t& { return SaveLoad::evaluador->acciones; }));
+    view.addField("evaluador", "evaluo", recBool([]() -> bool& { return SaveLoad::evaluador->evaluo; }));
+    view.addField("evaluador", "accionesForAds",
+                  recInt([]() -> std::int32_t& { return SaveLoad::evaluador->accionesForAds; }));
+    view.addField("evaluador", "isMusica", recBool([]() -> bool& { return SaveLoad::evaluador->isMusica; }));
+    view.addField("evaluador", "isSonido", recBool([]() -> bool& { return SaveLoad::evaluador->isSonido; }));
+
+    view.addField("fechas", "facebook",
+                  recDate([]() -> eng::DateTime& { return SaveLoad::fechasActividad->facebook; }));
+    view.addField("fechas", "youtube",
+                  recDate([]() -> eng::DateTime& { return SaveLoad::fechasActividad->youtube; }));
+    view.addField("fechas", "corazonByVideo",
+                  recDate([]() -> eng::DateTime& { return SaveLoad::fechasActividad->corazonByVideo; }));
+
+    using cumulo::ConfigEstatic;
+    view.addField("config", "accionesEvaluar", intField(ConfigEstatic::accionesEvaluar));
+    view.addField("config", "accionesMostrarAds", intField(ConfigEstatic::accionesMostrarAds));
+    view.addField("config", "isSonido", boolField(ConfigEstatic::isSonido));
+    view.addField("config", "ismusica", boolField(ConfigEstatic::ismusica));
+
+    view.addSection("player", [&e] {
+        eng::GameObject* p = e.scene().findAnyByName("PlayerJugador1");
+        if (!p) return json{{"x", nullptr}, {"y", nullptr}, {"active", false}};
+        eng::Vec3 pos = p->position();
+        return json{{"x", floatJson(pos.x)}, {"y", floatJson(pos.y)}, {"active", p->activeInHierarchy()}};
+    });
+    view.addSection("counts", [&e] {
+        json c = json::object();
+        std::map<std::string, int> by;
+        int total = 0;
+        e.scene().forEach([&](eng::GameObject& o) {
+            ++total;
+            if (o.activeInHierarchy() && !o.tag.empty()) by[o.tag]++;
+            return true;
+        });
+        for (auto& [k, v] : by) c[k] = v;
+        c["objects"] = total;
+        return c;
+    });
+    view.addSection("active", [&e] {
+        json a = json::array();
+        e.scene().forEach([&](eng::GameObject& o) {
+            if (!o.activeInHierarchy() || o.hidden || !o.isUi()) return true;
+            // Panels and controls: anything but a bare label or picture.
+            bool bare = o.children().empty() && !o.get<eng::Control>();
+            if (!bare) a.push_back(o.name);
+            return true;
+        });
+        return a;
+    });
+    view.addSection("texts", [&e] {
+        json t = json::object();
+        e.scene().forEach([&](eng::GameObject& o) {
+            if (!o.activeInHierarchy()) return true;
+            if (auto* l = o.get<eng::TextLabel>(); l && !t.contains(o.name)) t[o.name] = l->text;
+            return true;
+        });
+        return t;
+    });
+    view.addSection("log", [] {
+        json l = json::array();
+        for (auto& line : eng::Log::drain()) l.push_back(line);
+        return l;
+    });
+}
+
+}  // namespace app

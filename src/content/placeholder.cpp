@@ -1,1 +1,0 @@
-namespace cumulo_content_placeholder {}

@@ -1,0 +1,68 @@
+#include "game/i18n/config.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/log.h"
+#include "engine/resources.h"
+
+namespace cumulo {
+namespace {
+
+std::string& deviceLanguage() {
+    static std::string code = "en";
+    return code;
+}
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+void DeviceLanguage::set(std::string code) {
+    // Keep the first preference only.
+    auto cut = code.find_first_of(",:; ");
+    if (cut != std::string::npos) code.resize(cut);
+    deviceLanguage() = code.empty() ? "en" : std::move(code);
+}
+
+const std::string& DeviceLanguage::get() { return deviceLanguage(); }
+
+bool DeviceLanguage::isSpanish() { return isSpanishLanguage(get()); }
+
+bool isSpanishLanguage(std::string_view code) {
+    // Language part: everything before the region, encoding or modifier.
+    auto end = code.find_first_of("-_.@,:; ");
+    std::string_view lang = code.substr(0, end);
+    return lang.size() == 2 && lower(lang[0]) == 'e' && lower(lang[1]) == 's';
+}
+
+void Config::Load() {
+    std::string_view path = DeviceLanguage::isSpanish() ? PathEspanol : PathIngles;
+    std::optional<std::string> text = eng::Resources::loadText(std::string(path));
+    if (!text) return;
+    LoadFromText(*text);
+}
+
+bool Config::LoadFromText(const std::string& text) {
+    using nlohmann::json;
+    try {
+        json j = json::parse(text);
+        if (!j.is_object())
+            throw json::type_error::create(302, "type must be object, but is " + std::string(j.type_name()), &j);
+        auto record = std::make_shared<Idioma>();
+        for (const Idioma::Field& f : Idioma::fields()) {
+            auto it = j.find(f.key);
+            if (it == j.end()) continue;  // a missing text stays empty
+            // A member that is not a string fails the whole load, as the
+            // parser does for any mismatched type: a half-read file is not
+            // worth keeping over the scene's own texts.
+            (*record).*f.member = it->get<std::string>();
+        }
+        idioma = std::move(record);
+        return true;
+    } catch (const std::exception& e) {
+        eng::debugLog(std::string("error: ") + e.what());
+        return false;
+    }
+}
+
+}  // namespace cumulo

@@ -1,0 +1,52 @@
+#pragma once
+// Language choice and the texts of this launch.
+//
+// The app sets the device language once, before anything else runs (the
+// platform's first preferred locale, `--lang CODE` headless, "en" otherwise),
+// then calls `Config::Load()` before the first scene is built. Game code
+// reads `Config::idioma` and never loads it again.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "game/i18n/idioma.h"
+
+namespace cumulo {
+
+// The device language as the platform reports it, for the whole process.
+class DeviceLanguage {
+public:
+    // Any locale spelling: "es", "es-ES", "es_MX.UTF-8"; only the language
+    // part counts. If a list is given ("es-MX,en" or "es:en"), the first one.
+    static void set(std::string code);
+    static const std::string& get();  // "en" until set
+    static bool isSpanish();
+};
+
+// True if the language part of a locale code is Spanish.
+bool isSpanishLanguage(std::string_view code);
+
+class Config {
+public:
+    // The texts of the device language; null until a load succeeds, and for
+    // the whole launch if it never does.
+    static inline std::shared_ptr<const Idioma> idioma;
+
+    // Reads "Idiomas/espanol" on Spanish devices, "Idiomas/ingles" on all
+    // others. A missing file leaves `idioma` null and logs nothing (no
+    // fallback from Spanish to English: a Spanish player gets the scene's
+    // own texts rather than a language they did not choose).
+    static void Load();
+    // Parses one language file and, on success, makes it the record. On any
+    // failure writes "error: <parser message>" to the debug log and keeps
+    // `idioma` as it was. Returns whether the record was replaced.
+    static bool LoadFromText(const std::string& json);
+
+    // Back to the launch state (tests and fresh console sessions).
+    static void RestoreInitial() { idioma.reset(); }
+
+    static constexpr std::string_view PathEspanol = "Idiomas/espanol";
+    static constexpr std::string_view PathIngles = "Idiomas/ingles";
+};
+
+}  // namespace cumulo

@@ -1,0 +1,53 @@
+#include "game/i18n/idioma.h"
+
+namespace cumulo {
+
+const std::array<Idioma::Field, Idioma::FieldCount>& Idioma::fields() {
+    static const std::array<Field, FieldCount> table{{
+        {"tocajugar", &Idioma::tocajugar},
+        {"tienda", &Idioma::tienda},
+        {"seleccionar", &Idioma::seleccionar},
+        {"salirP", &Idioma::salirP},
+        {"seguroSalir", &Idioma::seguroSalir},
+        {"salir", &Idioma::salir},
+        {"quiereSalir", &Idioma::quiereSalir},
+        {"seguir", &Idioma::seguir},
+        {"regalarEstrellasP", &Idioma::regalarEstrellasP},
+        {"tegustoZK", &Idioma::tegustoZK},
+        {"tuOpinion", &Idioma::tuOpinion},
+        {"masTarde", &Idioma::masTarde},
+        {"claro", &Idioma::claro},
+        {"premio", &Idioma::premio},
+        {"continuar", &Idioma::continuar},
+        {"pausa", &Idioma::pausa},
+        {"reanudar", &Idioma::reanudar},
+        {"perderaProgressr", &Idioma::perderaProgressr},
+        {"salvame", &Idioma::salvame},
+        {"puntuacion", &Idioma::puntuacion},
+        {"monedas", &Idioma::monedas},
+        {"verVideo", &Idioma::verVideo},
+        {"home", &Idioma::home},
+        {"jugar", &Idioma::jugar},
+        {"nuevoRecord", &Idioma::nuevoRecord},
+        {"intenteMasTarde", &Idioma::intenteMasTarde},
+        {"configuracion", &Idioma::configuracion},
+        {"musica", &Idioma::musica},
+        {"sonido", &Idioma::sonido},
+        {"contactanos", &Idioma::contactanos},
+        {"txtUsarPoder", &Idioma::txtUsarPoder},
+        {"txtMover", &Idioma::txtMover},
+    }};
+    return table;
+}
+
+const std::string* Idioma::find(std::string_view key) const {
+    for (const Field& f : fields())
+        if (f.key == key) return &(this->*f.member);
+    return nullptr;
+}
+
+std::string* Idioma::find(std::string_view key) {
+    return const_cast<std::string*>(static_cast<const Idioma*>(this)->find(key));
+}
+
+}  // namespace cumulo

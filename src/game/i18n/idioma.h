@@ -1,0 +1,59 @@
+#pragma once
+// The language record: one text per interface text, filled from a language
+// file. No defaults on purpose: a text the file does not give stays empty,
+// so a gap in a translation shows up as an empty label, not as stale text.
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace cumulo {
+
+class Idioma {
+public:
+    std::string tocajugar;
+    std::string tienda;
+    std::string seleccionar;
+    std::string salirP;
+    std::string seguroSalir;
+    std::string salir;
+    std::string quiereSalir;
+    std::string seguir;
+    std::string regalarEstrellasP;
+    std::string tegustoZK;
+    std::string tuOpinion;
+    std::string masTarde;
+    std::string claro;
+    std::string premio;
+    std::string continuar;
+    std::string pausa;
+    std::string reanudar;
+    std::string perderaProgressr;
+    std::string salvame;
+    std::string puntuacion;
+    std::string monedas;
+    std::string verVideo;
+    std::string home;
+    std::string jugar;
+    std::string nuevoRecord;
+    std::string intenteMasTarde;
+    std::string configuracion;
+    std::string musica;
+    std::string sonido;
+    std::string contactanos;
+    std::string txtUsarPoder;
+    std::string txtMover;
+
+    struct Field {
+        std::string_view key;  // field name, also the key in the files and labels
+        std::string Idioma::*member;
+    };
+    static constexpr std::size_t FieldCount = 32;
+    // Every field in declaration order.
+    static const std::array<Field, FieldCount>& fields();
+
+    // The text of the field named exactly `key` (case-sensitive), or null.
+    const std::string* find(std::string_view key) const;
+    std::string* find(std::string_view key);
+};
+
+}  // namespace cumulo

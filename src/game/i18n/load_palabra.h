@@ -1,0 +1,73 @@
+#pragma once
+// The two behaviours that put the language into the scene, and the helpers
+// scene code uses to attach them.
+//
+// Which key fits which label (the key is the field name, spelled exactly):
+//   tocajugar          "tap to play" prompt on the main menu
+//   tienda             shop button / shop title
+//   seleccionar        select button under a character
+//   salirP             exit button that leaves the current run
+//   seguroSalir        question in the leave-run confirmation
+//   salir              exit button that quits the game
+//   quiereSalir        question in the quit-game confirmation
+//   seguir             keep-going answer (stay in the run / in the game)
+//   regalarEstrellasP  rating prompt: the request for stars
+//   tegustoZK          rating prompt: "do you like the game?"
+//   tuOpinion          rating prompt: "your opinion" title or button
+//   masTarde           "later" answer (rating prompt and similar)
+//   claro              agreeing answer ("sure")
+//   premio             prize title of a reward panel
+//   continuar          continue button (instructions, reward panels)
+//   pausa              title of the pause panel
+//   reanudar           resume button of the pause panel
+//   perderaProgressr   warning that leaving loses the run's progress
+//   salvame            "save me" title of the revival offer
+//   puntuacion         score caption (game over, HUD)
+//   monedas            coins caption
+//   verVideo           watch-a-video button (revival, rewards)
+//   home               home / main menu button
+//   jugar              play button
+//   nuevoRecord        new best distance banner
+//   intenteMasTarde    message when no video is available now
+//   configuracion      settings button / title
+//   musica             music switch caption
+//   sonido             sound switch caption
+//   contactanos        contact-us link
+//   txtUsarPoder       instructions panel: how to fire a power
+//   txtMover           instructions panel: how to move
+#include <string>
+
+#include "engine/object.h"
+
+namespace cumulo {
+
+// Shows one text of the language record in the label of its own object. It
+// binds once, before its first frame (for a label in a closed panel: when the
+// panel first opens); later changes to the label are the scene's business.
+class LoadPalabra : public eng::Cloneable<LoadPalabra, eng::Behaviour> {
+public:
+    std::string palabraLoad;  // the key: an Idioma field name
+
+    void onStart() override;
+};
+
+// Shows `espanol` on Spanish devices and `defaut` on every other one, when
+// its object is created. Decided by the device language alone, so a missing
+// language file does not undo a Spanish picture.
+class ObjByIdioma : public eng::Cloneable<ObjByIdioma, eng::Behaviour> {
+public:
+    eng::ObjRef defaut;
+    eng::ObjRef espanol;
+
+    void onCreated() override;
+};
+
+// Binds the label on `labelObject` to `key`. Null (and nothing added) if the
+// object is null or carries no TextLabel.
+LoadPalabra* bindText(eng::GameObject* labelObject, const std::string& key);
+
+// Makes `defaut` / `espanol` a language-variant pair switched by `holder`
+// (often their common parent). Null if `holder` is null.
+ObjByIdioma* addLanguageVariants(eng::GameObject* holder, eng::GameObject* defaut, eng::GameObject* espanol);
+
+}  // namespace cumulo

@@ -1,1 +1,0 @@
-namespace cumulo_game_placeholder {}

@@ -1,0 +1,272 @@
+// Hook order, activation, destruction and removal of behaviours.
+#include <gmock/gmock.h>
+
+#include "engine/engine_fixture.h"
+
+namespace cumulo_test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
+
+using LifecycleTest = EngineTest;
+
+TEST_F(LifecycleTest, BuiltSceneObjectMeetsHooksInOrder) {
+    eng::GameObject* a = scene().create("A");
+    record(a, "A");
+    EXPECT_THAT(take(), IsEmpty()) << "no hooks while the scene is being built";
+
+    scene().begin();
+    EXPECT_THAT(take(), ElementsAre("A.created", "A.activated"));
+
+    step();
+    EXPECT_THAT(take(), ElementsAre("A.start", "A.frame"));
+    step();
+    EXPECT_THAT(take(), ElementsAre("A.frame"));
+
+    a->setActive(false);
+    EXPECT_THAT(take(), ElementsAre("A.deactivated"));
+    step();
+    EXPECT_THAT(take(), IsEmpty());
+
+    a->setActive(true);
+    EXPECT_THAT(take(), ElementsAre("A.activated")) << "created runs once only";
+    step();
+    EXPECT_THAT(take(), ElementsAre("A.frame")) << "start runs once only";
+
+    a->destroy();
+    EXPECT_THAT(take(), IsEmpty()) << "destroy is deferred to the end of the frame";
+    step();
+    EXPECT_THAT(take(), ElementsAre("A.frame", "A.deactivated", "A.destroyed"));
+    step();
+    EXPECT_THAT(take(), IsEmpty());
+}
+
+TEST_F(LifecycleTest, ObjectInactiveAtBeginIsCreatedWhenFirstActivated) {
+    eng::GameObject* a = scene().create("A");
+    record(a, "A");
+    a->setActive(false);
+    scene().begin();
+    step();
+    EXPECT_THAT(take(), IsEmpty());
+    a->setActive(true);
+    EXPECT_THAT(take(), ElementsAre("A.created", "A.activated"));
+    step();
+    EXPECT_THAT(take(), ElementsAre("A.start", "A.frame"));
+}
+
+TEST_F(LifecycleTest, TemplateCopyRunsCreatedInsideInstantiateAndStartsNextStep) {
+    step();  // the scene is live
+    eng::Template t("Coin");
+    record(t.root(), "C");
+    EXPECT_THAT(take(), IsEmpty()) << "a template runs no hooks";
+
+    eng::GameObject* copy = scene().instantiate(t, {1, 2, 0});
+    EXPECT_THAT(take(), ElementsAre("C.created", "C.activated"));
+    EXPECT_EQ(copy->position(), (eng::Vec3{1, 2, 0}));
+
+    step();
+    EXPECT_THAT(take(), ElementsAre("C.start", "C.frame"));
+}
+
+TEST_F(LifecycleTest, CopyMadeDuringFrameStartsOnTheNextFrame) {
+    eng::Template t("Coin");
+    record(t.root(), "C");
+    eng::GameObject* spawner = scene().create("S");
+    bool spawned = false;
+    record(spawner, "S")->actions["frame"] = [&](Recorder&) {
+        if (spawned) return;
+        spawned = true;
+        scene().instantiate(t, {});
+        log.push_back("instantiated");
+    };
+    step();
+    EXPECT_THAT(take(), ElementsAre("S.created", "S.activated", "S.start", "S.frame", "C.created",
+                                    "C.activated", "instantiated"));
+    step();
+    EXPECT_THAT(take(), ElementsAre("C.start", "S.frame", "C.frame"));
+}
+
+TEST_F(LifecycleTest, BehaviourAddedToLiveObjectIsCreatedAtOnce) {
+    step();
+    eng::GameObject* a = scene().create("A");
+    record(a, "A");
+    EXPECT_THAT(take(), ElementsAre("A.created", "A.activated"));
+    step();
+    EXPECT_THAT(take(), ElementsAre("A.start", "A.frame"));
+}
+
+// Activity changes and the hooks they must run (none for a change that changes nothing).
+struct ActivityCase {
+    const char* name;
+    bool parentOn, childOn;   // own flags before the change
+    bool parentTo, childTo;   // own flags set by the change (parent first)
+    std::vector<std::string> expected;
+};
+
+class ActivityTest : public EngineTest, public ::testing::WithParamInterface<ActivityCase> {};
+
+TEST_P(ActivityTest, RunsExactlyTheExpectedHooks) {
+    const ActivityCase& c = GetParam();
+    eng::GameObject* p = scene().create("P");
+    eng::GameObject* ch = scene().create("C", p);
+    record(p, "P");
+    record(ch, "C");
+    p->setActive(c.parentOn);
+    ch->setActive(c.childOn);
+    step();
+    take();
+    p->setActive(c.parentTo);
+    ch->setActive(c.childTo);
+    EXPECT_EQ(take(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ActivityTest,
+    ::testing::Values(ActivityCase{"ActivateActive", true, true, true, true, {}},
+                      ActivityCase{"DeactivateInactive", false, false, false, false, {}},
+                      ActivityCase{"ChildOffUnderInactiveParent", false, true, false, false, {}},
+                      ActivityCase{"ChildOnUnderInactiveParent", false, false, false, true, {}},
+                      ActivityCase{"ParentOffTakesChild", true, true, false, true, {"P.deactivated", "C.deactivated"}},
+                      ActivityCase{"ParentOnBringsChild",
+                               false,
+                               true,
+                               true,
+                               true,
+                               {"P.created", "P.activated", "C.created", "C.activated"}},
+                      ActivityCase{"ChildOffOnly", true, true, true, false, {"C.deactivated"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LifecycleTest, ObjectDeactivatedMidWalkGetsNoFurtherStep) {
+    eng::GameObject* a = scene().create("A");
+    eng::GameObject* b = scene().create("B");
+    record(a, "A")->actions["frame"] = [&](Recorder&) { b->setActive(false); };
+    record(b, "B");
+    step();
+    EXPECT_THAT(take(), ElementsAre("A.created", "A.activated", "B.created", "B.activated", "A.start", "B.start",
+                                    "A.frame", "B.deactivated"));
+}
+
+TEST_F(LifecycleTest, DestroyedObjectReadsNullOnlyAfterTheFrame) {
+    eng::GameObject* a = scene().create("A");
+    eng::GameObject* b = scene().create("B");
+    eng::ObjRef refB(b);
+    bool seenDuringFrame = false;
+    record(a, "A")->actions["frame"] = [&](Recorder&) {
+        if (!refB) return;
+        refB->destroy();
+        seenDuringFrame = static_cast<bool>(refB);
+    };
+    step();
+    EXPECT_TRUE(seenDuringFrame);
+    EXPECT_FALSE(refB);
+    EXPECT_EQ(scene().findAnyByName("B"), nullptr);
+    EXPECT_EQ(scene().objectCount(), 1u);
+}
+
+TEST_F(LifecycleTest, DestroyingParentTakesChildren) {
+    eng::GameObject* p = scene().create("P");
+    eng::GameObject* c = scene().create("C", p);
+    eng::GameObject* g = scene().create("G", c);
+    record(p, "P");
+    record(c, "C");
+    record(g, "G");
+    step();
+    take();
+    eng::ObjRef refC(c), refG(g);
+    p->destroy();
+    c->destroy();  // also queued: must not run its hooks twice
+    EXPECT_TRUE(refC);
+    step();
+    EXPECT_THAT(take(), ElementsAre("P.frame", "C.frame", "G.frame", "P.deactivated", "C.deactivated",
+                                    "G.deactivated", "P.destroyed", "C.destroyed", "G.destroyed"));
+    EXPECT_FALSE(refC);
+    EXPECT_FALSE(refG);
+    EXPECT_EQ(scene().objectCount(), 0u);
+    EXPECT_TRUE(scene().behaviours().empty());
+}
+
+TEST_F(LifecycleTest, DestroyingInactiveObjectRunsOnlyDestroyed) {
+    eng::GameObject* a = scene().create("A");
+    record(a, "A");
+    step();
+    a->setActive(false);
+    take();
+    a->destroy();
+    step();
+    EXPECT_THAT(take(), ElementsAre("A.destroyed"));
+}
+
+TEST_F(LifecycleTest, DestroyWithDelayWaitsScaledSeconds) {
+    eng::GameObject* a = scene().create("A");
+    eng::ObjRef ref(a);
+    step();
+    a->destroy(0.5f);
+    step(29);
+    EXPECT_TRUE(ref) << "frame " << frame();
+    step();
+    EXPECT_FALSE(ref) << "0.5 s at 1/60 s frames is 30 frames";
+}
+
+TEST_F(LifecycleTest, DestroyWithDelayIsFrozenByTimeScaleZero) {
+    eng::GameObject* a = scene().create("A");
+    eng::ObjRef ref(a);
+    step();
+    a->destroy(0.1f);
+    engine.time().timeScale = 0;
+    step(60);
+    EXPECT_TRUE(ref);
+    engine.time().timeScale = 1;
+    step(6);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, HookDestroyingAnotherObjectTakesItInTheSameFrame) {
+    eng::GameObject* a = scene().create("A");
+    eng::GameObject* b = scene().create("B");
+    record(a, "A")->actions["destroyed"] = [&](Recorder&) { b->destroy(); };
+    eng::ObjRef refB(b);
+    step();
+    a->destroy();
+    step();
+    EXPECT_FALSE(refB);
+}
+
+TEST_F(LifecycleTest, RemovingBehaviourKeepsObjectAndOtherBehaviours) {
+    eng::GameObject* a = scene().create("A");
+    Recorder* r1 = record(a, "R1");
+    record(a, "R2");
+    step();
+    take();
+    eng::CompRef<Recorder> ref1(r1);
+    ASSERT_TRUE(ref1);
+    a->remove(r1);
+    EXPECT_TRUE(ref1) << "removal is deferred to the end of the frame";
+    step();
+    EXPECT_THAT(take(), ElementsAre("R1.frame", "R2.frame", "R1.deactivated", "R1.destroyed"));
+    EXPECT_FALSE(ref1);
+    EXPECT_EQ(a->components().size(), 1u);
+    step();
+    EXPECT_THAT(take(), ElementsAre("R2.frame"));
+    EXPECT_EQ(scene().behaviours().size(), 1u);
+}
+
+TEST_F(LifecycleTest, RemovingComponentInDestroyHookIsSafe) {
+    eng::GameObject* a = scene().create("A");
+    eng::Collider* col = a->add<eng::Collider>();
+    record(a, "A")->actions["destroyed"] = [&](Recorder& r) {
+        r.gameObject()->remove(col);
+        r.gameObject()->remove(&r);
+    };
+    eng::ObjRef ref(a);
+    step();
+    a->destroy();
+    step();
+    step();
+    EXPECT_FALSE(ref);
+    EXPECT_TRUE(scene().colliders().empty());
+}
+
+}  // namespace
+}  // namespace cumulo_test

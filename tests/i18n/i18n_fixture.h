@@ -1,0 +1,70 @@
+#pragma once
+// Shared set-up for the localization tests: a clean language state, the
+// shipped assets as resource root, and throw-away resource folders.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "game/i18n/config.h"
+
+namespace cumulo_test {
+
+// A resource root of its own, removed with the object.
+class TempRoot {
+public:
+    TempRoot() {
+        static int serial = 0;
+        dir_ = std::filesystem::temp_directory_path() /
+               ("cumulo_i18n_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
+        std::filesystem::create_directories(dir_ / "Idiomas");
+    }
+    ~TempRoot() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    TempRoot(const TempRoot&) = delete;
+    TempRoot& operator=(const TempRoot&) = delete;
+
+    // Writes Idiomas/<name>.json.
+    void write(const std::string& name, const std::string& text) const {
+        std::ofstream(dir_ / "Idiomas" / (name + ".json"), std::ios::binary) << text;
+    }
+    // Copies one of the shipped files.
+    void copyShipped(const std::string& name) const {
+        std::filesystem::copy_file(std::filesystem::path(CUMULO_TEST_ASSETS) / "Idiomas" / (name + ".json"),
+                                   dir_ / "Idiomas" / (name + ".json"));
+    }
+    std::string path() const { return dir_.string(); }
+
+private:
+    std::filesystem::path dir_;
+};
+
+class I18nTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedRoots_ = eng::Resources::roots();
+        eng::Resources::setRoots({CUMULO_TEST_ASSETS});
+        cumulo::Config::RestoreInitial();
+        cumulo::DeviceLanguage::set("en");
+        eng::Log::clear();
+    }
+    void TearDown() override {
+        eng::Resources::setRoots(savedRoots_);
+        cumulo::Config::RestoreInitial();
+        cumulo::DeviceLanguage::set("en");
+        eng::Log::clear();
+    }
+    void useRoot(const TempRoot& r) { eng::Resources::setRoots({r.path()}); }
+
+private:
+    std::vector<std::string> savedRoots_;
+};
+
+}  // namespace cumulo_test

@@ -1,0 +1,193 @@
+// Language choice, the language files and the loader's failures.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "game/i18n/config.h"
+#include "i18n_fixture.h"
+
+using cumulo::Config;
+using cumulo::DeviceLanguage;
+using cumulo::Idioma;
+using cumulo_test::I18nTest;
+using cumulo_test::TempRoot;
+
+namespace {
+
+struct LangCase {
+    const char* code;
+    bool spanish;
+};
+
+TEST(DeviceLanguageTest, OnlyTheLanguagePartOfTheFirstPreferenceCounts) {
+    const LangCase cases[] = {
+        {"es", true},          {"es-ES", true},  {"es_MX", true},   {"es_MX.UTF-8", true}, {"es-419", true},
+        {"ES", true},          {"es@euro", true}, {"es-MX,en", true}, {"es:en", true},      {"en", false},
+        {"en_US", false},      {"fr", false},    {"fr-FR,es", false}, {"pt_BR", false},     {"est", false},
+        {"e", false},          {"", false},      {"C", false},      {"eu_ES", false},      {"ca-ES", false},
+    };
+    for (const auto& c : cases) {
+        DeviceLanguage::set(c.code);
+        EXPECT_EQ(DeviceLanguage::isSpanish(), c.spanish) << "code '" << c.code << "'";
+    }
+    DeviceLanguage::set("en");
+}
+
+TEST(DeviceLanguageTest, DefaultsToEnglishWhenEmpty) {
+    DeviceLanguage::set("");
+    EXPECT_EQ(DeviceLanguage::get(), "en");
+    DeviceLanguage::set("es_AR");
+    EXPECT_EQ(DeviceLanguage::get(), "es_AR");
+    DeviceLanguage::set("en");
+}
+
+TEST_F(I18nTest, ShippedFilesParseAndCarryEveryKeyNonEmpty) {
+    for (const char* path : {"Idiomas/espanol", "Idiomas/ingles"}) {
+        SCOPED_TRACE(path);
+        auto text = eng::Resources::loadText(path);
+        ASSERT_TRUE(text.has_value());
+
+        // Every member is a field name: a typo in a key would silently empty a label.
+        auto j = nlohmann::json::parse(*text);
+        ASSERT_TRUE(j.is_object());
+        std::set<std::string> keys;
+        for (const auto& f : Idioma::fields()) keys.emplace(f.key);
+        for (const auto& [name, value] : j.items()) {
+            EXPECT_TRUE(keys.count(name)) << "unknown key " << name;
+            EXPECT_TRUE(value.is_string()) << name;
+        }
+        EXPECT_EQ(j.size(), Idioma::FieldCount);
+
+        Config::RestoreInitial();
+        ASSERT_TRUE(Config::LoadFromText(*text));
+        EXPECT_TRUE(eng::Log::all().empty());
+        ASSERT_NE(Config::idioma, nullptr);
+        for (const auto& f : Idioma::fields()) EXPECT_FALSE(((*Config::idioma).*f.member).empty()) << f.key;
+    }
+}
+
+TEST_F(I18nTest, FieldTableFollowsDeclarationOrder) {
+    const char* expected[] = {"tocajugar", "tienda", "seleccionar", "salirP", "seguroSalir", "salir",
+                              "quiereSalir", "seguir", "regalarEstrellasP", "tegustoZK", "tuOpinion",
+                              "masTarde", "claro", "premio", "continuar", "pausa", "reanudar",
+                              "perderaProgressr", "salvame", "puntuacion", "monedas", "verVideo", "home",
+                              "jugar", "nuevoRecord", "intenteMasTarde", "configuracion", "musica", "sonido",
+                              "contactanos", "txtUsarPoder", "txtMover"};
+    ASSERT_EQ(std::size(expected), Idioma::FieldCount);
+    Idioma rec;
+    for (std::size_t i = 0; i < Idioma::FieldCount; ++i) {
+        const auto& f = Idioma::fields()[i];
+        EXPECT_EQ(f.key, expected[i]);
+        // Each key reaches its own field and no other.
+        (rec.*f.member) = std::to_string(i);
+    }
+    for (std::size_t i = 0; i < Idioma::FieldCount; ++i) EXPECT_EQ(*rec.find(expected[i]), std::to_string(i));
+}
+
+TEST_F(I18nTest, LoadPicksTheFileOfTheDeviceLanguage) {
+    struct Case {
+        const char* device;
+        const char* pausa;  // expected text of one field
+    };
+    const Case cases[] = {{"es", "Pausa"}, {"es_MX", "Pausa"}, {"es-ES", "Pausa"},
+                          {"fr", "Paused"}, {"en_GB", "Paused"}, {"de-DE", "Paused"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        Config::RestoreInitial();
+        DeviceLanguage::set(c.device);
+        Config::Load();
+        ASSERT_NE(Config::idioma, nullptr);
+        EXPECT_EQ(Config::idioma->pausa, c.pausa);
+    }
+    EXPECT_TRUE(eng::Log::all().empty());
+}
+
+TEST_F(I18nTest, MissingFileLeavesNoRecordAndLogsNothing) {
+    struct Case {
+        const char* device;
+        const char* present;  // the only file in the root, or null for none
+    };
+    // A Spanish device never falls back to the English file.
+    const Case cases[] = {{"es", "ingles"}, {"es_MX", nullptr}, {"fr", "espanol"}, {"en", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        TempRoot root;
+        if (c.present) root.copyShipped(c.present);
+        useRoot(root);
+        Config::RestoreInitial();
+        DeviceLanguage::set(c.device);
+        Config::Load();
+        EXPECT_EQ(Config::idioma, nullptr);
+        EXPECT_TRUE(eng::Log::all().empty());
+    }
+}
+
+TEST_F(I18nTest, BrokenFileLogsOneErrorLineAndLeavesNoRecord) {
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"truncated", R"({"pausa": "Pausa", "jugar": )"},
+        {"trailing comma", R"({"pausa": "Pausa",})"},
+        {"comment", "{ // texts\n\"pausa\": \"Pausa\"}"},
+        {"single quotes", "{'pausa': 'Pausa'}"},
+        {"two objects", R"({"pausa": "a"} {"jugar": "b"})"},
+        {"empty file", ""},
+        {"bad utf-8 in a text", "{\"pausa\": \"Pa\xC3\x28sa\"}"},
+        {"top level is an array", R"(["pausa", "Pausa"])"},
+        {"top level is a string", R"("pausa")"},
+        {"number for a text", R"({"pausa": "Pausa", "jugar": 3})"},
+        {"null for a text", R"({"pausa": null})"},
+        {"object for a text", R"({"pausa": {"es": "Pausa"}})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempRoot root;
+        root.write("ingles", c.text);
+        useRoot(root);
+        Config::RestoreInitial();
+        eng::Log::clear();
+        Config::Load();
+        EXPECT_EQ(Config::idioma, nullptr);
+        const auto& lines = eng::Log::all();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rfind("error: ", 0), 0u) << lines[0];
+        EXPECT_GT(lines[0].size(), std::string("error: ").size());
+        EXPECT_EQ(lines[0].find('\n'), std::string::npos);
+    }
+}
+
+TEST_F(I18nTest, FailedLoadKeepsTheRecordItHad) {
+    ASSERT_TRUE(Config::LoadFromText(R"({"pausa": "Pausa"})"));
+    auto before = Config::idioma;
+    EXPECT_FALSE(Config::LoadFromText(R"({"pausa": 1})"));
+    EXPECT_EQ(Config::idioma, before);
+    EXPECT_EQ(Config::idioma->pausa, "Pausa");
+    EXPECT_EQ(eng::Log::all().size(), 1u);
+}
+
+TEST_F(I18nTest, UnknownMembersIgnoredOrderFreeMissingFieldsEmpty) {
+    // Reversed order, an unknown member, a key in the wrong case, texts kept as written.
+    ASSERT_TRUE(Config::LoadFromText(
+        R"({"txtMover": "  Desliza\n a los lados ", "extra": 5, "Pausa": "no", "tocajugar": "¡Toca!"})"));
+    const Idioma& r = *Config::idioma;
+    EXPECT_EQ(r.txtMover, "  Desliza\n a los lados ");
+    EXPECT_EQ(r.tocajugar, "¡Toca!");
+    EXPECT_EQ(r.pausa, "");
+    EXPECT_EQ(r.jugar, "");
+    EXPECT_TRUE(eng::Log::all().empty());
+}
+
+TEST_F(I18nTest, DuplicateMemberTakesTheLastAndEmptyObjectLoads) {
+    ASSERT_TRUE(Config::LoadFromText(R"({"jugar": "a", "jugar": "b"})"));
+    EXPECT_EQ(Config::idioma->jugar, "b");
+    ASSERT_TRUE(Config::LoadFromText("\xEF\xBB\xBF{}"));  // a byte-order mark is tolerated
+    for (const auto& f : Idioma::fields()) EXPECT_TRUE(((*Config::idioma).*f.member).empty());
+}
+
+}  // namespace
