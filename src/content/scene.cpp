@@ -1,41 +1,33 @@
 #include "content/scene.h"
 
+#include "content/background.h"
+#include "content/builders.h"
+#include "content/game_world.h"
+#include "content/main_menu.h"
+#include "content/world_templates.h"
 #include "engine/components.h"
 #include "engine/scene.h"
-#include "game/run/control.h"
 
 namespace cumulo::content {
 
 void buildScene(eng::Scene& scene) {
-    eng::GameObject* camObj = scene.create("FollowCam");
-    auto* cam = camObj->add<eng::FollowCamera>();
-    cam->orthoSize = 5.6f;
+    SceneParts parts(scene);
+    // Drawn first: the sky and the background tiles.
+    buildBackground(parts);
 
-    eng::GameObject* player = scene.create("PlayerJugador1");
-    player->tag = "Player";
-    auto* sprite = player->add<eng::Sprite>();
-    sprite->sprite = "player1";
-    sprite->size = {1.4f, 1.4f};
-    auto* col = player->add<eng::Collider>();
-    col->shape = eng::Collider::Shape::Circle;
-    col->radius = 0.5f;
-    eng::GameObject* jet = scene.create("Jet", player);
-    jet->localPosition = {-0.45f, -0.55f, 0};
-    jet->add<eng::Sprite>()->sprite = "jet";
-    eng::GameObject* jetFlip = scene.create("JetFlip", player);
-    jetFlip->localPosition = {0.45f, -0.55f, 0};
-    auto* fs = jetFlip->add<eng::Sprite>();
-    fs->sprite = "jet";
-    fs->flipX = true;
-    jetFlip->setActive(false);
-    auto* step = player->add<eng::AudioSource>();
-    step->clip = "sfx_step";
-    player->addWith<Control>([&](Control& c) {
-        c.jet = jet;
-        c.jetFlip = jetFlip;
-        c.audio = step;
-    });
-    cam->follow(player);
+    parts.followCam = scene.create("FollowCam");
+    auto* cam = parts.followCam->add<eng::FollowCamera>();
+    cam->orthoSize = 5.6f;  // three columns 1.9 apart fit a 9:16 screen with margin
+    cam->bias = 0.5f;
+
+    WorldTemplates templates = makeWorldTemplates();
+    buildGameWorld(parts, templates);
+
+    parts.canvas = scene.create("Canvas");
+    parts.canvas->ui = true;
+    buildRunUi(parts);
+    buildMainMenu(parts);
+    buildAudio(parts);
 }
 
 }  // namespace cumulo::content

@@ -110,6 +110,7 @@ TEST_F(InvokeTest, CancelByNameKeepsOthers) {
     r->invoke(&Recorder::ping, 0.05f, "ping");
     r->invoke(&Recorder::pong, 0.05f, "pong");
     r->cancelInvoke("ping");
+    take();
     step(5);
     std::erase(log, "A.frame");
     EXPECT_THAT(take(), ElementsAre("A.pong@4"));
@@ -140,7 +141,9 @@ TEST_P(RoutineWaitTest, RunsToFirstWaitAtOnceAndEndsOnItsFrame) {
         step();
         std::erase(log, "A.frame");
         std::erase(log, "A.start");
-        if (f < c.endFrame) EXPECT_THAT(log, IsEmpty()) << "frame " << f;
+        if (f < c.endFrame) {
+            EXPECT_THAT(log, IsEmpty()) << "frame " << f;
+        }
     }
     EXPECT_THAT(take(), ElementsAre("R.end@" + std::to_string(c.endFrame)));
     EXPECT_FALSE(h.running());
@@ -159,6 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Waits, RoutineWaitTest,
 struct StopCase {
     const char* name;
     std::function<void(eng::GameObject&, Recorder&, const eng::RoutineHandle&)> stop;
+    bool deferred = false;  // takes effect at the end of the frame: one more tick in it
 };
 
 class RoutineStopTest : public EngineTest, public ::testing::WithParamInterface<StopCase> {};
@@ -175,7 +179,11 @@ TEST_P(RoutineStopTest, StoppedRoutineNeverResumesAndIsFreed) {
     GetParam().stop(*a, *r, h);
     step(5);
     std::erase_if(log, [](const std::string& s) { return s.rfind("tick", 0) != 0; });
-    EXPECT_THAT(log, IsEmpty());
+    if (GetParam().deferred) {
+        EXPECT_THAT(log, ElementsAre("tick@4"));
+    } else {
+        EXPECT_THAT(log, IsEmpty());
+    }
     EXPECT_TRUE(freed);
     EXPECT_FALSE(h.running());
 }
@@ -190,9 +198,10 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         StopCase{"StoppedByHandle", [](eng::GameObject&, Recorder& r, const eng::RoutineHandle& h) { r.stopRoutine(h); }},
         StopCase{"AllStopped", [](eng::GameObject&, Recorder& r, const eng::RoutineHandle&) { r.stopAllRoutines(); }},
-        StopCase{"ObjectDestroyed", [](eng::GameObject& o, Recorder&, const eng::RoutineHandle&) { o.destroy(); }},
-        StopCase{"BehaviourRemoved",
-                 [](eng::GameObject& o, Recorder& r, const eng::RoutineHandle&) { o.remove(&r); }}),
+        StopCase{"ObjectDestroyed", [](eng::GameObject& o, Recorder&, const eng::RoutineHandle&) { o.destroy(); },
+                 true},
+        StopCase{"BehaviourRemoved", [](eng::GameObject& o, Recorder& r, const eng::RoutineHandle&) { o.remove(&r); },
+                 true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineTest, StoppingOneRoutineLeavesItsSiblings) {

@@ -37,9 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (any.ok() != (any.cls != nullptr)) __builtin_trap();
     if (any.ok() && any.values.size() != any.cls->members.size()) __builtin_trap();
 
-    readAs<Datos>(bytes, any.ok() && any.cls == &classSpecDatos());
-    readAs<FechasActividad>(bytes, any.ok() && any.cls == &classSpecFechas());
-    readAs<Evaluador>(bytes, any.ok() && any.cls == &classSpecEvaluador());
+    readAs<Datos>(bytes, any.ok() && any.cls == &classLayoutDatos());
+    readAs<FechasActividad>(bytes, any.ok() && any.cls == &classLayoutFechas());
+    readAs<Evaluador>(bytes, any.ok() && any.cls == &classLayoutEvaluador());
 
     std::string json, why;
     if (dumpSaveBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), json, why) != any.ok())

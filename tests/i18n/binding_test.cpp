@@ -1,6 +1,7 @@
 // Labels and language variants in a running scene.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/components.h"
@@ -61,6 +62,8 @@ struct LaunchCase {
     const char* pause;
     bool spanishVariant;
 };
+
+void PrintTo(const LaunchCase& c, std::ostream* os) { *os << c.what; }
 
 class LaunchTest : public I18nTest, public ::testing::WithParamInterface<LaunchCase> {};
 

@@ -126,11 +126,11 @@ TEST(NrbfRoundTrip, EveryFieldOfEveryRecord) {
 
 TEST(NrbfRoundTrip, MembersMayComeInAnyOrder) {
     // Same class, members declared and stored in reverse order.
-    const auto& cls = classSpecDatos();
-    std::vector<nrbf::MemberSpec> reversed(cls.members.rbegin(), cls.members.rend());
+    const auto& cls = classLayoutDatos();
+    std::vector<nrbf::MemberLayout> reversed(cls.members.rbegin(), cls.members.rend());
     std::vector<nrbf::Value> values = toValues(kOddDatos);
     std::reverse(values.begin(), values.end());
-    const Bytes b = nrbf::write(nrbf::ClassSpec{"Datos", reversed}, values);
+    const Bytes b = nrbf::write(nrbf::ClassLayout{"Datos", reversed}, values);
     Datos d;
     std::string why;
     ASSERT_TRUE(decode(b, d, why)) << why;
@@ -152,7 +152,7 @@ TEST(NrbfRoundTrip, AnotherLibraryNameStillLoads) {
 TEST(NrbfRoundTrip, ReaderTellsTheClassOfAnyRecord) {
     const auto r = nrbf::read(encode(Evaluador{}), savedClasses());
     ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_EQ(r.cls, &classSpecEvaluador());
+    EXPECT_EQ(r.cls, &classLayoutEvaluador());
 }
 
 // ---- refusals -----------------------------------------------------------------
@@ -164,12 +164,12 @@ struct Refusal {
 };
 
 TEST(NrbfRefusal, DamagedDatosFiles) {
-    const auto writeAs = [](const char* cls, std::vector<nrbf::MemberSpec> members,
+    const auto writeAs = [](const char* cls, std::vector<nrbf::MemberLayout> members,
                             std::vector<nrbf::Value> values) {
-        return nrbf::write(nrbf::ClassSpec{cls, members}, values);
+        return nrbf::write(nrbf::ClassLayout{cls, members}, values);
     };
-    const auto& spec = classSpecDatos();
-    std::vector<nrbf::MemberSpec> members(spec.members.begin(), spec.members.end());
+    const auto& layout = classLayoutDatos();
+    std::vector<nrbf::MemberLayout> members(layout.members.begin(), layout.members.end());
 
     const Refusal cases[] = {
         {"another class name", [](Bytes& b) { b[103] = 'z'; }, "class 'Datoz'"},
@@ -280,7 +280,7 @@ TEST(NrbfRefusal, FileTextInMessagesIsMadePrintable) {
 }
 
 TEST(NrbfWriter, RejectsValuesOfTheWrongShape) {
-    const auto& cls = classSpecDatos();
+    const auto& cls = classLayoutDatos();
     auto values = toValues(Datos{});
     values[0] = true;
     EXPECT_THROW(nrbf::write(cls, values), std::logic_error);

@@ -169,10 +169,18 @@ void addMono(Bus& bus, int64_t start, const float* src, size_t len, float gl, fl
         // Fixed-width inner blocks: the compiler turns these into vector code at -O2.
         size_t k = 0;
         for (; k + kLanes <= chunk; k += kLanes) {
+            // Load everything before storing anything, so possible aliasing cannot
+            // block the vector code.
+            float a[kLanes], b[kLanes], c[kLanes];
+            for (size_t j = 0; j < kLanes; ++j) c[j] = s[k + j];
+            for (size_t j = 0; j < kLanes; ++j) a[j] = l[k + j];
+            for (size_t j = 0; j < kLanes; ++j) b[j] = r[k + j];
             for (size_t j = 0; j < kLanes; ++j) {
-                l[k + j] += s[k + j] * gl;
-                r[k + j] += s[k + j] * gr;
+                a[j] += c[j] * gl;
+                b[j] += c[j] * gr;
             }
+            for (size_t j = 0; j < kLanes; ++j) l[k + j] = a[j];
+            for (size_t j = 0; j < kLanes; ++j) r[k + j] = b[j];
         }
         for (; k < chunk; ++k) {
             l[k] += s[k] * gl;
@@ -822,7 +830,7 @@ void renderExplosion(Bus& b) {
     const float sr = static_cast<float>(b.sr);
     Noise noise(4242);
     float lp1 = 0, lp2 = 0, p = 0, crackle = 0;
-    const float ampMul = std::exp(-1.0f / (0.3f * sr));
+    const float ampMul = std::exp(-1.0f / (0.25f * sr));
     float amp = 1.0f;
     Cursor c(b, 0);
     for (int64_t k = 0; k < n && c.alive; ++k) {
@@ -836,9 +844,9 @@ void renderExplosion(Bus& b) {
         if ((noise.s & 0x3ff) == 0) crackle = 1.0f;  // sparse pops keep it rough
         crackle *= 0.995f;
         const float boom = sine01(p) * std::exp(-t * 6.0f);
-        p = wrap01(p + (35.0f + 70.0f * std::exp(-t * 12.0f)) / sr);
+        p = wrap01(p + (55.0f + 70.0f * std::exp(-t * 12.0f)) / sr);
         const float s = (lp2 * 1.6f + boom * 0.7f + x * crackle * 0.25f) * amp * a;
-        amp *= ampMul;
+        if (t > 0.08f) amp *= ampMul;  // a short full-strength burst, then the rumble dies away
         c.put(s * 1.02f, s * 0.98f);
     }
 }
@@ -1020,7 +1028,7 @@ const ClipDef kClips[] = {
     {"music_boss", kBossBars * 4 * 60.0 / kBossBpm, true, renderBoss},
     {"sfx_step", 0.16, false, renderStep},
     {"sfx_coin", 0.34, false, renderCoin},
-    {"sfx_explosion", 0.8, false, renderExplosion},
+    {"sfx_explosion", 0.7, false, renderExplosion},
     {"sfx_powerup", 0.6, false, renderPowerup},
     {"sfx_button", 0.07, false, [](Bus& b) { renderPop(b, 1100.0f, 600.0f, 0.8f); }},
     {"sfx_back", 0.09, false, [](Bus& b) { renderPop(b, 600.0f, 280.0f, 0.8f); }},
@@ -1114,26 +1122,27 @@ Stats stats(const std::vector<float>& x) {
     return st;
 }
 
+// Effects only: a gentle 20 Hz high-pass that starts from rest.
+void highPass(Bus& b) {
+    const float k = std::exp(static_cast<float>(-2.0 * kPi) * 20.0f / static_cast<float>(b.sr));
+    float xl = 0, yl = 0, xr = 0, yr = 0;
+    for (size_t i = 0; i < b.size(); ++i) {
+        const float l = b.l[i], r = b.r[i];
+        yl = l - xl + k * yl;
+        yr = r - xr + k * yr;
+        xl = l;
+        xr = r;
+        b.l[i] = yl;
+        b.r[i] = yr;
+    }
+}
+
 // Removes DC and finds the gain that lands the limited signal on the target RMS.
 Master finish(Bus& b, bool music) {
     Master m;
     const size_t n = b.size();
     if (n == 0) return m;
-    if (!music) {
-        // Effects: a gentle high-pass that starts from rest. (Music is circular, so a
-        // constant offset is all it may lose.)
-        const float k = std::exp(static_cast<float>(-2.0 * kPi) * 20.0f / static_cast<float>(b.sr));
-        float xl = 0, yl = 0, xr = 0, yr = 0;
-        for (size_t i = 0; i < n; ++i) {
-            const float l = b.l[i], r = b.r[i];
-            yl = l - xl + k * yl;
-            yr = r - xr + k * yr;
-            xl = l;
-            xr = r;
-            b.l[i] = yl;
-            b.r[i] = yr;
-        }
-    }
+    if (!music) highPass(b);  // music is circular: a constant offset is all it may lose
     const Stats sl = stats(b.l), sr = stats(b.r);
     const double dn = static_cast<double>(n);
     if (music) {
@@ -1186,37 +1195,49 @@ Clip render(const std::string& id, int sampleRate) {
     def.fn(bus);
     const Master m = finish(bus, def.music);
 
-    // Effects fade in and out over a few milliseconds: no click at either end.
-    const size_t fin = def.music ? 0 : std::min(frames / 4, static_cast<size_t>(std::max(1, sampleRate / 500)));
-    const size_t fout = def.music ? 0 : std::min(frames / 4, static_cast<size_t>(std::max(1, sampleRate / 125)));
     Clip clip;
     clip.sampleRate = sampleRate;
     clip.channels = 2;
     clip.loop = def.music;
     clip.samples.resize(frames * 2);
     int16_t* out = clip.samples.data();
-    for (size_t i = 0; i < fin; ++i) {
-        const float g = static_cast<float>(i) / static_cast<float>(fin);
-        bus.l[i] *= g;
-        bus.r[i] *= g;
-    }
-    for (size_t i = 0; i < fout; ++i) {
-        const float g = static_cast<float>(i) / static_cast<float>(fout);
-        bus.l[frames - 1 - i] *= g;
-        bus.r[frames - 1 - i] *= g;
-    }
-    const float* l = bus.l.data();
-    const float* r = bus.r.data();
-    size_t i = 0;
-    for (; i + kLanes <= frames; i += kLanes) {
-        for (size_t j = 0; j < kLanes; ++j) {
-            out[2 * (i + j)] = toPcm(limit((l[i + j] - m.offsetL) * m.gain));
-            out[2 * (i + j) + 1] = toPcm(limit((r[i + j] - m.offsetR) * m.gain));
+    if (def.music) {
+        const float* l = bus.l.data();
+        const float* r = bus.r.data();
+        size_t i = 0;
+        for (; i + kLanes <= frames; i += kLanes) {
+            for (size_t j = 0; j < kLanes; ++j) {
+                out[2 * (i + j)] = toPcm(limit((l[i + j] - m.offsetL) * m.gain));
+                out[2 * (i + j) + 1] = toPcm(limit((r[i + j] - m.offsetR) * m.gain));
+            }
         }
+        for (; i < frames; ++i) {
+            out[2 * i] = toPcm(limit((l[i] - m.offsetL) * m.gain));
+            out[2 * i + 1] = toPcm(limit((r[i] - m.offsetR) * m.gain));
+        }
+        return clip;
     }
-    for (; i < frames; ++i) {
-        out[2 * i] = toPcm(limit((l[i] - m.offsetL) * m.gain));
-        out[2 * i + 1] = toPcm(limit((r[i] - m.offsetR) * m.gain));
+
+    // Effects: the limiter's uneven squeeze of lopsided waves leaves a little DC,
+    // so high-pass once more after it, then fade in and out over a few milliseconds
+    // so neither end clicks.
+    for (size_t i = 0; i < frames; ++i) {
+        bus.l[i] = limit(bus.l[i] * m.gain);
+        bus.r[i] = limit(bus.r[i] * m.gain);
+    }
+    highPass(bus);
+    // The high-pass can nudge a deep boom past the ceiling again: scale back if so.
+    float peak = 0.0f;
+    for (size_t i = 0; i < frames; ++i) peak = std::max({peak, std::fabs(bus.l[i]), std::fabs(bus.r[i])});
+    const float safety = peak > kCeiling ? kCeiling / peak : 1.0f;
+    const size_t fin = std::min(frames / 4, static_cast<size_t>(std::max(1, sampleRate / 500)));   // 2 ms
+    const size_t fout = std::min(frames / 4, static_cast<size_t>(std::max(1, sampleRate / 125)));  // 8 ms
+    for (size_t i = 0; i < frames; ++i) {
+        float g = safety;
+        if (i < fin) g *= static_cast<float>(i) / static_cast<float>(fin);
+        if (frames - 1 - i < fout) g *= static_cast<float>(frames - 1 - i) / static_cast<float>(fout);
+        out[2 * i] = toPcm(bus.l[i] * g);
+        out[2 * i + 1] = toPcm(bus.r[i] * g);
     }
     return clip;
 }

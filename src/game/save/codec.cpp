@@ -3,39 +3,39 @@
 namespace cumulo {
 namespace {
 
-using nrbf::MemberSpec;
+using nrbf::MemberLayout;
 using nrbf::Primitive;
 
-constexpr MemberSpec kDatos[] = {
+constexpr MemberLayout kDatos[] = {
     {"record", Primitive::Int32},       {"coin", Primitive::Int32},
     {"corazon", Primitive::Int32},      {"poder", Primitive::Int32},
     {"playerSelect", Primitive::Int32}, {"player2Unlock", Primitive::Boolean},
     {"hasJugado", Primitive::Boolean},
 };
-constexpr MemberSpec kFechas[] = {
+constexpr MemberLayout kFechas[] = {
     {"facebook", Primitive::DateTime},
     {"youtube", Primitive::DateTime},
     {"corazonByVideo", Primitive::DateTime},
 };
-constexpr MemberSpec kEvaluador[] = {
+constexpr MemberLayout kEvaluador[] = {
     {"acciones", Primitive::Int32},  {"evaluo", Primitive::Boolean},
     {"accionesForAds", Primitive::Int32}, {"isMusica", Primitive::Boolean},
     {"isSonido", Primitive::Boolean},
 };
 
-const nrbf::ClassSpec kDatosClass{"Datos", kDatos};
-const nrbf::ClassSpec kFechasClass{"FechasActividad", kFechas};
-const nrbf::ClassSpec kEvaluadorClass{"Evaluador", kEvaluador};
-const nrbf::ClassSpec* const kAll[] = {&kDatosClass, &kFechasClass, &kEvaluadorClass};
+const nrbf::ClassLayout kDatosClass{"Datos", kDatos};
+const nrbf::ClassLayout kFechasClass{"FechasActividad", kFechas};
+const nrbf::ClassLayout kEvaluadorClass{"Evaluador", kEvaluador};
+const nrbf::ClassLayout* const kAll[] = {&kDatosClass, &kFechasClass, &kEvaluadorClass};
 
 std::int32_t i32(const nrbf::Value& v) { return std::get<std::int32_t>(v); }
 bool b(const nrbf::Value& v) { return std::get<bool>(v); }
 eng::DateTime dt(const nrbf::Value& v) { return std::get<eng::DateTime>(v); }
 
 template <class R>
-bool decodeAs(std::span<const std::uint8_t> bytes, const nrbf::ClassSpec& cls, R& out,
+bool decodeAs(std::span<const std::uint8_t> bytes, const nrbf::ClassLayout& cls, R& out,
               std::string& why, R (*fromValues)(const std::vector<nrbf::Value>&)) {
-    const nrbf::ClassSpec* const accepted[] = {&cls};
+    const nrbf::ClassLayout* const accepted[] = {&cls};
     nrbf::ReadResult r = nrbf::read(bytes, accepted);
     if (!r.ok()) {
         why = r.error;
@@ -74,10 +74,10 @@ Evaluador evaluadorFrom(const std::vector<nrbf::Value>& v) {
 
 }  // namespace
 
-const nrbf::ClassSpec& classSpecDatos() { return kDatosClass; }
-const nrbf::ClassSpec& classSpecFechas() { return kFechasClass; }
-const nrbf::ClassSpec& classSpecEvaluador() { return kEvaluadorClass; }
-std::span<const nrbf::ClassSpec* const> savedClasses() { return kAll; }
+const nrbf::ClassLayout& classLayoutDatos() { return kDatosClass; }
+const nrbf::ClassLayout& classLayoutFechas() { return kFechasClass; }
+const nrbf::ClassLayout& classLayoutEvaluador() { return kEvaluadorClass; }
+std::span<const nrbf::ClassLayout* const> savedClasses() { return kAll; }
 
 std::vector<nrbf::Value> toValues(const Datos& r) {
     return {r.record, r.coin, r.corazon, r.poder, r.playerSelect, r.player2Unlock, r.hasJugado};

@@ -12,11 +12,11 @@
 
 namespace cumulo {
 
-const nrbf::ClassSpec& classSpecDatos();
-const nrbf::ClassSpec& classSpecFechas();
-const nrbf::ClassSpec& classSpecEvaluador();
+const nrbf::ClassLayout& classLayoutDatos();
+const nrbf::ClassLayout& classLayoutFechas();
+const nrbf::ClassLayout& classLayoutEvaluador();
 // The three, for readers that take whichever record a file holds.
-std::span<const nrbf::ClassSpec* const> savedClasses();
+std::span<const nrbf::ClassLayout* const> savedClasses();
 
 std::vector<std::uint8_t> encode(const Datos& r);
 std::vector<std::uint8_t> encode(const FechasActividad& r);

@@ -164,7 +164,7 @@ std::string primitiveName(unsigned t) {
     }
 }
 
-ReadResult decode(std::span<const std::uint8_t> bytes, std::span<const ClassSpec* const> accepted) {
+ReadResult decode(std::span<const std::uint8_t> bytes, std::span<const ClassLayout* const> accepted) {
     In in(bytes);
 
     // Stream header.
@@ -199,12 +199,12 @@ ReadResult decode(std::span<const std::uint8_t> bytes, std::span<const ClassSpec
         throw Refused{"the class record is object " + std::to_string(objectId) +
                       ", not the root object " + std::to_string(rootId)};
     const std::string className = in.str("the class name");
-    const ClassSpec* cls = nullptr;
-    for (const ClassSpec* c : accepted)
+    const ClassLayout* cls = nullptr;
+    for (const ClassLayout* c : accepted)
         if (c->name == className) cls = c;
     if (!cls) {
         std::string expected;
-        for (const ClassSpec* c : accepted)
+        for (const ClassLayout* c : accepted)
             expected += (expected.empty() ? "" : " or ") + std::string(c->name);
         throw Refused{"root is of class '" + printable(className) + "', not " + expected};
     }
@@ -254,7 +254,7 @@ ReadResult decode(std::span<const std::uint8_t> bytes, std::span<const ClassSpec
     r.cls = cls;
     r.values.resize(cls->members.size());
     for (std::size_t k : slot) {
-        const MemberSpec& m = cls->members[k];
+        const MemberLayout& m = cls->members[k];
         const std::string what = "the value of '" + std::string(m.name) + "'";
         switch (m.type) {
             case Primitive::Int32: r.values[k] = in.i32(what); break;
@@ -294,7 +294,7 @@ ReadResult decode(std::span<const std::uint8_t> bytes, std::span<const ClassSpec
 
 }  // namespace
 
-std::vector<std::uint8_t> write(const ClassSpec& cls, std::span<const Value> values) {
+std::vector<std::uint8_t> write(const ClassLayout& cls, std::span<const Value> values) {
     if (values.size() != cls.members.size())
         throw std::logic_error("nrbf::write: value count does not match the class");
     for (std::size_t i = 0; i < values.size(); ++i)
@@ -316,9 +316,9 @@ std::vector<std::uint8_t> write(const ClassSpec& cls, std::span<const Value> val
     out.i32(RootObjectId);
     out.str(cls.name);
     out.i32(static_cast<std::int32_t>(cls.members.size()));
-    for (const MemberSpec& m : cls.members) out.str(m.name);
+    for (const MemberLayout& m : cls.members) out.str(m.name);
     for (std::size_t i = 0; i < cls.members.size(); ++i) out.u8(BinaryTypePrimitive);
-    for (const MemberSpec& m : cls.members) out.u8(static_cast<std::uint8_t>(m.type));
+    for (const MemberLayout& m : cls.members) out.u8(static_cast<std::uint8_t>(m.type));
     out.i32(LibraryId);
 
     for (const Value& v : values) {
@@ -333,7 +333,7 @@ std::vector<std::uint8_t> write(const ClassSpec& cls, std::span<const Value> val
     return out.take();
 }
 
-ReadResult read(std::span<const std::uint8_t> bytes, std::span<const ClassSpec* const> accepted) {
+ReadResult read(std::span<const std::uint8_t> bytes, std::span<const ClassLayout* const> accepted) {
     try {
         return decode(bytes, accepted);
     } catch (const Refused& r) {

@@ -37,29 +37,29 @@ inline constexpr std::int32_t LibraryId = 2;
 
 using Value = std::variant<std::int32_t, bool, eng::DateTime>;
 
-struct MemberSpec {
+struct MemberLayout {
     std::string_view name;
     Primitive type;
 };
 
-struct ClassSpec {
+struct ClassLayout {
     std::string_view name;
-    std::span<const MemberSpec> members;
+    std::span<const MemberLayout> members;
 };
 
 // One stream for the class with the values given in member order. The
 // values must match the members' types (a mismatch throws std::logic_error,
 // a programming error, never a data error).
-std::vector<std::uint8_t> write(const ClassSpec& cls, std::span<const Value> values);
+std::vector<std::uint8_t> write(const ClassLayout& cls, std::span<const Value> values);
 
 struct ReadResult {
-    const ClassSpec* cls = nullptr;  // the class the root turned out to be
+    const ClassLayout* cls = nullptr;  // the class the root turned out to be
     std::vector<Value> values;       // in the member order of cls, whatever the file's order
     std::string error;               // why the stream was refused; empty on success
     bool ok() const { return error.empty(); }
 };
 
 // Reads one stream whose root must be one of the accepted classes.
-ReadResult read(std::span<const std::uint8_t> bytes, std::span<const ClassSpec* const> accepted);
+ReadResult read(std::span<const std::uint8_t> bytes, std::span<const ClassLayout* const> accepted);
 
 }  // namespace cumulo::nrbf

@@ -1,0 +1,67 @@
+#include "content/builders.h"
+
+namespace cumulo::content {
+
+eng::GameObject* image(const Maker& m, eng::GameObject* parent, const std::string& name, eng::Vec2 center,
+                       eng::Vec2 size, const std::string& sprite, int order) {
+    eng::GameObject* o = m(name, parent);
+    o->ui = true;
+    o->setPosition({center.x, center.y, 0});
+    auto* s = o->add<eng::Sprite>();
+    s->sprite = sprite;
+    s->size = size;
+    s->sortingOrder = order;
+    return o;
+}
+
+eng::GameObject* label(const Maker& m, eng::GameObject* parent, const std::string& name, eng::Vec2 center,
+                       const std::string& text, float fontSize, eng::Vec2 box, eng::Color color) {
+    eng::GameObject* o = m(name, parent);
+    o->ui = true;
+    o->setPosition({center.x, center.y, 0});
+    auto* l = o->add<eng::TextLabel>();
+    l->text = text;
+    l->fontSize = fontSize;
+    l->box = box;
+    l->color = color;
+    bool dark = color.r + color.g + color.b < 1.5f;
+    l->outlineWidth = dark ? 0 : 3;
+    return o;
+}
+
+eng::GameObject* panel(const Maker& m, eng::GameObject* parent, const std::string& name, eng::Vec2 cardCenter,
+                       eng::Vec2 cardSize, bool dimmer, const std::string& sprite) {
+    eng::GameObject* root = m(name, parent);
+    root->ui = true;
+    root->setPosition({cardCenter.x, cardCenter.y, 0});
+    if (dimmer) {
+        eng::GameObject* d = image(m, root, name + "Fondo", {360, 640}, {720, 1280}, "");  // no picture: a plain tinted rectangle
+        d->get<eng::Sprite>()->color = look::kShade;
+        // The dimmer swallows taps so nothing behind the dialog reacts.
+        d->add<eng::Control>()->size = {720, 1280};
+    }
+    image(m, root, name + "Marco", cardCenter, cardSize, sprite);
+    return root;
+}
+
+eng::GameObject* button(const Maker& m, eng::GameObject* parent, const std::string& name, eng::Vec2 center,
+                        eng::Vec2 size, const std::string& sprite, const std::string& caption,
+                        const std::string& icon) {
+    eng::GameObject* b = image(m, parent, name, center, size, sprite);
+    b->add<eng::Control>()->size = size;
+    float textX = center.x;
+    if (!icon.empty()) {
+        float iconSize = std::min(size.y * 0.7f, 96.0f);
+        float ix = caption.empty() ? center.x : center.x - size.x / 2 + iconSize * 0.5f + 24;
+        image(m, b, name + "Icono", {ix, center.y}, {iconSize, iconSize}, icon);
+        if (!caption.empty()) textX = center.x + iconSize * 0.35f;
+    }
+    if (!caption.empty()) {
+        float w = size.x - (icon.empty() ? 40 : size.y * 0.7f + 60);
+        label(m, b, name + "Texto", {textX, center.y}, caption, std::min(look::kTextSize, size.y * 0.42f),
+              {w, size.y * 0.8f});
+    }
+    return b;
+}
+
+}  // namespace cumulo::content

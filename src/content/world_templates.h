@@ -1,0 +1,28 @@
+#pragma once
+// Templates of everything the world spawns, and the generators that spawn it.
+#include <vector>
+
+#include "content/builders.h"
+
+namespace cumulo::content {
+
+struct WorldTemplates {
+    eng::TemplatePtr coin;
+    eng::TemplatePtr cloud;          // one template, eight looks
+    eng::TemplatePtr powerUpItem;    // tagged "ActivarPoder"
+    std::vector<eng::TemplatePtr> badCombos;  // bad-item combinations
+    std::vector<eng::TemplatePtr> birdsRight, birdsLeft;
+    eng::TemplatePtr alien;
+    std::vector<eng::TemplatePtr> enemies;    // the other enemies, the boss among them
+    eng::TemplatePtr missile;
+    eng::TemplatePtr explosion, burst, pickup, revive;  // effects
+};
+
+WorldTemplates makeWorldTemplates();
+
+// Adds the anchors, the seven spawners and the clean-up triggers to the game
+// world (under `worldRoot`), following `player`.
+void addWorldGenerators(const Maker& m, eng::GameObject* worldRoot, eng::GameObject* player,
+                        const WorldTemplates& t);
+
+}  // namespace cumulo::content

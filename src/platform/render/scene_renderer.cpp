@@ -1,0 +1,396 @@
+#include "platform/render/scene_renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/resources.h"
+
+namespace plat {
+
+namespace {
+// Rasterised pictures and text kept across frames; past this the least
+// recently used go (a scene uses far less; this bounds a long session).
+constexpr std::size_t kCacheBudget = 24u << 20;
+constexpr int kMaxRaster = 4096;
+
+Uint8 to8(float v) { return static_cast<Uint8>(std::lround(eng::clamp01(v) * 255.f)); }
+
+bool readFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+// The camera's own mapping, but with this engine's screen (the camera reads
+// the current engine's, which may be another one while a screenshot is taken).
+eng::Vec2 worldToScreen(const eng::Engine& e, const eng::Camera& cam, eng::Vec2 w) {
+    float sw = static_cast<float>(e.screenWidth), sh = static_cast<float>(e.screenHeight);
+    float k = sh / (cam.orthoSize * 2);
+    eng::Vec2 c = cam.center();
+    return {sw / 2 + (w.x - c.x) * k, sh / 2 - (w.y - c.y) * k};
+}
+
+// Rough visibility: the rectangle grown to cover any rotation.
+bool offScreen(const SDL_FRect& d, float sw, float sh) {
+    float cx = d.x + d.w / 2, cy = d.y + d.h / 2;
+    float r = 0.5f * std::sqrt(d.w * d.w + d.h * d.h);
+    return cx + r < 0 || cy + r < 0 || cx - r > sw || cy - r > sh;
+}
+}  // namespace
+
+int rasterSize(float px) {
+    if (!(px > 0)) return 1;
+    int p = static_cast<int>(std::ceil(px - 1e-3f));
+    if (p <= 16) return std::max(1, p);
+    // Steps of about 1/16 of the size: at most ~6% larger than drawn.
+    int step = 1;
+    while (step * 32 <= p) step *= 2;
+    p = (p + step - 1) / step * step;
+    return std::min(p, kMaxRaster);
+}
+
+SceneRenderer::SceneRenderer(SDL_Renderer* r) : r_(r) {}
+
+SceneRenderer::~SceneRenderer() {
+    for (auto& [k, e] : sprites_) SDL_DestroyTexture(e.tex);
+    for (auto& [k, e] : texts_) SDL_DestroyTexture(e.tex);
+    if (placeholder_) SDL_DestroyTexture(placeholder_);
+}
+
+bool SceneRenderer::init(std::string* error) {
+    fontsOk_ = fonts_.open(error);
+    return fontsOk_;
+}
+
+SDL_Texture* SceneRenderer::placeholderTexture() {
+    if (placeholder_) return placeholder_;
+    // A magenta rounded rectangle: impossible to miss, never fatal.
+    const int n = 64, rad = 14;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    SDL_FillRect(s, nullptr, 0);
+    auto* px = static_cast<Uint32*>(s->pixels);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            int dx = std::max({rad - x, x - (n - 1 - rad), 0});
+            int dy = std::max({rad - y, y - (n - 1 - rad), 0});
+            if (dx * dx + dy * dy <= rad * rad)
+                px[y * (s->pitch / 4) + x] = SDL_MapRGBA(s->format, 0xff, 0x00, 0xff, 0xff);
+        }
+    placeholder_ = SDL_CreateTextureFromSurface(r_, s);
+    SDL_FreeSurface(s);
+    if (placeholder_) SDL_SetTextureBlendMode(placeholder_, SDL_BLENDMODE_BLEND);
+    return placeholder_;
+}
+
+SDL_Texture* SceneRenderer::spriteTexture(const std::string& id, int pw, int ph, bool* placeholder) {
+    *placeholder = false;
+    auto key = std::make_tuple(id, pw, ph);
+    if (auto it = sprites_.find(key); it != sprites_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.tex;
+    }
+    auto [svgIt, fresh] = svgs_.try_emplace(id);
+    Svg& svg = svgIt->second;
+    if (fresh) {
+        std::string path = spriteDir_.empty() ? eng::Resources::locate("sprites/" + id + ".svg")
+                                              : spriteDir_ + "/" + id + ".svg";
+        if (path.empty() || !readFile(path, svg.data) || svg.data.empty()) {
+            svg.missing = true;
+            SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "sprite '%s' not found; drawing a placeholder", id.c_str());
+        }
+    }
+    if (!svg.missing) {
+        SDL_RWops* rw = SDL_RWFromConstMem(svg.data.data(), static_cast<int>(svg.data.size()));
+        SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, pw, ph) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        SDL_Texture* t = nullptr;
+        if (s) {
+            t = SDL_CreateTextureFromSurface(r_, s);
+            SDL_FreeSurface(s);
+        }
+        if (t) {
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+            int w = 0, h = 0;
+            SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+            Entry e{t, w, h, frame_, static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4};
+            bytes_ += e.bytes;
+            sprites_.emplace(key, e);
+            stats_.rasterised++;
+            return t;
+        }
+        svg.missing = true;
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "sprite '%s' cannot be drawn (%s); drawing a placeholder",
+                    id.c_str(), IMG_GetError());
+    }
+    *placeholder = true;
+    return placeholderTexture();
+}
+
+const SceneRenderer::Entry* SceneRenderer::textTexture(const eng::TextLabel& l, int px, int ow, float boxW,
+                                                       float boxH) {
+    std::ostringstream k;
+    k << l.text << '\x1f' << px << ',' << ow << ',' << int(to8(l.color.r)) << ',' << int(to8(l.color.g)) << ','
+      << int(to8(l.color.b)) << ',' << int(to8(l.outline.r)) << ',' << int(to8(l.outline.g)) << ','
+      << int(to8(l.outline.b)) << ',' << static_cast<int>(l.align) << ',' << std::lround(boxW) << ','
+      << std::lround(boxH) << ',' << l.bold;
+    std::string key = k.str();
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    TextLayout lay = layoutText(fonts_, l.text, boxW, boxH, px, l.bold, ow);
+    Entry e;
+    e.lastUsed = frame_;
+    if (!lay.lines.empty() && lay.width > 0) {
+        int W = lay.width + 2 * ow, H = lay.height + 2 * ow;
+        SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (dst) {
+            // Transparent in the colour of the lowest layer, so that blended
+            // glyph edges keep their colour instead of darkening.
+            const eng::Color& base = ow > 0 ? l.outline : l.color;
+            SDL_FillRect(dst, nullptr, SDL_MapRGBA(dst->format, to8(base.r), to8(base.g), to8(base.b), 0));
+            SDL_Color fill{to8(l.color.r), to8(l.color.g), to8(l.color.b), 255};
+            SDL_Color line{to8(l.outline.r), to8(l.outline.g), to8(l.outline.b), 255};
+            TTF_Font* f = fonts_.get(l.bold, lay.fontPx);
+            TTF_Font* fo = ow > 0 ? fonts_.get(l.bold, lay.fontPx, ow) : nullptr;
+            for (std::size_t i = 0; i < lay.lines.size(); ++i) {
+                if (lay.lines[i].empty()) continue;
+                int x = 0;
+                if (l.align == eng::TextAlign::Center) x = (lay.width - lay.widths[i]) / 2;
+                if (l.align == eng::TextAlign::Right) x = lay.width - lay.widths[i];
+                int y = static_cast<int>(i) * lay.lineHeight;
+                if (fo) {
+                    if (SDL_Surface* so = TTF_RenderUTF8_Blended(fo, lay.lines[i].c_str(), line)) {
+                        SDL_Rect at{x, y, so->w, so->h};
+                        SDL_SetSurfaceBlendMode(so, SDL_BLENDMODE_BLEND);
+                        SDL_BlitSurface(so, nullptr, dst, &at);
+                        SDL_FreeSurface(so);
+                    }
+                }
+                if (f) {
+                    if (SDL_Surface* sf = TTF_RenderUTF8_Blended(f, lay.lines[i].c_str(), fill)) {
+                        SDL_Rect at{x + ow, y + ow, sf->w, sf->h};
+                        SDL_SetSurfaceBlendMode(sf, SDL_BLENDMODE_BLEND);
+                        SDL_BlitSurface(sf, nullptr, dst, &at);
+                        SDL_FreeSurface(sf);
+                    }
+                }
+            }
+            e.tex = SDL_CreateTextureFromSurface(r_, dst);
+            SDL_FreeSurface(dst);
+            if (e.tex) {
+                SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(e.tex, SDL_ScaleModeLinear);
+                e.w = W;
+                e.h = H;
+                e.bytes = static_cast<std::size_t>(W) * static_cast<std::size_t>(H) * 4;
+                bytes_ += e.bytes;
+            }
+            stats_.textRendered++;
+        }
+    }
+    return &texts_.emplace(std::move(key), e).first->second;
+}
+
+void SceneRenderer::drawSprite(eng::Engine& e, const eng::GameObject& o, const eng::Sprite& s, bool ui,
+                               eng::Camera* cam) {
+    if (s.color.a <= 0.002f || s.sprite.empty()) return;
+    eng::Vec2 c, perUnit;
+    if (ui) {
+        c = e.referenceToScreen(o.position().xy());
+        perUnit = {static_cast<float>(e.screenWidth) / eng::Engine::kRefWidth,
+                   static_cast<float>(e.screenHeight) / eng::Engine::kRefHeight};
+    } else {
+        if (!cam || cam->orthoSize <= 0) return;
+        c = worldToScreen(e, *cam, o.position().xy());
+        float k = static_cast<float>(e.screenHeight) / (cam->orthoSize * 2);
+        perUnit = {k, k};
+    }
+    eng::Vec2 sc = o.scale();
+    float w = s.size.x * sc.x * perUnit.x, h = s.size.y * sc.y * perUnit.y;
+    int flip = SDL_FLIP_NONE;
+    if (s.flipX != (w < 0)) flip |= SDL_FLIP_HORIZONTAL;
+    if (h < 0) flip |= SDL_FLIP_VERTICAL;
+    w = std::fabs(w);
+    h = std::fabs(h);
+    if (w < 0.5f || h < 0.5f) return;
+    SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
+    if (offScreen(dst, static_cast<float>(e.screenWidth), static_cast<float>(e.screenHeight))) return;
+    bool ph = false;
+    SDL_Texture* t = spriteTexture(s.sprite, rasterSize(w * pixelScale_), rasterSize(h * pixelScale_), &ph);
+    if (!t) return;
+    if (ph) {
+        stats_.placeholders++;
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+    } else {
+        SDL_SetTextureColorMod(t, to8(s.color.r), to8(s.color.g), to8(s.color.b));
+    }
+    SDL_SetTextureAlphaMod(t, to8(s.color.a));
+    SDL_RenderCopyExF(r_, t, nullptr, &dst, -o.rotation(), nullptr, static_cast<SDL_RendererFlip>(flip));
+    stats_.spritesDrawn++;
+}
+
+void SceneRenderer::drawLabel(eng::Engine& e, const eng::GameObject& o, const eng::TextLabel& l, bool ui,
+                              eng::Camera* cam) {
+    if (!fontsOk_ || l.text.empty() || l.color.a <= 0.002f) return;
+    eng::Vec2 c;
+    if (ui) {
+        c = e.referenceToScreen(o.position().xy());
+    } else {
+        if (!cam || cam->orthoSize <= 0) return;
+        c = worldToScreen(e, *cam, o.position().xy());
+    }
+    // Labels are sized in reference pixels wherever they sit.
+    float ref = static_cast<float>(e.screenHeight) / eng::Engine::kRefHeight;
+    float k = ref * pixelScale_;
+    int px = std::max(1, static_cast<int>(std::lround(l.fontSize * k)));
+    int ow = l.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(l.outlineWidth * k))) : 0;
+    const Entry* t = textTexture(l, px, ow, l.box.x * k, l.box.y * k);
+    if (!t || !t->tex) return;
+    eng::Vec2 sc = o.scale();
+    float sx = std::fabs(sc.x), sy = std::fabs(sc.y);
+    float w = static_cast<float>(t->w) / pixelScale_ * sx, h = static_cast<float>(t->h) / pixelScale_ * sy;
+    float halfBox = l.box.x * ref * sx / 2;
+    float x = c.x - w / 2;
+    if (l.align == eng::TextAlign::Left) x = c.x - halfBox;
+    if (l.align == eng::TextAlign::Right) x = c.x + halfBox - w;
+    SDL_FRect dst{x, c.y - h / 2, w, h};
+    if (offScreen(dst, static_cast<float>(e.screenWidth), static_cast<float>(e.screenHeight))) return;
+    SDL_SetTextureAlphaMod(t->tex, to8(l.color.a));
+    SDL_FPoint pivot{c.x - dst.x, c.y - dst.y};
+    SDL_RenderCopyExF(r_, t->tex, nullptr, &dst, -o.rotation(), &pivot, SDL_FLIP_NONE);
+    stats_.labelsDrawn++;
+}
+
+void SceneRenderer::draw(eng::Engine& e) {
+    frame_++;
+    stats_.spritesDrawn = stats_.labelsDrawn = stats_.placeholders = 0;
+    // The camera and transforms read the current engine.
+    eng::Camera* cam = e.mainCamera();
+
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, clearR, clearG, clearB, 255);
+    // Only the game area: in a window the letterbox bars stay as they are.
+    SDL_FRect all{0, 0, static_cast<float>(e.screenWidth), static_cast<float>(e.screenHeight)};
+    SDL_RenderFillRectF(r_, &all);
+
+    struct WorldItem {
+        int order;
+        const eng::GameObject* obj;
+        const eng::Sprite* sprite;
+    };
+    std::vector<WorldItem> world;
+    std::vector<std::pair<const eng::GameObject*, const eng::TextLabel*>> worldLabels;
+    std::vector<const eng::GameObject*> ui;
+    world.reserve(256);
+
+    // Pre-order: tree order. Inactive subtrees are skipped whole.
+    auto walk = [&](auto&& self, const eng::GameObject& o, bool isUi) -> void {
+        if (!o.activeInHierarchy()) return;
+        isUi = isUi || o.ui;
+        if (isUi) {
+            ui.push_back(&o);
+        } else {
+            for (auto& comp : o.components()) {
+                if (comp->isDead()) continue;
+                if (auto* s = dynamic_cast<const eng::Sprite*>(comp.get()); s && s->visible)
+                    world.push_back({s->sortingOrder, &o, s});
+                else if (auto* l = dynamic_cast<const eng::TextLabel*>(comp.get()); l && l->visible)
+                    worldLabels.emplace_back(&o, l);
+            }
+        }
+        for (auto& ch : o.children()) self(self, *ch, isUi);
+    };
+    for (auto& r : e.scene().roots()) walk(walk, *r, false);
+
+    std::stable_sort(world.begin(), world.end(),
+                     [](const WorldItem& a, const WorldItem& b) { return a.order < b.order; });
+    for (auto& it : world) drawSprite(e, *it.obj, *it.sprite, false, cam);
+    for (auto& [o, l] : worldLabels) drawLabel(e, *o, *l, false, cam);
+
+    // The interface on top, later objects over earlier ones.
+    for (const eng::GameObject* o : ui)
+        for (auto& comp : o->components()) {
+            if (comp->isDead()) continue;
+            if (auto* s = dynamic_cast<const eng::Sprite*>(comp.get()); s && s->visible)
+                drawSprite(e, *o, *s, true, cam);
+            else if (auto* l = dynamic_cast<const eng::TextLabel*>(comp.get()); l && l->visible)
+                drawLabel(e, *o, *l, true, cam);
+        }
+    trimCaches();
+}
+
+void SceneRenderer::trimCaches() {
+    stats_.cachedBytes = bytes_;
+    if (bytes_ <= kCacheBudget) return;
+    // Drop what this frame did not use, oldest first, until under budget.
+    struct Victim {
+        std::uint64_t used;
+        bool sprite;
+        const void* key;
+    };
+    std::vector<Victim> v;
+    for (auto& [k, e] : sprites_)
+        if (e.lastUsed != frame_) v.push_back({e.lastUsed, true, &k});
+    for (auto& [k, e] : texts_)
+        if (e.lastUsed != frame_) v.push_back({e.lastUsed, false, &k});
+    std::sort(v.begin(), v.end(), [](const Victim& a, const Victim& b) { return a.used < b.used; });
+    for (auto& x : v) {
+        if (bytes_ <= kCacheBudget * 3 / 4) break;
+        if (x.sprite) {
+            auto it = sprites_.find(*static_cast<const std::tuple<std::string, int, int>*>(x.key));
+            bytes_ -= it->second.bytes;
+            SDL_DestroyTexture(it->second.tex);
+            sprites_.erase(it);
+        } else {
+            auto it = texts_.find(*static_cast<const std::string*>(x.key));
+            bytes_ -= it->second.bytes;
+            SDL_DestroyTexture(it->second.tex);
+            texts_.erase(it);
+        }
+    }
+    stats_.cachedBytes = bytes_;
+}
+
+bool saveScreenshot(eng::Engine& e, const std::string& pngPath, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (e.screenWidth <= 0 || e.screenHeight <= 0) return fail("screen size is zero");
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, e.screenWidth, e.screenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surf) return fail(std::string("cannot create a surface: ") + SDL_GetError());
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
+    if (!r) {
+        SDL_FreeSurface(surf);
+        return fail(std::string("cannot create a software renderer: ") + SDL_GetError());
+    }
+    bool ok = true;
+    {
+        SceneRenderer sr(r);
+        std::string why;
+        if (!sr.init(&why)) ok = fail(why);
+        if (ok) {
+            sr.draw(e);
+            SDL_RenderPresent(r);
+        }
+    }
+    SDL_DestroyRenderer(r);
+    if (ok && IMG_SavePNG(surf, pngPath.c_str()) != 0)
+        ok = fail("cannot write " + pngPath + ": " + IMG_GetError());
+    SDL_FreeSurface(surf);
+    return ok;
+}
+
+}  // namespace plat

@@ -1,0 +1,259 @@
+#include "platform/sdl/sdl_platform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "engine/log.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/sdl/mixer.h"
+
+namespace plat {
+
+std::string languagePart(const char* locale) {
+    std::string out;
+    if (!locale) return out;
+    for (const char* c = locale; *c && *c != '_' && *c != '-' && *c != '.' && *c != '@'; ++c)
+        out += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    return out;
+}
+
+bool isWebAddress(const std::string& url) {
+    auto starts = [&](const char* p) {
+        std::size_t n = std::char_traits<char>::length(p);
+        if (url.size() <= n) return false;
+        for (std::size_t i = 0; i < n; ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != p[i]) return false;
+        return true;
+    };
+    if (!starts("http://") && !starts("https://")) return false;
+    // No spaces or control characters: the address goes to another program.
+    return std::none_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f; });
+}
+
+SdlPlatform::SdlPlatform() = default;
+
+SdlPlatform::~SdlPlatform() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool SdlPlatform::open(const WindowOptions& o, int logicalW, int logicalH, std::string* error) {
+    auto fail = [&](const char* what) {
+        if (error) *error = std::string(what) + ": " + SDL_GetError();
+        return false;
+    };
+    logicalW_ = logicalW;
+    logicalH_ = logicalH;
+    // The game decides when the screen must stay on (keepScreenOn).
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The mouse is reported as touch 0 by us; fingers are not mice.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (!o.renderDriver.empty()) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, o.renderDriver.c_str());
+        // Without this the software renderer still presents through OpenGL:
+        // slower to start, more memory, more time per frame.
+        if (o.renderDriver == "software") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start SDL video");
+    videoInit_ = true;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width),
+                               std::max(1, o.height), flags);
+    if (!window_) return fail("cannot open the window");
+    fullscreen_ = o.fullscreen;
+    SDL_SetWindowMinimumSize(window_, 180, 320);
+    Uint32 rflags = o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+    if (!renderer_ && !o.renderDriver.empty()) {
+        // The asked-for driver is missing: take whatever SDL has.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+        renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+    }
+    if (!renderer_) return fail("cannot create a renderer");
+    SDL_RendererInfo info;
+    vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) &&
+             std::string(info.name) != "software";
+    SDL_RenderSetLogicalSize(renderer_, logicalW, logicalH);
+    refreshView();
+    return true;
+}
+
+float SdlPlatform::pixelScale() const {
+    if (!renderer_) return 1;
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    float s = std::min(sx, sy);
+    return s > 0 ? s : 1;
+}
+
+void SdlPlatform::refreshView() {
+    if (!window_) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    input_.setView(logicalW_, logicalH_, w, h);
+}
+
+void SdlPlatform::setFullscreen(bool on) {
+    if (!window_) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+    refreshView();
+}
+
+void SdlPlatform::handleEvent(const SDL_Event& ev) {
+    switch (ev.type) {
+        case SDL_QUIT: quit_ = true; return;
+        case SDL_WINDOWEVENT:
+            switch (ev.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    if (ev.window.event != SDL_WINDOWEVENT_FOCUS_LOST) minimized_ = true;
+                    releaseInput_ = true;
+                    if (!focusLostReported_) {
+                        focusLostReported_ = true;
+                        if (onFocusLost) onFocusLost();
+                    }
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED: minimized_ = false; break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    minimized_ = false;
+                    focusLostReported_ = false;
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED: refreshView(); break;
+                default: break;
+            }
+            return;
+        case SDL_KEYDOWN:
+            if (ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) setFullscreen(!fullscreen_);
+            input_.queue(ev);
+            return;
+        default: input_.queue(ev); return;
+    }
+}
+
+void SdlPlatform::pumpEvents() {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) handleEvent(ev);
+}
+
+void SdlPlatform::pollInput(eng::InputState& in) {
+    pumpEvents();
+    if (releaseInput_) {
+        releaseInput_ = false;
+        input_.releaseAll(in);
+    }
+    input_.apply(in);
+}
+
+std::string SdlPlatform::deviceLanguage() const {
+    std::string lang;
+    if (SDL_Locale* list = SDL_GetPreferredLocales()) {
+        for (SDL_Locale* l = list; l->language && lang.empty(); ++l) lang = languagePart(l->language);
+        SDL_free(list);
+    }
+    return lang.empty() ? "en" : lang;
+}
+
+void SdlPlatform::openUrl(const std::string& url) {
+    if (!isWebAddress(url)) {
+        eng::debugLog("openUrl: not a web address, not opened: " + url);
+        return;
+    }
+    if (SDL_OpenURL(url.c_str()) != 0) eng::debugLog("openUrl: cannot open " + url + ": " + SDL_GetError());
+}
+
+void SdlPlatform::keepScreenOn(bool on) {
+    if (on)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
+
+std::string SdlPlatform::dataDir() const {
+    char* p = SDL_GetPrefPath("cumulo", "Cumulo");
+    if (!p) {
+        eng::debugLog(std::string("no private data folder (") + SDL_GetError() + "), using the current folder");
+        return ".";
+    }
+    std::string s = p;
+    SDL_free(p);
+    while (s.size() > 1 && (s.back() == '/' || s.back() == '\\')) s.pop_back();
+    return s;
+}
+
+int runWindow(eng::Engine& e, SdlPlatform& p, Mixer* mixer, const RunOptions& o) {
+    SDL_Renderer* r = p.renderer();
+    if (!r) {
+        std::fprintf(stderr, "cumulo: the window is not open\n");
+        return 1;
+    }
+    e.setPlatform(&p);
+    SceneRenderer scene(r);
+    std::string why;
+    if (!scene.init(&why)) {
+        std::fprintf(stderr, "cumulo: %s\n", why.c_str());
+        return 1;
+    }
+
+    const double stepSec = 1.0 / 60.0;
+    const int maxCatchUp = 4;
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    double acc = stepSec;  // the first step and frame come at once
+    int frames = 0;
+    bool drawn = false;
+
+    while (!p.quitRequested()) {
+        if (p.minimized()) {
+            // Nothing to see: sleep on the event queue instead of spinning.
+            SDL_Event ev;
+            if (SDL_WaitEventTimeout(&ev, 250)) p.handleEvent(ev);
+            last = SDL_GetPerformanceCounter();
+            acc = 0;
+            continue;
+        }
+        Uint64 now = SDL_GetPerformanceCounter();
+        acc += static_cast<double>(now - last) / freq;
+        last = now;
+        int steps = 0;
+        while (acc >= stepSec && steps < maxCatchUp && !p.quitRequested()) {
+            e.step(static_cast<float>(stepSec));
+            if (mixer) mixer->sync(e);
+            acc -= stepSec;
+            ++steps;
+        }
+        // A long stall (debugger, slow machine) is dropped, not replayed.
+        if (steps == maxCatchUp && acc > stepSec) acc = 0;
+        if (p.quitRequested()) break;
+
+        if (steps > 0 || !drawn) {
+            scene.setPixelScale(p.pixelScale());
+            SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+            SDL_RenderClear(r);  // the letterbox bars
+            scene.draw(e);
+            SDL_RenderPresent(r);
+            drawn = true;
+            ++frames;
+            if (o.afterPresent) o.afterPresent(frames);
+            if (o.maxFrames > 0 && frames >= o.maxFrames) break;
+        }
+        if (!p.vsync()) {
+            // No vsync to pace us: sleep until the next step is due.
+            double left = stepSec - acc - static_cast<double>(SDL_GetPerformanceCounter() - last) / freq;
+            if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+        } else if (steps == 0) {
+            SDL_Delay(1);
+        }
+    }
+    return 0;
+}
+
+}  // namespace plat

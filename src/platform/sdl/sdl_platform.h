@@ -1,0 +1,99 @@
+#pragma once
+// The desktop window: SDL2 window and renderer, input, and what the game asks
+// of the machine (language, web pages, data folder, screen saver, quit).
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/platform.h"
+#include "platform/sdl/input_translator.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace plat {
+
+class SceneRenderer;
+class Mixer;
+
+struct WindowOptions {
+    int width = 540;  // window size in screen coordinates; the game is letterboxed to 9:16
+    int height = 960;
+    bool fullscreen = false;  // desktop-sized borderless fullscreen
+    std::string title = "Cumulo";
+    // The software renderer presenting straight to the window surface starts
+    // fastest and uses the least memory for this game's load; "" lets SDL
+    // choose (usually OpenGL).
+    std::string renderDriver = "software";
+    bool vsync = true;
+};
+
+class SdlPlatform : public eng::Platform {
+public:
+    SdlPlatform();
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    // Starts SDL video and opens the window; false with the reason.
+    // `logicalW` x `logicalH` is the engine's screen size.
+    bool open(const WindowOptions& o, int logicalW, int logicalH, std::string* error);
+
+    void pollInput(eng::InputState& in) override;
+    std::string deviceLanguage() const override;
+    void openUrl(const std::string& url) override;
+    void quit() override { quit_ = true; }
+    void keepScreenOn(bool on) override;
+    std::string dataDir() const override;
+
+    // Called when the window loses focus or is minimised (the game pauses).
+    std::function<void()> onFocusLost;
+
+    // One window or system event; input events are queued for pollInput.
+    void handleEvent(const SDL_Event& ev);
+    void pumpEvents();
+
+    bool quitRequested() const { return quit_; }
+    bool minimized() const { return minimized_; }
+    bool fullscreen() const { return fullscreen_; }
+    void setFullscreen(bool on);
+    bool vsync() const { return vsync_; }
+    // Output pixels per logical pixel (window scale and high-DPI together).
+    float pixelScale() const;
+    void refreshView();
+
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool videoInit_ = false;
+    bool quit_ = false;
+    bool minimized_ = false;
+    bool fullscreen_ = false;
+    bool vsync_ = false;
+    bool focusLostReported_ = false;
+    int logicalW_ = 540, logicalH_ = 960;
+    InputTranslator input_;
+    bool releaseInput_ = false;
+};
+
+struct RunOptions {
+    int maxFrames = 0;  // stop after this many drawn frames (0: until quit)
+    // After each presented frame, with its number (from 1); for measurements.
+    std::function<void(int)> afterPresent;
+};
+
+// The main loop: fixed 60 steps per second, drawing after them, sound synced
+// after every step; returns the exit code. Font trouble is reported and
+// returns 1 before the window shows anything.
+int runWindow(eng::Engine& e, SdlPlatform& p, Mixer* mixer = nullptr, const RunOptions& o = {});
+
+// Canonical device language from a locale list entry ("es_ES" -> "es").
+std::string languagePart(const char* locale);
+// True for addresses the game may hand to the system browser.
+bool isWebAddress(const std::string& url);
+
+}  // namespace plat

@@ -1,0 +1,243 @@
+// Random ranges, tappable controls and the animator.
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <set>
+
+#include "engine/engine_fixture.h"
+#include "engine/random.h"
+
+namespace cumulo_test {
+namespace {
+
+using ::testing::ElementsAre;
+
+// ---- random ----------------------------------------------------------------
+
+struct IntRangeCase {
+    int lo, hi;
+    std::set<int> values;
+};
+
+class RandomIntTest : public ::testing::TestWithParam<IntRangeCase> {};
+
+TEST_P(RandomIntTest, UpperBoundExcludedEveryValueReached) {
+    const IntRangeCase& c = GetParam();
+    eng::Random::seed(42);
+    std::set<int> seen;
+    for (int i = 0; i < 2000; ++i) seen.insert(eng::Random::range(c.lo, c.hi));
+    EXPECT_EQ(seen, c.values);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, RandomIntTest,
+                         ::testing::Values(IntRangeCase{1, 4, {1, 2, 3}}, IntRangeCase{-3, 0, {-3, -2, -1}},
+                                           IntRangeCase{0, 1, {0}}, IntRangeCase{5, 5, {5}},
+                                           IntRangeCase{2147483646, 2147483647, {2147483646}}));
+
+TEST(RandomReal, StaysWithinBothBounds) {
+    eng::Random::seed(7);
+    float lo = 1e9f, hi = -1e9f;
+    for (int i = 0; i < 20000; ++i) {
+        float v = eng::Random::range(-2.5f, 4.0f);
+        ASSERT_GE(v, -2.5f);
+        ASSERT_LE(v, 4.0f);
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+    EXPECT_LT(lo, -2.4f);
+    EXPECT_GT(hi, 3.9f);
+    for (int i = 0; i < 1000; ++i) {
+        float v = eng::Random::value();
+        ASSERT_GE(v, 0.0f);
+        ASSERT_LE(v, 1.0f);
+    }
+}
+
+TEST(RandomReal, BothEndsCanComeOut) {
+    eng::Random::seed(11);
+    const float a = 1.0f, b = std::nextafter(1.0f, 2.0f);  // no float lies between
+    std::set<float> seen;
+    for (int i = 0; i < 1000; ++i) seen.insert(eng::Random::range(a, b));
+    EXPECT_EQ(seen, (std::set<float>{a, b}));
+    EXPECT_EQ(eng::Random::range(3.25f, 3.25f), 3.25f);
+}
+
+TEST(RandomReal, SameSeedSameSequence) {
+    eng::Random::seed(99);
+    std::vector<float> first;
+    for (int i = 0; i < 10; ++i) first.push_back(eng::Random::range(0.0f, 10.0f));
+    eng::Random::seed(99);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(eng::Random::range(0.0f, 10.0f), first[static_cast<std::size_t>(i)]);
+}
+
+// ---- controls --------------------------------------------------------------
+
+// The screen is 540x960 pixels for a 720x1280 reference: 0.75 px per reference px.
+constexpr eng::Vec2 kOnlyButton{225, 480};  // reference (300, 640)
+constexpr eng::Vec2 kBoth{300, 480};        // reference (400, 640)
+constexpr eng::Vec2 kNowhere{10, 10};
+
+class ControlTest : public EngineTest {
+protected:
+    ControlTest() {
+        eng::GameObject* canvas = scene().create("Canvas");
+        canvas->ui = true;
+        button = control("Button", canvas, {360, 640});
+        record(button, "B1");
+        record(button, "B2");
+        top = control("Top", canvas, {460, 640});  // later in the tree: drawn on top
+        record(top, "Top");
+        step();
+        take();
+    }
+    eng::GameObject* control(const char* name, eng::GameObject* parent, eng::Vec2 ref) {
+        eng::GameObject* o = scene().create(name, parent);
+        o->localPosition = {ref.x, ref.y, 0};
+        o->add<eng::Control>()->size = {200, 100};
+        return o;
+    }
+    Log tap(eng::Vec2 press, eng::Vec2 release) {
+        platform.press = press;
+        step();
+        platform.release = release;
+        step();
+        Log out = take();
+        std::erase_if(out, [](const std::string& s) { return s.find(".tapped") == std::string::npos; });
+        return out;
+    }
+    eng::GameObject* button;
+    eng::GameObject* top;
+};
+
+TEST_F(ControlTest, ControlAtFindsTopmost) {
+    EXPECT_EQ(engine.controlAt(kOnlyButton), button->get<eng::Control>());
+    EXPECT_EQ(engine.controlAt(kBoth), top->get<eng::Control>());
+    EXPECT_EQ(engine.controlAt(kNowhere), nullptr);
+    top->setActive(false);
+    EXPECT_EQ(engine.controlAt(kBoth), button->get<eng::Control>());
+    button->get<eng::Control>()->interactable = false;
+    EXPECT_EQ(engine.controlAt(kBoth), nullptr);
+}
+
+TEST_F(ControlTest, WorldObjectControlIsNeverHit) {
+    eng::GameObject* world = scene().create("World");
+    world->localPosition = {300, 640, 0};
+    world->add<eng::Control>()->size = {2000, 2000};
+    EXPECT_EQ(engine.controlAt(kOnlyButton), button->get<eng::Control>());
+}
+
+struct TapCase {
+    const char* name;
+    eng::Vec2 press, release;
+    std::vector<std::string> taps;
+};
+
+class TapTest : public ControlTest, public ::testing::WithParamInterface<TapCase> {};
+
+TEST_P(TapTest, PressAndReleaseInsideTapsEveryBehaviour) {
+    EXPECT_EQ(tap(GetParam().press, GetParam().release), GetParam().taps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gestures, TapTest,
+    ::testing::Values(TapCase{"Inside", kOnlyButton, kOnlyButton, {"B1.tapped", "B2.tapped"}},
+                      TapCase{"TopmostWins", kBoth, kBoth, {"Top.tapped"}},
+                      TapCase{"ReleasedElsewhere", kOnlyButton, kNowhere, {}},
+                      TapCase{"PressedElsewhere", kNowhere, kOnlyButton, {}},
+                      TapCase{"SlidOntoAnother", kOnlyButton, kBoth, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ControlTest, TouchTapsLikeTheMouse) {
+    struct TouchPlatform : eng::Platform {
+        std::optional<eng::TouchPhase> phase;
+        void pollInput(eng::InputState& in) override {
+            in.clearEdges();
+            in.touches.clear();
+            if (phase) in.touches.push_back({0, *phase, kOnlyButton});
+            phase.reset();
+        }
+    } touch;
+    engine.setPlatform(&touch);
+    touch.phase = eng::TouchPhase::Began;
+    step();
+    touch.phase = eng::TouchPhase::Ended;
+    step();
+    engine.setPlatform(&platform);
+    std::erase_if(log, [](const std::string& s) { return s.find(".tapped") == std::string::npos; });
+    EXPECT_THAT(take(), ElementsAre("B1.tapped", "B2.tapped"));
+}
+
+// ---- animator --------------------------------------------------------------
+
+class AnimatorTest : public EngineTest {
+protected:
+    AnimatorTest() {
+        obj = scene().create("Fx");
+        obj->localPosition = {0, 3, 0};
+        sprite = obj->add<eng::Sprite>();
+        anim = obj->add<eng::Animator>();
+        eng::Animator::Clip fade;
+        fade.tracks.push_back({eng::Animator::Prop::Alpha, 1, 0, 0, 0.5f});
+        fade.end = eng::Animator::End::Deactivate;
+        anim->clips["Fade"] = fade;
+        eng::Animator::Clip die;
+        die.tracks.push_back({eng::Animator::Prop::OffsetY, 0, 2, 0, 0.25f, true});
+        die.end = eng::Animator::End::Destroy;
+        anim->clips["Die"] = die;
+        record(obj, "Fx");
+        step();
+        take();
+    }
+    eng::GameObject* obj;
+    eng::Sprite* sprite;
+    eng::Animator* anim;
+};
+
+TEST_F(AnimatorTest, NothingPlaysUntilTriggered) {
+    step(10);
+    EXPECT_FALSE(anim->playing());
+    EXPECT_EQ(sprite->color.a, 1.0f);
+    anim->setTrigger("NoSuchClip");
+    step(2);
+    EXPECT_FALSE(anim->playing());
+    EXPECT_THAT(anim->triggersFired(), ElementsAre("NoSuchClip"));
+}
+
+TEST_F(AnimatorTest, TriggerStartsClipAndDeactivateEndsIt) {
+    anim->setTrigger("Fade");
+    EXPECT_TRUE(anim->playing());
+    EXPECT_EQ(anim->current(), "Fade");
+    step(15);
+    EXPECT_NEAR(sprite->color.a, 0.5f, 0.02f);
+    EXPECT_TRUE(obj->activeSelf());
+    step(20);
+    EXPECT_FALSE(anim->playing());
+    EXPECT_EQ(sprite->color.a, 0.0f);
+    EXPECT_FALSE(obj->activeSelf());
+    std::erase(log, "Fx.frame");
+    EXPECT_THAT(take(), ElementsAre("Fx.deactivated"));
+}
+
+TEST_F(AnimatorTest, DestroyEndActionDestroysTheObject) {
+    eng::ObjRef ref(obj);
+    anim->setTrigger("Die");
+    step(6);  // 0.1 s of 0.25 s: 40 % of the way
+    EXPECT_NEAR(obj->localPosition.y, 3.8f, 0.02f);
+    step(20);
+    EXPECT_FALSE(ref);
+    std::erase(log, "Fx.frame");
+    EXPECT_THAT(take(), ElementsAre("Fx.deactivated", "Fx.destroyed"));
+}
+
+TEST_F(AnimatorTest, PausedTimeHoldsTheClip) {
+    anim->setTrigger("Fade");
+    step(6);
+    float a = sprite->color.a;
+    engine.time().timeScale = 0;
+    step(60);
+    EXPECT_EQ(sprite->color.a, a);
+    EXPECT_TRUE(obj->activeSelf());
+}
+
+}  // namespace
+}  // namespace cumulo_test
