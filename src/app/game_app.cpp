@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/commands.h"
 #include "app/console.h"
 #include "app/state.h"
 #include "content/scene.h"
@@ -15,6 +16,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/resources.h"
+#include "game/i18n/config.h"
 #include "game/run/partida_actual.h"
 #include "game/save/save_load.h"
 #include "platform/headless/headless_platform.h"
@@ -121,12 +123,16 @@ int runHeadless(const Options& o) {
     }
     cumulo::SaveLoad::setDataDir(dataDir);
     cumulo::PartidaActual::RestoreInitial();
+    // The launch hook: the language record is loaded before the scene exists.
+    cumulo::DeviceLanguage::set(platform.language);
+    cumulo::Config::Load();
 
     cumulo::content::buildScene(engine.scene());
 
     StateView view(engine);
     addCoreState(view, engine);
     Console console(engine, platform, view, std::cout, dt);
+    addSaveCommands(console);
     int rc = console.run(*in, o.script == "-");
     eng::DateTime::setNowProvider({});
     return rc;

@@ -5,7 +5,7 @@
 
 namespace cumulo {
 
-void LoadPalabra::onStart() {
+void LoadPalabra::onCreated() {
     const Idioma* idioma = Config::idioma.get();
     if (!idioma) return;  // no language file: the scene's text stays
     auto* label = gameObject()->get<eng::TextLabel>();

@@ -42,13 +42,15 @@
 namespace cumulo {
 
 // Shows one text of the language record in the label of its own object. It
-// binds once, before its first frame (for a label in a closed panel: when the
-// panel first opens); later changes to the label are the scene's business.
+// binds once, when the behaviour starts: the first time its object is active
+// (for a label in a closed panel: when the panel first opens), so the panel's
+// first drawn frame already shows the record's text. Later changes to the
+// label are the scene's business.
 class LoadPalabra : public eng::Cloneable<LoadPalabra, eng::Behaviour> {
 public:
     std::string palabraLoad;  // the key: an Idioma field name
 
-    void onStart() override;
+    void onCreated() override;
 };
 
 // Shows `espanol` on Spanish devices and `defaut` on every other one, when
