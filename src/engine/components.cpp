@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/overlap.h"
 
 namespace eng {
 
@@ -48,35 +49,10 @@ void Collider::bounds(float& minX, float& minY, float& maxX, float& maxY) const 
 }
 
 bool Collider::overlaps(const Collider& o) const {
-    float aMinX, aMinY, aMaxX, aMaxY, bMinX, bMinY, bMaxX, bMaxY;
-    bounds(aMinX, aMinY, aMaxX, aMaxY);
-    o.bounds(bMinX, bMinY, bMaxX, bMaxY);
-    if (aMaxX < bMinX || bMaxX < aMinX || aMaxY < bMinY || bMaxY < aMinY) return false;
-    if (shape == Shape::Box && o.shape == Shape::Box) return true;
-    auto circle = [](float minX, float minY, float maxX, float maxY, float& cx, float& cy, float& r) {
-        cx = (minX + maxX) * 0.5f;
-        cy = (minY + maxY) * 0.5f;
-        r = (maxX - minX) * 0.5f;
-    };
-    if (shape == Shape::Circle && o.shape == Shape::Circle) {
-        float ax, ay, ar, bx, by, br;
-        circle(aMinX, aMinY, aMaxX, aMaxY, ax, ay, ar);
-        circle(bMinX, bMinY, bMaxX, bMaxY, bx, by, br);
-        float dx = ax - bx, dy = ay - by;
-        return dx * dx + dy * dy <= (ar + br) * (ar + br);
-    }
-    // circle against box: nearest point of the box to the centre
-    float cx, cy, r, minX, minY, maxX, maxY;
-    if (shape == Shape::Circle) {
-        circle(aMinX, aMinY, aMaxX, aMaxY, cx, cy, r);
-        minX = bMinX, minY = bMinY, maxX = bMaxX, maxY = bMaxY;
-    } else {
-        circle(bMinX, bMinY, bMaxX, bMaxY, cx, cy, r);
-        minX = aMinX, minY = aMinY, maxX = aMaxX, maxY = aMaxY;
-    }
-    float nx = std::clamp(cx, minX, maxX), ny = std::clamp(cy, minY, maxY);
-    float dx = cx - nx, dy = cy - ny;
-    return dx * dx + dy * dy <= r * r;
+    detail::Bounds a, b;
+    bounds(a.minX, a.minY, a.maxX, a.maxY);
+    o.bounds(b.minX, b.minY, b.maxX, b.maxY);
+    return detail::boundsOverlap(shape == Shape::Circle, a, o.shape == Shape::Circle, b);
 }
 
 // ---- animator ------------------------------------------------------------

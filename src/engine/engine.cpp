@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/overlap.h"
+
 namespace eng {
 
 namespace {
@@ -280,6 +282,36 @@ void Engine::purgeDeadColliders() {
     std::erase_if(sweep_, [](const SweepEntry& e) { return e.c->dead_; });
 }
 
+namespace {
+// Open-addressing set of pair keys; a key is never 0 (collider ids start at 1).
+std::size_t slotOf(std::uint64_t key, std::size_t mask) {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+
+bool pairSetHas(const std::vector<std::uint64_t>& set, std::uint64_t key) {
+    if (set.empty()) return false;
+    std::size_t mask = set.size() - 1;
+    for (std::size_t i = slotOf(key, mask);; i = (i + 1) & mask) {
+        if (set[i] == key) return true;
+        if (set[i] == 0) return false;
+    }
+}
+
+// Fills `set` with the pairs' keys, at most half full so every probe ends.
+template <class Pairs>
+void pairSetBuild(std::vector<std::uint64_t>& set, const Pairs& pairs) {
+    std::size_t size = 16;
+    while (size < pairs.size() * 2) size *= 2;
+    set.assign(size, 0);
+    std::size_t mask = size - 1;
+    for (const auto& p : pairs) {
+        std::size_t i = slotOf(p.key, mask);
+        while (set[i] != 0) i = (i + 1) & mask;
+        set[i] = p.key;
+    }
+}
+}  // namespace
+
 void Engine::runContacts() {
     // Sort-and-sweep along y: the world is a tall narrow strip, so y separates
     // best; the order barely changes between frames, so insertion sort is cheap.
@@ -290,19 +322,18 @@ void Engine::runContacts() {
             continue;
         }
         c->bounds(e.minX, e.minY, e.maxX, e.maxY);
+        e.circle = c->shape == Collider::Shape::Circle;
     }
-    std::erase_if(sweep_, [](const SweepEntry& e) {
-        if (e.c) return false;
-        return true;
-    });
+    std::erase_if(sweep_, [](const SweepEntry& e) { return e.c == nullptr; });
     for (auto& e : sweep_) e.c->inSweep_ = true;
     for (Collider* c : scene_->colliders_) {
         if (c->inSweep_ || !c->enabled || !c->gameObject()->activeInHierarchy()) continue;
-        SweepEntry e{c, 0, 0, 0, 0};
+        SweepEntry e{0, 0, 0, 0, c->gameObject(), c, c->colliderId(), c->shape == Collider::Shape::Circle};
         c->bounds(e.minX, e.minY, e.maxX, e.maxY);
         sweep_.push_back(e);
     }
     for (std::size_t i = 1; i < sweep_.size(); ++i) {
+        if (!(sweep_[i - 1].minY > sweep_[i].minY)) continue;
         SweepEntry e = sweep_[i];
         std::size_t j = i;
         while (j > 0 && sweep_[j - 1].minY > e.minY) {
@@ -313,35 +344,34 @@ void Engine::runContacts() {
     }
     for (auto& e : sweep_) e.c->inSweep_ = false;
 
-    newPairs_.clear();
-    struct Entering {
-        Collider* a;
-        Collider* b;
-    };
-    std::vector<Entering> entering;
-    std::vector<std::pair<std::uint64_t, std::pair<Collider*, Collider*>>> found;
-    for (std::size_t i = 0; i < sweep_.size(); ++i) {
-        const SweepEntry& a = sweep_[i];
-        for (std::size_t j = i + 1; j < sweep_.size() && sweep_[j].minY <= a.maxY; ++j) {
-            const SweepEntry& b = sweep_[j];
-            if (b.minX > a.maxX || b.maxX < a.minX) continue;
-            if (a.c->gameObject() == b.c->gameObject()) continue;
-            if (!a.c->overlaps(*b.c)) continue;
-            std::uint32_t ia = a.c->colliderId(), ib = b.c->colliderId();
-            std::uint64_t key = ia < ib ? (std::uint64_t(ia) << 32 | ib) : (std::uint64_t(ib) << 32 | ia);
-            found.push_back({key, {a.c, b.c}});
+    found_.clear();
+    const SweepEntry* sw = sweep_.data();
+    const std::size_t n = sweep_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const SweepEntry& a = sw[i];
+        for (std::size_t j = i + 1; j < n && sw[j].minY <= a.maxY; ++j) {
+            const SweepEntry& b = sw[j];
+            if ((b.minX > a.maxX) | (b.maxX < a.minX)) continue;  // one branch: it is hard to predict
+            if (a.obj == b.obj) continue;
+            // Same test as Collider::overlaps, on the bounds just computed.
+            if (!detail::boundsOverlap(a.circle, {a.minX, a.minY, a.maxX, a.maxY}, b.circle,
+                                       {b.minX, b.minY, b.maxX, b.maxY}))
+                continue;
+            std::uint64_t key = a.id < b.id ? (std::uint64_t(a.id) << 32 | b.id) : (std::uint64_t(b.id) << 32 | a.id);
+            found_.push_back({key, a.c, b.c});
         }
     }
-    std::sort(found.begin(), found.end(), [](auto& x, auto& y) { return x.first < y.first; });
-    newPairs_.reserve(found.size());
-    std::size_t p = 0;
-    for (auto& f : found) {
-        newPairs_.push_back(f.first);
-        while (p < pairs_.size() && pairs_[p] < f.first) ++p;
-        if (p < pairs_.size() && pairs_[p] == f.first) continue;
-        entering.push_back({f.second.first, f.second.second});
-    }
+    pairCount_ = found_.size();
+    pairSetBuild(newPairs_, found_);
+    // Pairs missing from last frame's set have just started to overlap; they
+    // are told in key order (collider creation order).
+    auto firstOld = std::partition(found_.begin(), found_.end(),
+                                   [&](const FoundPair& f) { return !pairSetHas(pairs_, f.key); });
+    found_.erase(firstOld, found_.end());
+    std::sort(found_.begin(), found_.end(), [](const FoundPair& x, const FoundPair& y) { return x.key < y.key; });
     pairs_.swap(newPairs_);
+    std::vector<FoundPair> entering;
+    entering.swap(found_);  // the scratch goes back after the hooks
 
     auto notify = [](GameObject* self, GameObject* other) {
         for (std::size_t i = 0; i < self->components().size(); ++i) {
@@ -356,6 +386,8 @@ void Engine::runContacts() {
         notify(a, b);
         notify(b, a);
     }
+    entering.clear();
+    found_.swap(entering);
 }
 
 }  // namespace eng

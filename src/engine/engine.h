@@ -82,7 +82,7 @@ public:
     const std::vector<Invocation>& invocations() const { return invocations_; }
 
     // Contact pairs currently overlapping (for tests and the state dump).
-    std::size_t contactPairs() const { return pairs_.size(); }
+    std::size_t contactPairs() const { return pairCount_; }
 
 private:
     friend class Scene;
@@ -107,13 +107,27 @@ private:
     std::uint64_t invokeSeq_ = 0;
     std::vector<RoutineSlot> routines_;
     // Broadphase: colliders kept sorted by their lower y edge across frames.
+    // An entry carries what the sweep and the overlap test read, so the inner
+    // loop never touches the collider or its object.
     struct SweepEntry {
+        float minY, maxY, minX, maxX;  // read first by the sweep
+        GameObject* obj;
         Collider* c;
-        float minX, minY, maxX, maxY;
+        std::uint32_t id;
+        bool circle;
+    };
+    struct FoundPair {
+        std::uint64_t key;
+        Collider* a;
+        Collider* b;
     };
     std::vector<SweepEntry> sweep_;
-    std::vector<std::uint64_t> pairs_;  // sorted keys of overlapping collider pairs
+    // Keys of the pairs overlapping now and last frame, as open-addressing
+    // hash sets (0 = empty slot); rebuilt every frame.
+    std::vector<std::uint64_t> pairs_;
     std::vector<std::uint64_t> newPairs_;
+    std::size_t pairCount_ = 0;
+    std::vector<FoundPair> found_;  // scratch, kept to avoid a per-frame allocation
     ObjRef pressedControl_;
     Engine* prevCurrent_;
 };

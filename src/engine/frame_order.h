@@ -4,7 +4,8 @@
 //
 //  1. Time: real frame time is added to real time; scaled frame time
 //     (real x time scale) to game time.
-//  2. Input: the platform writes this frame's input state.
+//  2. Input: the platform writes this frame's input state; a release over the
+//     topmost control that took the press taps every behaviour of its object.
 //  3. First frame: behaviours that are active and have not started get their
 //     onStart, in creation order. Behaviours created during this frame's later
 //     phases start on the next frame.

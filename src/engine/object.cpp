@@ -153,6 +153,10 @@ void GameObject::attach(std::unique_ptr<Component> c, std::uint32_t serial) {
 void GameObject::remove(Component* c) {
     if (!c || c->owner_ != this) return;
     if (scene_) {
+        // An object on its way out takes its components along; a removal
+        // queued now (say from its own destroyed hook) would outlive them.
+        for (const GameObject* a = this; a; a = a->parent_)
+            if (a->destroyPending_) return;
         scene_->queueRemove(c);
         return;
     }
