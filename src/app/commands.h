@@ -3,4 +3,5 @@
 namespace app {
 class Console;
 void addSaveCommands(Console& c);
+void addRunCommands(Console& c);
 }  // namespace app

@@ -131,8 +131,10 @@ int runHeadless(const Options& o) {
 
     StateView view(engine);
     addCoreState(view, engine);
+    addAudioState(view, engine);
     Console console(engine, platform, view, std::cout, dt);
     addSaveCommands(console);
+    addRunCommands(console);
     int rc = console.run(*in, o.script == "-");
     eng::DateTime::setNowProvider({});
     return rc;

@@ -49,5 +49,7 @@ private:
 // The sections every build has: time, run, config, saved records, player,
 // counts, active, texts, log.
 void addCoreState(StateView& view, eng::Engine& e);
+// The three music tracks.
+void addAudioState(StateView& view, eng::Engine& e);
 
 }  // namespace app

@@ -1,13 +1,191 @@
+// The main menu "PanelInicio", its exit question, the instructions, and the
+// sub-panels it opens (built in content/menus_*.cpp).
 #include "content/main_menu.h"
+
+#include "content/game_world.h"
+#include "content/menus_parts.h"
+#include "content/menus_wiring.h"
+#include "game/i18n/load_palabra.h"
+#include "game/menus/activar_desativar.h"
+#include "game/menus/paneles.h"
+#include "game/menus/seleccion.h"
+#include "game/run/hud_counters.h"
 
 namespace cumulo::content {
 
+namespace {
+
+using eng::Vec2;
+
+namespace inicio {
+constexpr float kTopY = 72;
+constexpr Vec2 kPillSize{200, 92};
+constexpr float kPillX[3] = {130, 360, 590};
+constexpr Vec2 kTitle{360, 300}, kTitleSize{600, 225};
+constexpr Vec2 kBest{360, 470};
+constexpr Vec2 kCharacter{360, 625}, kCharacterSize{170, 170};
+constexpr Vec2 kPlay{360, 800}, kPlaySize{420, 130};
+constexpr Vec2 kTapToPlay{360, 892};
+constexpr Vec2 kShop{215, 1010}, kCharacters{505, 1010}, kWideSize{270, 110};
+constexpr Vec2 kSettings{620, 1180}, kRoundSize{120, 120};
+}  // namespace inicio
+
+namespace salir {
+constexpr Vec2 kCard{360, 640}, kCardSize{580, 440};
+constexpr Vec2 kQuestion{360, 560};
+constexpr Vec2 kYes{225, 720}, kNo{495, 720}, kButtonSize{240, 110};
+}  // namespace salir
+
+namespace intro {
+constexpr Vec2 kCard{360, 640}, kCardSize{620, 900};
+constexpr Vec2 kDrag{360, 340}, kDragSize{220, 220};
+constexpr Vec2 kDragText{360, 490};
+constexpr Vec2 kTap{360, 640}, kTapSize{220, 220};
+constexpr Vec2 kTapText{360, 790};
+constexpr Vec2 kOk{360, 960}, kOkSize{400, 120};
+}  // namespace intro
+
+// A counter pill of the top bar: icon and number.
+template <class Counter>
+void pill(const Maker& m, eng::GameObject* parent, const std::string& name, float x, const std::string& icon) {
+    using namespace inicio;
+    image(m, parent, name + "Fondo", {x, kTopY}, kPillSize, "panel_small");
+    image(m, parent, name + "Icono", {x - 66, kTopY}, {54, 54}, icon);
+    label(m, parent, name, {x + 24, kTopY}, "", 40, {118, 70})->add<Counter>();
+}
+
+eng::GameObject* buildSalir(SceneParts& parts) {
+    using namespace salir;
+    const Maker& m = parts.make;
+    eng::GameObject* p = panel(m, parts.canvas, "PanelSalir", kCard, kCardSize);
+    bindText(label(m, p, "TextoQuiereSalir", kQuestion, "Do you want to quit?", look::kTitleSize, {500, 120},
+                   look::kInk),
+             "quiereSalir");
+    eng::GameObject* si = button(m, p, "BotonSalir", kYes, kButtonSize, "button_red", "Exit");
+    bindText(si->child("BotonSalirTexto"), "salir");
+    si->add<Salir>();
+    eng::GameObject* no = button(m, p, "BotonNoSalir", kNo, kButtonSize, "button_green", "Continue");
+    bindText(no->child("BotonNoSalirTexto"), "seguir");
+    no->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.desativar = p; });
+    p->setActive(false);
+    return p;
+}
+
+eng::GameObject* buildIntro(SceneParts& parts) {
+    using namespace intro;
+    const Maker& m = parts.make;
+    eng::GameObject* p = panel(m, parts.canvas, "PanelIntro", kCard, kCardSize);
+    image(m, p, "IntroArrastrar", kDrag, kDragSize, "hint_drag");
+    bindText(label(m, p, "TextoMover", kDragText, "Drag sideways to move", look::kTextSize, {540, 110}, look::kInk),
+             "txtMover");
+    image(m, p, "IntroDobleToque", kTap, kTapSize, "hint_doubletap");
+    bindText(label(m, p, "TextoUsarPoder", kTapText, "Double tap to fire a power", look::kTextSize, {540, 110},
+                   look::kInk),
+             "txtUsarPoder");
+    eng::GameObject* ok = button(m, p, "BotonConfirmarIntro", kOk, kOkSize, "button_green", "Continue", "icon_check");
+    bindText(ok->child("BotonConfirmarIntroTexto"), "continuar");
+    ok->add<ConfirmarIntrucion>();
+    ok->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.desativar = p; });
+    p->setActive(false);
+    return p;
+}
+
+// A control on the main menu that opens one of its sub-panels.
+void opens(eng::GameObject* boton, eng::GameObject* panel) {
+    if (!boton || !panel) return;
+    boton->addWith<ActivarDesativar>([&](ActivarDesativar& a) {
+        a.activar = panel;
+        a.soloSinoJuega = true;
+    });
+}
+
+}  // namespace
+
 void buildMainMenu(SceneParts& parts) {
+    using namespace inicio;
     const Maker& m = parts.make;
     parts.panelInicio = panel(m, parts.canvas, "PanelInicio", {360, 640}, {720, 1280}, false, "");
-    image(m, parts.panelInicio, "Titulo", {360, 300}, {600, 225}, "title");
-    button(m, parts.panelInicio, "BotonJugar", {360, 760}, {420, 130}, "button_green", "Play", "icon_play");
-    button(m, parts.panelInicio, "BotonConfiguracion", {620, 1180}, {120, 120}, "button_round", "", "icon_settings");
+    eng::GameObject* p = parts.panelInicio;
+    pill<GetCoin>(m, p, "TextoMonedasInicio", kPillX[0], "icon_coin");
+    pill<GetCorazon>(m, p, "TextoCorazonesInicio", kPillX[1], "icon_heart");
+    pill<GetPoderes>(m, p, "TextoPoderesInicio", kPillX[2], "icon_power");
+    image(m, p, "Titulo", kTitle, kTitleSize, "title");
+    image(m, p, "IconoRecordInicio", {kBest.x - 150, kBest.y}, {72, 72}, "icon_trophy");
+    label(m, p, "TextoRecordInicio", {kBest.x + 40, kBest.y}, "", 56, {280, 84}, look::kGold)
+        ->add<GetRecord>();
+    // The chosen character, waiting for the next run.
+    eng::GameObject* personaje = m("PersonajeInicio", p);
+    personaje->ui = true;
+    personaje->setPosition({kCharacter.x, kCharacter.y, 0});
+    eng::GameObject* pj1 = image(m, personaje, "PersonajeInicio1", kCharacter, kCharacterSize, "player1");
+    eng::GameObject* pj2 = image(m, personaje, "PersonajeInicio2", kCharacter, kCharacterSize, "player2");
+    personaje->addWith<SelectPl>([&](SelectPl& s) {
+        s.player1 = pj1;
+        s.player2 = pj2;
+    });
+
+    eng::GameObject* jugar = button(m, p, "BotonJugar", kPlay, kPlaySize, "button_green", "Play", "icon_play");
+    bindText(jugar->child("BotonJugarTexto"), "jugar");
+    addPlayControl(parts, jugar);
+    bindText(label(m, p, "TextoTocaJugar", kTapToPlay, "Tap to play", look::kSmallSize, {500, 56}), "tocajugar");
+    eng::GameObject* tienda = button(m, p, "BotonTienda", kShop, kWideSize, "button_orange", "Shop", "icon_shop");
+    bindText(tienda->child("BotonTiendaTexto"), "tienda");
+    eng::GameObject* personajes =
+        button(m, p, "BotonPersonajes", kCharacters, kWideSize, "button_blue", "", "icon_characters");
+    // Opened by the settings builder, which finds it by name.
+    button(m, p, "BotonConfiguracion", kSettings, kRoundSize, "button_round", "", "icon_settings");
+
+    // Dialogs over the menu, in drawing order.
+    eng::GameObject* sinMonedas = menus::buildSinMonedas(parts);
+    eng::GameObject* panelTienda = menus::buildTienda(parts, sinMonedas);
+    eng::GameObject* panelPersonajes = menus::buildPersonajes(parts, sinMonedas);
+    eng::GameObject* panelSalir = buildSalir(parts);
+    eng::GameObject* panelIntro = buildIntro(parts);
+    // To the end of the canvas: drawn over the dialogs that open it.
+    sinMonedas->setParent(nullptr);
+    sinMonedas->setParent(parts.canvas);
+    opens(tienda, panelTienda);
+    opens(personajes, panelPersonajes);
+    menus::addHeartItems(parts, sinMonedas);
+
+    // The back key's sound, on an object that is never hidden.
+    eng::GameObject* sonido = m("SonidoAtras", parts.canvas);
+    sonido->ui = true;
+    sonido->add<eng::AudioSource>()->clip = "sfx_back";
+
+    // Added before the game-over back key: on the press that returns to the
+    // main menu this one has already had its turn, so it cannot also open
+    // the exit question.
+    p->addWith<Atras>([&](Atras& a) {
+        a.panel1 = sinMonedas;
+        a.panel3 = panelTienda;
+        a.panel4 = panelPersonajes;
+        a.panel6 = parts.panelComprarCorazones;
+        a.panelSalir = panelSalir;
+        a.panel7 = panelIntro;
+        a.audio = eng::CompRef<eng::AudioSource>(sonido->get<eng::AudioSource>());
+    });
+    p->addWith<IntroAGame>([&](IntroAGame& g) { g.panelIntro = panelIntro; });
+
+    menus::buildPause(parts);
+    menus::wireRunExits(parts, sonido);
+    menus::addChosenCharacter(parts);
+    finishMenus(parts);
+}
+
+void finishMenus(SceneParts& parts) {
+    if (parts.panelConfiguracion && parts.panelInicio)
+        if (Atras* atras = parts.panelInicio->get<Atras>()) atras->panel5 = parts.panelConfiguracion;
+    finishMenus(parts.scene);
+}
+
+void finishMenus(eng::Scene& scene) {
+    eng::GameObject* inicio = scene.findAnyByName("PanelInicio");
+    Atras* atras = inicio ? inicio->get<Atras>() : nullptr;
+    if (!atras) return;
+    // A prompt that pops over a sub-panel closes before it.
+    if (eng::GameObject* evaluar = scene.findAnyByName("PanelEvaluar")) atras->panel2 = evaluar;
+    if (eng::GameObject* config = scene.findAnyByName("PanelConfiguracion")) atras->panel5 = config;
 }
 
 }  // namespace cumulo::content

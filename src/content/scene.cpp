@@ -4,6 +4,7 @@
 #include "content/builders.h"
 #include "content/game_world.h"
 #include "content/main_menu.h"
+#include "content/rewards.h"
 #include "content/world_templates.h"
 #include "engine/components.h"
 #include "engine/scene.h"
@@ -12,6 +13,7 @@ namespace cumulo::content {
 
 void buildScene(eng::Scene& scene) {
     SceneParts parts(scene);
+    buildStartup(parts);  // first object of the scene: the start-up sequence runs first
     // Drawn first: the sky and the background tiles.
     buildBackground(parts);
 
@@ -25,9 +27,10 @@ void buildScene(eng::Scene& scene) {
 
     parts.canvas = scene.create("Canvas");
     parts.canvas->ui = true;
-    buildRunUi(parts);
+    buildRunUi(parts, templates);
     buildMainMenu(parts);
     buildAudio(parts);
+    buildRewards(parts);  // last: wires into the others' controls; its advert overlay is on top
 }
 
 }  // namespace cumulo::content

@@ -1,9 +1,408 @@
 #include "content/world_templates.h"
 
+#include <string>
+
+#include "game/hazards/enemigos.h"
+#include "game/hazards/movers.h"
+#include "game/hazards/pickups.h"
+#include "game/world/anclas.h"
+#include "game/world/spawners.h"
+
 namespace cumulo::content {
 
-WorldTemplates makeWorldTemplates() { return {}; }
+namespace {
 
-void addWorldGenerators(const Maker&, eng::GameObject*, eng::GameObject*, const WorldTemplates&) {}
+using Prop = eng::Animator::Prop;
+using Clip = eng::Animator::Clip;
+using End = eng::Animator::End;
+
+// ---- scene values of the world, in one place --------------------------------
+
+// Drawing order: clouds behind the character (20), hazards around it,
+// effects on top.
+namespace orden {
+constexpr int kNube = 8;
+constexpr int kMoneda = 12;
+constexpr int kPoder = 13;
+constexpr int kMalo = 14;
+constexpr int kAve = 16;
+constexpr int kMisil = 17;
+constexpr int kEnemigo = 18;
+constexpr int kEfecto = 26;
+}  // namespace orden
+
+// The character's columns; bad items stand on them.
+constexpr float kColumnaX[3] = {-1.9f, 0.0f, 1.9f};
+constexpr float kFilaPaso = 3.0f;  // between the rows of one combination
+
+// Anchors and clean-up lines, relative to the character's height. The view
+// reaches about 7.8 above the character (10 while a power lowers the framing)
+// and 3.4 below it (up to 4.4 on tall screens).
+namespace ancla {
+constexpr float kSpawnY = 10.0f;
+constexpr float kAvesX = 2.5f;  // flocks stand 2, 4 and 6 beyond this, off screen
+constexpr float kAlienY = 6.6f;  // enemies climb with the character, so they must appear in view
+constexpr float kNubesLimpiaY = -6.0f;
+constexpr float kLimpiaY = -7.5f;
+constexpr float kLimpiaAncho = 40.0f;  // catches birds and angled missiles that drifted sideways
+constexpr float kLadoX = 14.0f;        // side walls for whatever flies off sideways
+constexpr float kLadoAlto = 44.0f;
+constexpr float kLadoCentroY = 10.0f;
+}  // namespace ancla
+
+constexpr float kMisilVelocidad = 2.5f;  // downward, world units per second
+constexpr float kMisilVida = 12.0f;      // a safety net: misses leave through the clean-up line well before
+
+// ---- small helpers ----------------------------------------------------------
+
+eng::Sprite* sprite(eng::GameObject* o, const std::string& id, eng::Vec2 size, int order) {
+    auto* s = o->add<eng::Sprite>();
+    s->sprite = id;
+    s->size = size;
+    s->sortingOrder = order;
+    return s;
+}
+
+eng::Collider* caja(eng::GameObject* o, eng::Vec2 size, eng::Vec2 offset = {}) {
+    auto* c = o->add<eng::Collider>();
+    c->shape = eng::Collider::Shape::Box;
+    c->size = size;
+    c->offset = offset;
+    return c;
+}
+
+eng::Collider* circulo(eng::GameObject* o, float r) {
+    auto* c = o->add<eng::Collider>();
+    c->shape = eng::Collider::Shape::Circle;
+    c->radius = r;
+    return c;
+}
+
+// A fade-and-grow effect; `destruir` makes the effect remove itself at the end.
+eng::TemplatePtr efecto(const std::string& name, const std::string& id, float size, float dur, bool destruir) {
+    auto t = std::make_shared<eng::Template>(name);
+    sprite(t->root(), id, {size, size}, orden::kEfecto);
+    auto* a = t->root()->add<eng::Animator>();
+    Clip c;
+    c.tracks = {{Prop::ScaleX, 0.5f, 1.3f, 0, dur}, {Prop::ScaleY, 0.5f, 1.3f, 0, dur}, {Prop::Alpha, 1, 0, 0, dur}};
+    c.end = destruir ? End::Destroy : End::None;
+    a->clips["Efecto"] = c;
+    a->defaultClip = "Efecto";
+    return t;
+}
+
+// Enemies fade in where they appear and, on "Final", slide off sideways,
+// fade out and are removed. Only x is animated: the climb owns y.
+eng::Animator* animadorEnemigo(eng::GameObject* o, float salidaX, float dur) {
+    auto* a = o->add<eng::Animator>();
+    Clip entrada;
+    entrada.tracks = {{Prop::Alpha, 0, 1, 0, 0.5f}};
+    a->clips["Entrada"] = entrada;
+    a->defaultClip = "Entrada";
+    Clip final;
+    final.tracks = {{Prop::OffsetX, 0, salidaX, 0, dur, true}, {Prop::Alpha, 1, 0, dur * 0.3f, dur * 0.7f}};
+    final.end = End::Destroy;
+    a->clips["Final"] = final;
+    return a;
+}
+
+// ---- templates --------------------------------------------------------------
+
+eng::TemplatePtr moneda(const eng::TemplatePtr& brillo) {
+    auto t = std::make_shared<eng::Template>("Coin");
+    eng::GameObject* r = t->root();
+    r->tag = "Coin";
+    sprite(r, "coin", {0.6f, 0.6f}, orden::kMoneda);
+    circulo(r, 0.28f);  // under half the 0.8 spacing: a column's coins never touch each other
+    r->addWith<Coin>([&](Coin& c) { c.efect = brillo; });
+    return t;
+}
+
+eng::TemplatePtr nube(const eng::TemplatePtr& estallido) {
+    auto t = std::make_shared<eng::Template>("Nube");
+    eng::GameObject* r = t->root();
+    r->tag = "Nubes";
+    auto* s = sprite(r, "cloud_1", {2.0f, 1.2f}, orden::kNube);
+    s->color.a = 0.9f;
+    caja(r, {1.4f, 0.6f});
+    r->addWith<ExplocionNubes>([&](ExplocionNubes& e) {
+        e.Esplocion = estallido;
+        e.nube1 = "cloud_1";
+        e.nube2 = "cloud_2";
+        e.nube3 = "cloud_3";
+        e.nube4 = "cloud_4";
+        e.nube5 = "cloud_5";
+        e.nube6 = "cloud_6";
+        e.nube7 = "cloud_7";
+        e.nube8 = "cloud_8";
+    });
+    return t;
+}
+
+// A bad item: the "Malo" trigger carries the picture, so whatever removes the
+// trigger also removes what the player sees.
+enum class Extra { Nada, GiroLento, Sierra, Cae };
+eng::TemplatePtr itemMalo(const std::string& name, const std::string& id, Extra extra) {
+    auto t = std::make_shared<eng::Template>(name);
+    eng::GameObject* r = t->root();
+    r->add<ItemMalo>();
+    if (extra == Extra::Cae) r->addWith<RocketSombrilla>([](RocketSombrilla& s) { s.velocidad = 0.25f; });
+    eng::GameObject* malo = t->create("Malo", r);
+    malo->tag = "Malo";
+    sprite(malo, id, {1.1f, 1.1f}, orden::kMalo);
+    circulo(malo, 0.42f);
+    if (extra == Extra::GiroLento) malo->addWith<GirarContinua>([](GirarContinua& g) { g.speed = 45; });
+    if (extra == Extra::Sierra) malo->add<GirarContinua>();
+    return t;
+}
+
+// A combination: rows from the bottom up, one letter per column: 'S' a slot
+// that always holds a bad item, 'M' a slot that holds one half of the time,
+// '.' a free cell. Every row keeps a free cell, and one column stays free
+// through all rows of a combination, so there is always a straight way
+// through. The root's trigger sits on the top row, so the clean-up line takes
+// the whole combination once all of it is below the screen.
+eng::TemplatePtr combinacion(const std::string& name, const std::vector<std::string>& filas,
+                             const std::vector<eng::TemplatePtr>& items) {
+    auto t = std::make_shared<eng::Template>(name);
+    eng::GameObject* r = t->root();
+    float arriba = kFilaPaso * static_cast<float>(filas.size() - 1);
+    caja(r, {5.0f, 1.0f}, {0, arriba});
+    for (std::size_t f = 0; f < filas.size(); ++f) {
+        for (int c = 0; c < 3; ++c) {
+            char k = filas[f][c];
+            if (k == '.') continue;
+            eng::GameObject* slot = t->create("Slot" + std::to_string(f) + std::to_string(c), r);
+            slot->localPosition = {kColumnaX[c], kFilaPaso * static_cast<float>(f), 0};
+            slot->addWith<ItemBadCreate>([&](ItemBadCreate& s) {
+                s.item1 = items[0];
+                s.item2 = items[1];
+                s.item3 = items[2];
+                s.item4 = items[3];
+                if (k == 'S') {
+                    s.CantidadItem = 4;  // always one of the four
+                    s.item8 = items[0];
+                }
+                // 'M': draws of 5 to 8 find empty slots and an empty item8: nothing.
+            });
+        }
+    }
+    return t;
+}
+
+eng::TemplatePtr ave(const std::string& name, bool left, float velocidad) {
+    auto t = std::make_shared<eng::Template>(name);
+    eng::GameObject* r = t->root();
+    sprite(r, "bird_fly_1", {1.0f, 0.72f}, orden::kAve);
+    caja(r, {0.8f, 0.5f});
+    auto* a = r->add<eng::Animator>();
+    Clip tumbo;  // knocked away: it spins and pales as it drifts off
+    tumbo.tracks = {{Prop::Rotation, 0, 720, 0, 1.2f}, {Prop::Alpha, 1, 0.6f, 0, 1.2f}};
+    a->clips["Final"] = tumbo;
+    r->addWith<Bird>([&](Bird& b) {
+        b.velocidad = velocidad;
+        b.Left = left;
+        b._animator = eng::CompRef<eng::Animator>(a);
+    });
+    r->add<AleteoAve>();
+    return t;
+}
+
+eng::TemplatePtr misil() {
+    auto t = std::make_shared<eng::Template>("Misil");
+    eng::GameObject* r = t->root();
+    caja(r, {0.3f, 0.3f});  // for the clean-up line, should the warhead be gone already
+    r->addWith<MoverMisil>([](MoverMisil& m) {
+        m.velocidad = kMisilVelocidad;
+        m.vida = kMisilVida;
+    });
+    eng::GameObject* cabeza = t->create("Cabeza", r);
+    cabeza->tag = "Malo";
+    cabeza->localPosition = {0, -0.2f, 0};  // clear of the shooter's trigger, which sits above its centre
+    cabeza->localRotation = 180;            // the art points up; missiles fly down
+    sprite(cabeza, "missile", {0.3f, 0.8f}, orden::kMisil);
+    circulo(cabeza, 0.15f);
+    return t;
+}
+
+eng::TemplatePtr alien(const eng::TemplatePtr& bala) {
+    auto t = std::make_shared<eng::Template>("Alien");
+    eng::GameObject* r = t->root();
+    auto* s = sprite(r, "alien", {1.3f, 1.1f}, orden::kEnemigo);
+    caja(r, {1.1f, 0.4f}, {0, 0.35f});  // its top clears the hazards it climbs into
+    auto* a = animadorEnemigo(r, 5.0f, 1.2f);
+    r->addWith<Alien>([&](Alien& al) {
+        al.missil = bala;
+        al._animator = eng::CompRef<eng::Animator>(a);
+        al.spriteAlien = eng::CompRef<eng::Sprite>(s);
+    });
+    return t;
+}
+
+struct DatosEnemigo {
+    const char* name;
+    const char* art;
+    eng::Vec2 size;
+    float canonY;
+    int disparosMin, disparosMax;
+    float velocidad;
+    float rotacion;
+    float salidaX;
+    bool jefe;
+};
+
+eng::TemplatePtr enemigo(const DatosEnemigo& d, const eng::TemplatePtr& bala) {
+    auto t = std::make_shared<eng::Template>(d.name);
+    eng::GameObject* r = t->root();
+    sprite(r, d.art, d.size, orden::kEnemigo);
+    caja(r, {d.size.x * 0.85f, 0.45f}, {0, d.size.y * 0.3f});
+    eng::GameObject* canon = t->create("Canon", r);
+    canon->localPosition = {0, d.canonY, 0};
+    auto* a = animadorEnemigo(r, d.salidaX, d.jefe ? 1.6f : 1.2f);
+    if (d.jefe) r->add<IndicarBadActi>();
+    r->addWith<Enemigo>([&](Enemigo& e) {
+        e.missil = bala;
+        e._animator = eng::CompRef<eng::Animator>(a);
+        e.ubicacionBala = canon;
+        e.DisparosMin = d.disparosMin;
+        e.DisparosMax = d.disparosMax;
+        e.velocidadEnemigo = d.velocidad;
+        e.Rotacion = d.rotacion;
+    });
+    return t;
+}
+
+eng::TemplatePtr itemPoder() {
+    auto t = std::make_shared<eng::Template>("ItemPoder");
+    eng::GameObject* r = t->root();
+    r->tag = "ActivarPoder";
+    sprite(r, "powerup", {0.9f, 0.9f}, orden::kPoder);
+    circulo(r, 0.4f);
+    return t;
+}
+
+eng::TemplatePtr destructorBad(const eng::TemplatePtr& explosion) {
+    auto t = std::make_shared<eng::Template>("DestructorBad");
+    eng::GameObject* r = t->root();
+    caja(r, {6.4f, 9.0f}, {0, 2.5f});  // the columns around and ahead of the character
+    r->addWith<DestruirItemMalo>([&](DestruirItemMalo& d) { d.Esplocion = explosion; });
+    auto* a = r->add<eng::Animator>();
+    Clip vida;
+    vida.tracks = {{Prop::Alpha, 1, 1, 0, 0.5f}};
+    vida.end = End::Destroy;
+    a->clips["Vida"] = vida;
+    a->defaultClip = "Vida";
+    return t;
+}
+
+}  // namespace
+
+WorldTemplates makeWorldTemplates() {
+    WorldTemplates t;
+    t.explosion = efecto("Explosion", "explosion", 2.0f, 0.8f, false);  // creators remove it after 5 s
+    t.burst = efecto("EstallidoNube", "burst", 1.8f, 0.6f, false);      // removed after 5 s
+    t.pickup = efecto("BrilloMoneda", "sparkle", 0.9f, 0.5f, false);    // removed after 1 s
+    t.revive = efecto("EfectoRevivir", "revive", 2.4f, 1.2f, true);     // nobody else removes it
+    t.coin = moneda(t.pickup);
+    t.cloud = nube(t.burst);
+    t.powerUpItem = itemPoder();
+    t.missile = misil();
+    t.destructorBad = destructorBad(t.explosion);
+
+    t.badItems = {itemMalo("Mina", "bad_1", Extra::GiroLento), itemMalo("NubeTormenta", "bad_2", Extra::Nada),
+                  itemMalo("Sierra", "bad_3", Extra::Sierra), itemMalo("Bomba", "bad_4", Extra::Cae)};
+    t.badCombos = {
+        combinacion("Comb1", {"SS."}, t.badItems),
+        combinacion("Comb2", {".SS"}, t.badItems),
+        combinacion("Comb3", {"S.S"}, t.badItems),
+        combinacion("Comb4", {"SM.", "S.."}, t.badItems),
+        combinacion("Comb5", {".MS", "..S", ".MS"}, t.badItems),
+        combinacion("Comb6", {"M.M", "S.S"}, t.badItems),
+    };
+
+    // Right-side flocks fly left, left-side flocks fly right; steps per frame.
+    const float velocidades[4] = {0.05f, 0.06f, 0.07f, 0.08f};
+    for (int i = 0; i < 4; ++i) {
+        t.birdsRight.push_back(ave("AveDerecha" + std::to_string(i + 1), true, velocidades[i]));
+        t.birdsLeft.push_back(ave("AveIzquierda" + std::to_string(i + 1), false, velocidades[i]));
+    }
+
+    t.alien = alien(t.missile);
+    const DatosEnemigo enemigos[] = {
+        {"Enemigo1", "enemy_1", {1.3f, 1.1f}, -0.75f, 4, 10, 1.8f, 0, -5.0f, false},
+        // Shoots slanted: its missiles cross into the next column.
+        {"Enemigo2", "enemy_2", {1.3f, 1.1f}, -0.75f, 3, 8, 2.4f, 12.0f, 5.0f, false},
+        {"Jefe", "boss", {2.2f, 1.7f}, -1.0f, 8, 14, 1.2f, 0, 6.0f, true},
+    };
+    for (const auto& d : enemigos) t.enemies.push_back(enemigo(d, t.missile));
+    return t;
+}
+
+void addWorldGenerators(const Maker& m, eng::GameObject* worldRoot, eng::GameObject* player,
+                        const WorldTemplates& t) {
+    // The anchors and the clean-up lines hang below an object that keeps the
+    // character's height; the spawners themselves stay still at the origin.
+    eng::GameObject* sigue = m("Ubicaciones", worldRoot);
+    sigue->addWith<SeguirJugador>([&](SeguirJugador& s) { s.objetivo = player; });
+    auto punto = [&](const char* name, float x, float y) {
+        eng::GameObject* o = m(name, sigue);
+        o->localPosition = {x, y, 0};
+        return o;
+    };
+    eng::GameObject* spawn = punto("UbicacionSpawn", 0, ancla::kSpawnY);
+    eng::GameObject* avesDer = punto("UbicacionAves", ancla::kAvesX, ancla::kSpawnY);
+    eng::GameObject* avesIzq = punto("UbicacionAvesLeft", -ancla::kAvesX, ancla::kSpawnY);
+    eng::GameObject* alienAncla = punto("UbicacionAlien", 0, ancla::kAlienY);
+
+    eng::GameObject* limpiaNubes = punto("LimpiadorNubes", 0, ancla::kNubesLimpiaY);
+    caja(limpiaNubes, {ancla::kLimpiaAncho, 1.0f});
+    limpiaNubes->add<DestruirNubes>();
+    eng::GameObject* limpia = punto("LimpiadorAbajo", 0, ancla::kLimpiaY);
+    caja(limpia, {ancla::kLimpiaAncho, 1.5f});
+    limpia->add<DestrutorTregger>();
+    for (float lado : {-1.0f, 1.0f}) {
+        eng::GameObject* pared = punto(lado < 0 ? "LimpiadorIzquierda" : "LimpiadorDerecha", lado * ancla::kLadoX,
+                                       ancla::kLadoCentroY);
+        caja(pared, {2.0f, ancla::kLadoAlto});
+        pared->add<DestrutorTregger>();
+    }
+
+    m("GeneradorCoins", worldRoot)->addWith<CoinGenerador>([&](CoinGenerador& g) {
+        g.ubicacion = spawn;
+        g.coin = t.coin;
+    });
+    m("GeneradorComb", worldRoot)->addWith<CombGenerador>([&](CombGenerador& g) {
+        g.ubicacion = spawn;
+        const auto& c = t.badCombos;
+        auto at = [&](std::size_t i) { return i < c.size() ? c[i] : nullptr; };
+        g.item1 = at(0);
+        g.item2 = at(1);
+        g.item3 = at(2);
+        g.item4 = at(3);
+        g.item5 = at(4);
+        g.item6 = at(5);
+    });
+    m("GeneradorNubes", worldRoot)->addWith<GeneradorNubes>([&](GeneradorNubes& g) {
+        g.nube = t.cloud;
+        g.ubicacion = spawn;
+    });
+    m("GeneradorAves", worldRoot)->addWith<BerdCreador>([&](BerdCreador& g) {
+        g.aves = t.birdsRight;
+        g.avesLeft = t.birdsLeft;
+        g.ubicacion = avesDer;
+        g.ubicacionLeft = avesIzq;
+    });
+    m("GeneradorPoder", worldRoot)->addWith<PoderGenerador>([&](PoderGenerador& g) {
+        g.ubicacion = spawn;
+        g.ActivaPoder = t.powerUpItem;
+    });
+    // Missiles become children of this object, looked up by its name.
+    m("GeneradorAlien", worldRoot)->addWith<AlienGenerador>([&](AlienGenerador& g) {
+        g.ubicacion = alienAncla;
+        g.player = player;
+        if (t.alien) g.enemigos.push_back(t.alien);
+        for (const auto& e : t.enemies) g.enemigos.push_back(e);
+    });
+}
 
 }  // namespace cumulo::content

@@ -16,7 +16,10 @@ namespace plat {
 namespace {
 // Rasterised pictures and text kept across frames; past this the least
 // recently used go (a scene uses far less; this bounds a long session).
-constexpr std::size_t kCacheBudget = 24u << 20;
+constexpr std::size_t kCacheBudget = 16u << 20;
+// A text not drawn for this many frames goes anyway: counters and timers
+// make a new string most frames and none of the old ones comes back.
+constexpr std::uint64_t kTextIdleFrames = 120;
 constexpr int kMaxRaster = 4096;
 
 Uint8 to8(float v) { return static_cast<Uint8>(std::lround(eng::clamp01(v) * 255.f)); }
@@ -63,7 +66,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* r) : r_(r) {}
 SceneRenderer::~SceneRenderer() {
     for (auto& [k, e] : sprites_) SDL_DestroyTexture(e.tex);
     for (auto& [k, e] : texts_) SDL_DestroyTexture(e.tex);
-    if (placeholder_) SDL_DestroyTexture(placeholder_);
+    if (placeholder_.tex) SDL_DestroyTexture(placeholder_.tex);
 }
 
 bool SceneRenderer::init(std::string* error) {
@@ -72,7 +75,7 @@ bool SceneRenderer::init(std::string* error) {
 }
 
 SDL_Texture* SceneRenderer::placeholderTexture() {
-    if (placeholder_) return placeholder_;
+    if (placeholder_.tex) return placeholder_.tex;
     // A magenta rounded rectangle: impossible to miss, never fatal.
     const int n = 64, rad = 14;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -86,18 +89,40 @@ SDL_Texture* SceneRenderer::placeholderTexture() {
             if (dx * dx + dy * dy <= rad * rad)
                 px[y * (s->pitch / 4) + x] = SDL_MapRGBA(s->format, 0xff, 0x00, 0xff, 0xff);
         }
-    placeholder_ = SDL_CreateTextureFromSurface(r_, s);
+    placeholder_.tex = SDL_CreateTextureFromSurface(r_, s);
     SDL_FreeSurface(s);
-    if (placeholder_) SDL_SetTextureBlendMode(placeholder_, SDL_BLENDMODE_BLEND);
-    return placeholder_;
+    if (placeholder_.tex) SDL_SetTextureBlendMode(placeholder_.tex, SDL_BLENDMODE_BLEND);
+    placeholder_.w = placeholder_.h = n;
+    return placeholder_.tex;
 }
 
-SDL_Texture* SceneRenderer::spriteTexture(const std::string& id, int pw, int ph, bool* placeholder) {
-    *placeholder = false;
+namespace {
+SDL_Surface* rasterise(const std::string& svg, int w, int h) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    return s;
+}
+
+bool isOpaque(SDL_Surface* s) {
+    if (!s->format->Amask) return true;
+    if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
+    const Uint32 a = s->format->Amask;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & a) != a) return false;
+    }
+    return true;
+}
+}  // namespace
+
+const SceneRenderer::Entry* SceneRenderer::spriteTexture(const std::string& id, int pw, int ph) {
     auto key = std::make_tuple(id, pw, ph);
     if (auto it = sprites_.find(key); it != sprites_.end()) {
         it->second.lastUsed = frame_;
-        return it->second.tex;
+        return &it->second;
     }
     auto [svgIt, fresh] = svgs_.try_emplace(id);
     Svg& svg = svgIt->second;
@@ -109,32 +134,50 @@ SDL_Texture* SceneRenderer::spriteTexture(const std::string& id, int pw, int ph,
             SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "sprite '%s' not found; drawing a placeholder", id.c_str());
         }
     }
-    if (!svg.missing) {
-        SDL_RWops* rw = SDL_RWFromConstMem(svg.data.data(), static_cast<int>(svg.data.size()));
-        SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, pw, ph) : nullptr;
-        if (rw) SDL_RWclose(rw);
-        SDL_Texture* t = nullptr;
-        if (s) {
-            t = SDL_CreateTextureFromSurface(r_, s);
-            SDL_FreeSurface(s);
+    if (svg.missing) return nullptr;
+    SDL_Surface* s = rasterise(svg.data, pw, ph);
+    if (s && s->w > 0 && s->h > 0) {
+        // The picture keeps its own proportions when rasterised; a sprite
+        // drawn at other proportions is stretched, so rasterise it large
+        // enough to cover the drawn size in both directions.
+        float fx = static_cast<float>(pw) / static_cast<float>(s->w);
+        float fy = static_cast<float>(ph) / static_cast<float>(s->h);
+        float cover = std::min(std::max(fx, fy), 4.f);
+        if (cover > 1.1f && pw * cover <= kMaxRaster && ph * cover <= kMaxRaster) {
+            if (SDL_Surface* big = rasterise(svg.data, static_cast<int>(std::ceil(pw * cover)),
+                                             static_cast<int>(std::ceil(ph * cover)))) {
+                SDL_FreeSurface(s);
+                s = big;
+            }
         }
-        if (t) {
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-            int w = 0, h = 0;
-            SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
-            Entry e{t, w, h, frame_, static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4};
-            bytes_ += e.bytes;
-            sprites_.emplace(key, e);
-            stats_.rasterised++;
-            return t;
-        }
+    }
+    // SVG rasters come as ABGR; blits from another format than the target's
+    // take SDL's slow converting path on every frame.
+    if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(s);
+        s = conv;
+    }
+    Entry e;
+    if (s) {
+        e.opaque = isOpaque(s);
+        e.tex = SDL_CreateTextureFromSurface(r_, s);
+        SDL_FreeSurface(s);
+    }
+    if (!e.tex) {
         svg.missing = true;
         SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "sprite '%s' cannot be drawn (%s); drawing a placeholder",
                     id.c_str(), IMG_GetError());
+        return nullptr;
     }
-    *placeholder = true;
-    return placeholderTexture();
+    SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(e.tex, SDL_ScaleModeLinear);
+    SDL_QueryTexture(e.tex, nullptr, nullptr, &e.w, &e.h);
+    e.lastUsed = frame_;
+    e.bytes = static_cast<std::size_t>(e.w) * static_cast<std::size_t>(e.h) * 4;
+    bytes_ += e.bytes;
+    stats_.rasterised++;
+    return &sprites_.emplace(key, e).first->second;
 }
 
 const SceneRenderer::Entry* SceneRenderer::textTexture(const eng::TextLabel& l, int px, int ow, float boxW,
@@ -203,41 +246,78 @@ const SceneRenderer::Entry* SceneRenderer::textTexture(const eng::TextLabel& l, 
     return &texts_.emplace(std::move(key), e).first->second;
 }
 
-void SceneRenderer::drawSprite(eng::Engine& e, const eng::GameObject& o, const eng::Sprite& s, bool ui,
-                               eng::Camera* cam) {
-    if (s.color.a <= 0.002f || s.sprite.empty()) return;
+bool SceneRenderer::placeSprite(eng::Engine& e, const eng::GameObject& o, const eng::Sprite& s, bool ui,
+                                eng::Camera* cam, Placed& p) {
+    if (s.color.a <= 0.002f || s.sprite.empty()) return false;
     eng::Vec2 c, perUnit;
     if (ui) {
         c = e.referenceToScreen(o.position().xy());
         perUnit = {static_cast<float>(e.screenWidth) / eng::Engine::kRefWidth,
                    static_cast<float>(e.screenHeight) / eng::Engine::kRefHeight};
     } else {
-        if (!cam || cam->orthoSize <= 0) return;
+        if (!cam || cam->orthoSize <= 0) return false;
         c = worldToScreen(e, *cam, o.position().xy());
         float k = static_cast<float>(e.screenHeight) / (cam->orthoSize * 2);
         perUnit = {k, k};
     }
     eng::Vec2 sc = o.scale();
     float w = s.size.x * sc.x * perUnit.x, h = s.size.y * sc.y * perUnit.y;
-    int flip = SDL_FLIP_NONE;
-    if (s.flipX != (w < 0)) flip |= SDL_FLIP_HORIZONTAL;
-    if (h < 0) flip |= SDL_FLIP_VERTICAL;
+    p.flip = SDL_FLIP_NONE;
+    if (s.flipX != (w < 0)) p.flip |= SDL_FLIP_HORIZONTAL;
+    if (h < 0) p.flip |= SDL_FLIP_VERTICAL;
     w = std::fabs(w);
     h = std::fabs(h);
-    if (w < 0.5f || h < 0.5f) return;
-    SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
-    if (offScreen(dst, static_cast<float>(e.screenWidth), static_cast<float>(e.screenHeight))) return;
-    bool ph = false;
-    SDL_Texture* t = spriteTexture(s.sprite, rasterSize(w * pixelScale_), rasterSize(h * pixelScale_), &ph);
+    if (w < 0.5f || h < 0.5f) return false;
+    p.dst = SDL_FRect{c.x - w / 2, c.y - h / 2, w, h};
+    if (offScreen(p.dst, static_cast<float>(e.screenWidth), static_cast<float>(e.screenHeight))) return false;
+    // A sprite at its own size is rasterised to the pixel and copied 1:1
+    // (stretching is the costly part of software drawing); one whose scale is
+    // animated is rasterised in coarse steps and stretched a little.
+    bool scaled = sc.x != 1.f || sc.y != 1.f;
+    p.rw = scaled ? rasterSize(w * pixelScale_) : std::max(1, static_cast<int>(std::lround(w * pixelScale_)));
+    p.rh = scaled ? rasterSize(h * pixelScale_) : std::max(1, static_cast<int>(std::lround(h * pixelScale_)));
+    if (!scaled && pixelScale_ == 1.f) {
+        p.dst.w = static_cast<float>(p.rw);
+        p.dst.h = static_cast<float>(p.rh);
+        p.dst.x = std::round(c.x - p.dst.w / 2);
+        p.dst.y = std::round(c.y - p.dst.h / 2);
+    }
+    p.angle = -o.rotation();
+    p.entry = spriteTexture(s.sprite, p.rw, p.rh);
+    return true;
+}
+
+bool SceneRenderer::coversScreen(eng::Engine& e, const eng::GameObject& o, const eng::Sprite& s, eng::Camera* cam) {
+    Placed p;
+    if (!placeSprite(e, o, s, false, cam, p) || !p.entry || !p.entry->opaque) return false;
+    return s.color.a >= 1.f && std::fmod(p.angle, 360.f) == 0.f && p.dst.x <= 0 && p.dst.y <= 0 &&
+           p.dst.x + p.dst.w >= static_cast<float>(e.screenWidth) &&
+           p.dst.y + p.dst.h >= static_cast<float>(e.screenHeight);
+}
+
+void SceneRenderer::drawSprite(eng::Engine& e, const eng::GameObject& o, const eng::Sprite& s, bool ui,
+                               eng::Camera* cam) {
+    Placed p;
+    if (!placeSprite(e, o, s, ui, cam, p)) return;
+    const Entry* ent = p.entry;
+    SDL_Texture* t = ent ? ent->tex : placeholderTexture();
     if (!t) return;
-    if (ph) {
-        stats_.placeholders++;
-        SDL_SetTextureColorMod(t, 255, 255, 255);
-    } else {
+    if (ent) {
+        // Colour modulation takes SDL's slow blitter even when it is white:
+        // only ask for it when it changes something.
         SDL_SetTextureColorMod(t, to8(s.color.r), to8(s.color.g), to8(s.color.b));
+        // Opaque pictures (skies) are copied, not blended: much cheaper in software.
+        bool copy = ent->opaque && s.color.a >= 1.f && std::fmod(p.angle, 360.f) == 0.f;
+        SDL_SetTextureBlendMode(t, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    } else {
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        stats_.placeholders++;
     }
     SDL_SetTextureAlphaMod(t, to8(s.color.a));
-    SDL_RenderCopyExF(r_, t, nullptr, &dst, -o.rotation(), nullptr, static_cast<SDL_RendererFlip>(flip));
+    if (p.angle == 0.f && p.flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(r_, t, nullptr, &p.dst);
+    else
+        SDL_RenderCopyExF(r_, t, nullptr, &p.dst, p.angle, nullptr, static_cast<SDL_RendererFlip>(p.flip));
     stats_.spritesDrawn++;
 }
 
@@ -279,12 +359,6 @@ void SceneRenderer::draw(eng::Engine& e) {
     // The camera and transforms read the current engine.
     eng::Camera* cam = e.mainCamera();
 
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r_, clearR, clearG, clearB, 255);
-    // Only the game area: in a window the letterbox bars stay as they are.
-    SDL_FRect all{0, 0, static_cast<float>(e.screenWidth), static_cast<float>(e.screenHeight)};
-    SDL_RenderFillRectF(r_, &all);
-
     struct WorldItem {
         int order;
         const eng::GameObject* obj;
@@ -316,6 +390,15 @@ void SceneRenderer::draw(eng::Engine& e) {
 
     std::stable_sort(world.begin(), world.end(),
                      [](const WorldItem& a, const WorldItem& b) { return a.order < b.order; });
+    // The sky colour first, unless an opaque picture covers the whole screen
+    // anyway (a full-screen fill is a third of a millisecond in software).
+    if (world.empty() || !coversScreen(e, *world.front().obj, *world.front().sprite, cam)) {
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, clearR, clearG, clearB, 255);
+        // Only the game area: in a window the letterbox bars stay as they are.
+        SDL_FRect all{0, 0, static_cast<float>(e.screenWidth), static_cast<float>(e.screenHeight)};
+        SDL_RenderFillRectF(r_, &all);
+    }
     for (auto& it : world) drawSprite(e, *it.obj, *it.sprite, false, cam);
     for (auto& [o, l] : worldLabels) drawLabel(e, *o, *l, false, cam);
 
@@ -332,6 +415,16 @@ void SceneRenderer::draw(eng::Engine& e) {
 }
 
 void SceneRenderer::trimCaches() {
+    if (frame_ % 30 == 0)
+        for (auto it = texts_.begin(); it != texts_.end();) {
+            if (frame_ - it->second.lastUsed > kTextIdleFrames) {
+                bytes_ -= it->second.bytes;
+                SDL_DestroyTexture(it->second.tex);
+                it = texts_.erase(it);
+            } else {
+                ++it;
+            }
+        }
     stats_.cachedBytes = bytes_;
     if (bytes_ <= kCacheBudget) return;
     // Drop what this frame did not use, oldest first, until under budget.

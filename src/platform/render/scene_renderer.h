@@ -13,6 +13,8 @@
 #include "engine/engine.h"
 #include "platform/render/fonts.h"
 
+#include <SDL_rect.h>
+
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -60,14 +62,24 @@ private:
         int w = 0, h = 0;
         std::uint64_t lastUsed = 0;
         std::size_t bytes = 0;
+        bool opaque = false;  // no transparent pixel: may be copied without blending
     };
     struct Svg {
         bool missing = false;
         std::string data;
     };
-    SDL_Texture* spriteTexture(const std::string& id, int pw, int ph, bool* placeholder);
+    const Entry* spriteTexture(const std::string& id, int pw, int ph);
     SDL_Texture* placeholderTexture();
     const Entry* textTexture(const eng::TextLabel& l, int px, int outlinePx, float boxW, float boxH);
+    struct Placed {
+        SDL_FRect dst;
+        int rw = 0, rh = 0, flip = 0;
+        float angle = 0;
+        const Entry* entry = nullptr;  // null: draw the placeholder
+    };
+    bool placeSprite(eng::Engine& e, const eng::GameObject& o, const eng::Sprite& s, bool ui, eng::Camera* cam,
+                     Placed& p);
+    bool coversScreen(eng::Engine& e, const eng::GameObject& o, const eng::Sprite& s, eng::Camera* cam);
     void drawSprite(eng::Engine& e, const eng::GameObject& o, const eng::Sprite& s, bool ui, eng::Camera* cam);
     void drawLabel(eng::Engine& e, const eng::GameObject& o, const eng::TextLabel& l, bool ui, eng::Camera* cam);
     void trimCaches();
@@ -81,7 +93,7 @@ private:
     std::unordered_map<std::string, Svg> svgs_;
     std::map<std::tuple<std::string, int, int>, Entry> sprites_;
     std::map<std::string, Entry> texts_;
-    SDL_Texture* placeholder_ = nullptr;
+    Entry placeholder_;
     std::size_t bytes_ = 0;
     Stats stats_;
 };

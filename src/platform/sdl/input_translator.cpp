@@ -38,18 +38,15 @@ bool mapKey(SDL_Keycode k, eng::Key& out) {
 }
 }  // namespace
 
-void InputTranslator::setView(int logicalW, int logicalH, int windowW, int windowH) {
+void InputTranslator::setView(int logicalW, int logicalH) {
     logicalW_ = logicalW;
     logicalH_ = logicalH;
-    windowW_ = windowW;
-    windowH_ = windowH;
 }
 
 void InputTranslator::queue(const SDL_Event& ev) { queue_.push_back(ev); }
 
 eng::Vec2 InputTranslator::fingerToLogical(float nx, float ny) const {
-    Letterbox lb = fitLetterbox(windowW_, windowH_, logicalW_, logicalH_);
-    return {lb.toLogicalX(nx * static_cast<float>(windowW_)), lb.toLogicalY(ny * static_cast<float>(windowH_))};
+    return {nx * static_cast<float>(logicalW_), ny * static_cast<float>(logicalH_)};
 }
 
 int InputTranslator::fingerSlot(SDL_FingerID id, bool create) {

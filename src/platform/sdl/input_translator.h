@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "engine/input.h"
-#include "platform/render/letterbox.h"
 
 namespace plat {
 
 class InputTranslator {
 public:
-    // Logical screen size and the letterbox of the window, for touch-screen
-    // fingers (SDL gives them in 0..1 of the whole window).
-    void setView(int logicalW, int logicalH, int windowW, int windowH);
+    // Logical screen size, for touch-screen fingers. With a logical size set
+    // on the renderer SDL already gives them in 0..1 of the game area (the
+    // letterbox bars taken off), so they only need scaling.
+    void setView(int logicalW, int logicalH);
 
     // Queues an event; it reaches the state at the next apply().
     void queue(const SDL_Event& ev);
@@ -39,7 +39,7 @@ private:
 
     std::deque<SDL_Event> queue_;
     std::vector<SDL_FingerID> fingers_;  // slot = fingerId reported to the game
-    int logicalW_ = 540, logicalH_ = 960, windowW_ = 540, windowH_ = 960;
+    int logicalW_ = 540, logicalH_ = 960;
     bool mouseTouch_ = false;  // the primary button is down and is touch 0
 };
 

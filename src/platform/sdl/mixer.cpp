@@ -24,9 +24,28 @@ void put32(std::vector<Uint8>& b, std::uint32_t v) {
 }
 }  // namespace
 
+struct Mixer::OpenJob {
+    SDL_Thread* thread = nullptr;
+    SDL_atomic_t done{0};
+    bool ok = false;
+    std::string why;
+};
+
+void Mixer::joinOpening() {
+    if (!opening_) return;
+    std::unique_ptr<OpenJob> job = std::move(opening_);
+    if (job->thread) {
+        SDL_WaitThread(job->thread, nullptr);
+    } else {
+        job->ok = openDevice(&job->why);  // no thread could be made: open here
+    }
+    finishOpen(job->ok, job->why);
+}
+
 Mixer::Mixer(ClipSource source) : source_(std::move(source)) {}
 
 Mixer::~Mixer() {
+    joinOpening();  // a device opened in the background is closed below
     if (preload_.valid()) preload_.wait();
     if (open_) {
         Mix_HaltChannel(-1);
@@ -44,22 +63,30 @@ int Mixer::musicChannel(const std::string& clip) {
     return -1;
 }
 
-bool Mixer::open() {
-    if (open_) return true;
-    auto silent = [](const std::string& why) {
-        eng::debugLog("sound off: " + why);
+bool Mixer::openDevice(std::string* why) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        *why = std::string("no audio (") + SDL_GetError() + ")";
         return false;
-    };
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silent(std::string("no audio (") + SDL_GetError() + ")");
+    }
     const char* driver = SDL_GetCurrentAudioDriver();
     if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return silent("no audio device");
+        *why = "no audio device";
+        return false;
     }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        std::string why = Mix_GetError();
+        *why = std::string("cannot open the audio device (") + Mix_GetError() + ")";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return silent("cannot open the audio device (" + why + ")");
+        return false;
+    }
+    return true;
+}
+
+bool Mixer::finishOpen(bool deviceOk, const std::string& why) {
+    tried_ = true;
+    if (!deviceOk) {
+        eng::debugLog("sound off: " + why);
+        return false;
     }
     int freq = 0, channels = 0;
     Uint16 fmt = 0;
@@ -68,10 +95,40 @@ bool Mixer::open() {
     Mix_ReserveChannels(kMusicChannels);  // effects never take a music channel
     channelOwner_.assign(kMusicChannels + kEffectChannels, nullptr);
     open_ = true;
+    if (!wantPreload_.empty()) preloadInBackground(std::move(wantPreload_));
     return true;
 }
 
+bool Mixer::open() {
+    if (open_) return true;
+    if (opening_) {
+        joinOpening();
+        return open_;
+    }
+    if (tried_) return false;  // said once already; stay silent
+    std::string why;
+    bool ok = openDevice(&why);
+    return finishOpen(ok, why);
+}
+
+void Mixer::openInBackground() {
+    if (open_ || tried_ || opening_) return;
+    opening_ = std::make_unique<OpenJob>();
+    opening_->thread = SDL_CreateThread(
+        [](void* p) -> int {
+            auto* job = static_cast<OpenJob*>(p);
+            job->ok = openDevice(&job->why);
+            SDL_AtomicSet(&job->done, 1);
+            return 0;
+        },
+        "cumulo-audio-open", opening_.get());
+}
+
 void Mixer::preloadInBackground(std::vector<std::string> ids) {
+    if (opening_) {
+        wantPreload_ = std::move(ids);  // once the device is open
+        return;
+    }
     if (!open_ || !source_ || preload_.valid()) return;
     preloadIds_ = ids;
     ClipSource src = source_;
@@ -145,6 +202,7 @@ Mix_Chunk* Mixer::chunk(const std::string& id, bool wait) {
 }
 
 void Mixer::sync(eng::Engine& e) {
+    if (opening_ && (!opening_->thread || SDL_AtomicGet(&opening_->done))) joinOpening();
     if (!open_) return;
     const auto& sources = e.scene().audioSources();
 

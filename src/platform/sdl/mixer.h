@@ -6,6 +6,7 @@
 #include <functional>
 #include <future>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -39,6 +40,11 @@ public:
     // none; the mixer then stays silent and sync() does nothing.
     bool open();
     bool isOpen() const { return open_; }
+    // The same on a worker thread: probing the sound servers can take a
+    // tenth of a second, which would hold up the first frame. sync() finishes
+    // the opening once the device is there; the game is silent until then.
+    void openInBackground();
+    bool opening() const { return opening_ != nullptr; }
 
     // Renders these clips on a worker thread, so the first frames are not
     // held up by synthesis. Clips still missing when needed are rendered at
@@ -66,11 +72,21 @@ private:
     Mix_Chunk* chunk(const std::string& id, bool wait);
     Mix_Chunk* toChunk(const ClipData& d);
     void collectPreloaded();
+    bool finishOpen(bool deviceOk, const std::string& why);
+    // Device probing only, no channel set-up: safe off the main thread.
+    static bool openDevice(std::string* why);
 
     ClipSource source_;
     bool open_ = false;
+    bool tried_ = false;
     int deviceRate_ = 44100;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;  // null: clip has no sound
+    // An SDL thread, not a std::thread: SDL frees its per-thread error
+    // buffer only for threads it made.
+    struct OpenJob;
+    std::unique_ptr<OpenJob> opening_;
+    void joinOpening();
+    std::vector<std::string> wantPreload_;
     std::future<std::map<std::string, ClipData>> preload_;
     std::vector<std::string> preloadIds_;
     Track tracks_[kMusicChannels];

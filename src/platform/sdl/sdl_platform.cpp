@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "engine/log.h"
+#include "platform/render/letterbox.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/sdl/mixer.h"
 
@@ -91,12 +92,7 @@ float SdlPlatform::pixelScale() const {
     return s > 0 ? s : 1;
 }
 
-void SdlPlatform::refreshView() {
-    if (!window_) return;
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    input_.setView(logicalW_, logicalH_, w, h);
-}
+void SdlPlatform::refreshView() { input_.setView(logicalW_, logicalH_); }
 
 void SdlPlatform::setFullscreen(bool on) {
     if (!window_) return;
@@ -236,8 +232,13 @@ int runWindow(eng::Engine& e, SdlPlatform& p, Mixer* mixer, const RunOptions& o)
 
         if (steps > 0 || !drawn) {
             scene.setPixelScale(p.pixelScale());
-            SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-            SDL_RenderClear(r);  // the letterbox bars
+            int ow = 0, oh = 0;
+            SDL_GetRendererOutputSize(r, &ow, &oh);
+            Letterbox lb = fitLetterbox(ow, oh, e.screenWidth, e.screenHeight);
+            if (lb.x >= 0.5f || lb.y >= 0.5f) {  // the bars; the scene covers the rest
+                SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+                SDL_RenderClear(r);
+            }
             scene.draw(e);
             SDL_RenderPresent(r);
             drawn = true;

@@ -1,0 +1,114 @@
+// Console commands for playing runs from scripts:
+//   bot on|off      an autopilot that steps out of the column of the nearest
+//                   hazard ahead, so soak tests and benchmarks can play long runs
+//   spawn-hazard    QA: puts a hazard (tag "Malo") on the character, so a
+//                   script can die on purpose; the next frame's contacts decide
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "app/commands.h"
+#include "app/console.h"
+#include "engine/engine.h"
+#include "game/run/control.h"
+#include "game/run/partida_actual.h"
+#include "platform/headless/headless_platform.h"
+
+namespace app {
+
+namespace {
+
+constexpr float kColumnX[3] = {cumulo::Control::kLeftX, cumulo::Control::kCenterX, cumulo::Control::kRightX};
+constexpr float kLaneHalf = 0.75f;      // a hazard this close to a column's line blocks it
+constexpr float kBehind = 0.4f;         // hazards just below still count (they may be on us)
+constexpr float kMinLookAhead = 3.5f;   // world units
+constexpr float kLookAheadTime = 0.9f;  // seconds of climb
+
+int columnOf(const cumulo::Control& c) {
+    if (c.left) return 0;
+    if (c.rigth) return 2;
+    return 1;
+}
+
+// Distance above the character to the nearest hazard in each column.
+void nearestAhead(eng::Scene& s, eng::Vec3 me, float reach, float (&out)[3]) {
+    for (float& d : out) d = std::numeric_limits<float>::infinity();
+    for (eng::GameObject* h : s.findAllWithTag("Malo")) {
+        float minX, minY, maxX, maxY;
+        if (auto* col = h->get<eng::Collider>(); col && col->enabled) {
+            col->bounds(minX, minY, maxX, maxY);
+        } else {
+            eng::Vec3 p = h->position();
+            minX = p.x - 0.4f, maxX = p.x + 0.4f, minY = p.y - 0.4f, maxY = p.y + 0.4f;
+        }
+        if (maxY < me.y - kBehind || minY > me.y + reach) continue;
+        float ahead = std::max(0.0f, minY - me.y);
+        for (int i = 0; i < 3; ++i)
+            if (maxX > kColumnX[i] - kLaneHalf && minX < kColumnX[i] + kLaneHalf)
+                out[i] = std::min(out[i], ahead);
+    }
+}
+
+void queueDrag(Console& c, bool right) {
+    float w = static_cast<float>(c.engine().screenWidth), h = static_cast<float>(c.engine().screenHeight);
+    eng::Vec2 start{w / 2, h * 0.6f};
+    eng::Vec2 end{start.x + (right ? w / 5 : -w / 5), start.y};
+    plat::HeadlessPlatform::FrameInput press, move, release;
+    press.pressed = true;
+    press.position = start;
+    move.moved = true;
+    move.position = end;
+    release.released = true;
+    release.position = end;
+    c.platform().queue(press);
+    c.platform().queue(move);
+    c.platform().queue(release);
+}
+
+void botStep(Console& c) {
+    if (c.platform().hasPending()) return;  // a drag (ours or the script's) is still going
+    eng::GameObject* p = c.engine().scene().find("PlayerJugador1");
+    auto* ctl = p ? p->get<cumulo::Control>() : nullptr;
+    if (!ctl || c.engine().time().timeScale == 0) return;
+    float reach = std::max(kMinLookAhead, cumulo::PartidaActual::getSpeedY() * kLookAheadTime);
+    float ahead[3];
+    nearestAhead(c.engine().scene(), p->position(), reach, ahead);
+    int here = columnOf(*ctl);
+    if (std::isinf(ahead[here])) return;
+    // The clearest column, the nearer one on a tie; one step toward it per
+    // drag, so a far side column is reached through the middle.
+    int best = here;
+    for (int n = 0; n < 3; ++n)
+        if (ahead[n] > ahead[best] || (ahead[n] == ahead[best] && std::abs(n - here) < std::abs(best - here)))
+            best = n;
+    if (best != here) queueDrag(c, best > here);
+}
+
+}  // namespace
+
+// Declared for game_app.cpp next to addSaveCommands (app/commands.h).
+void addRunCommands(Console& c);
+
+void addRunCommands(Console& c) {
+    auto on = std::make_shared<bool>(false);
+    c.beforeFrame.push_back([on, &c] {
+        if (*on) botStep(c);
+    });
+    c.add("bot", [on](const Console::Args& a) {
+        if (a.size() != 1 || (a[0] != "on" && a[0] != "off")) throw ScriptError{2, "usage: bot on|off"};
+        *on = a[0] == "on";
+    });
+    c.add("spawn-hazard", [&c](const Console::Args& a) {
+        if (!a.empty()) throw ScriptError{2, "usage: spawn-hazard"};
+        eng::Scene& s = c.engine().scene();
+        eng::GameObject* p = s.find("PlayerJugador1");
+        if (!p) throw ScriptError{2, "spawn-hazard: no character in play"};
+        // A child of the world, so it goes when the world goes.
+        eng::GameObject* h = s.create("PeligroQA", s.findWithTag("GameJugando"));
+        h->tag = "Malo";
+        h->setPosition(p->position());
+        h->add<eng::Collider>()->size = {0.6f, 0.6f};
+    });
+}
+
+}  // namespace app

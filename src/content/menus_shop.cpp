@@ -1,0 +1,288 @@
+// The coin shop, the heart items of the heart-buying menu, the character
+// screen and the chosen character in the game world.
+#include <string>
+
+#include "content/menus_parts.h"
+#include "game/i18n/load_palabra.h"
+#include "game/menus/activar_desativar.h"
+#include "game/menus/aspecto.h"
+#include "game/menus/paneles.h"
+#include "game/menus/seleccion.h"
+#include "game/run/hud_counters.h"
+
+namespace cumulo::content::menus {
+
+namespace {
+
+using eng::Vec2;
+
+// ---- scene values, one block per screen ------------------------------------
+
+// Prices: a run brings some 50 to 300 coins, a fresh install holds 1000.
+// Bigger packs are cheaper per piece.
+namespace precios {
+constexpr int kCorazon1 = 150, kCorazon5 = 600, kCorazon12 = 1200;
+constexpr int kPoder1 = 200, kPoder5 = 800, kPoder12 = 1600;
+constexpr int kDesbloqueo = 12000;
+}  // namespace precios
+
+namespace tienda {
+constexpr Vec2 kCard{360, 640}, kCardSize{660, 1000};
+constexpr Vec2 kTitle{360, 205};
+constexpr Vec2 kClose{634, 190}, kCloseSize{96, 96};
+constexpr float kBalanceY = 300;
+constexpr float kCol[3] = {150, 360, 570};
+constexpr float kHeartsY = 475, kPowersY = 735;
+constexpr Vec2 kFeedback{360, 895};
+}  // namespace tienda
+
+namespace item {
+constexpr Vec2 kSize{196, 220};
+constexpr float kIconDy = -52, kAmountDy = 14, kPriceDy = 74;
+constexpr Vec2 kIcon{88, 88}, kPricePill{176, 60};
+constexpr float kCoinDx = -60;
+}  // namespace item
+
+namespace compra {  // inside the run's heart-buying menu
+constexpr float kY = 828;
+constexpr float kCol[2] = {250, 470};
+constexpr Vec2 kFeedback{360, 455};
+}  // namespace compra
+
+namespace personajes {
+constexpr Vec2 kCard{360, 640}, kCardSize{660, 1000};
+constexpr Vec2 kTitleIcon{360, 205};
+constexpr Vec2 kClose{634, 190}, kCloseSize{96, 96};
+constexpr Vec2 kBalance{360, 300};
+constexpr float kCardX[2] = {235, 485};
+constexpr float kCardY = 440;
+constexpr Vec2 kCardSize2{210, 210};
+constexpr Vec2 kCardPicture{150, 150};
+constexpr Vec2 kCheckOffset{78, -78}, kCheckSize{70, 70};
+constexpr Vec2 kPreview{360, 700}, kPreviewSize{280, 280};
+constexpr Vec2 kChoice{360, 940}, kChoiceSize{380, 116};
+constexpr Vec2 kUnlockSize{420, 124};  // covers the choice control while locked
+constexpr Vec2 kLock{470, 610}, kLockSize{96, 96};
+}  // namespace personajes
+
+// Two labels and an icon in a row: "[icon] 1234", rewritten by a counter.
+template <class Counter>
+void balance(const Maker& m, eng::GameObject* parent, const std::string& name, Vec2 at, const std::string& icon) {
+    image(m, parent, name + "Icono", {at.x - 50, at.y}, {56, 56}, icon);
+    eng::GameObject* t = label(m, parent, name, {at.x + 30, at.y}, "", look::kTextSize, {120, 64}, look::kInk);
+    t->get<eng::TextLabel>()->align = eng::TextAlign::Left;
+    t->add<Counter>();
+}
+
+}  // namespace
+
+eng::GameObject* named(SceneParts& parts, const std::string& name) { return parts.scene.findAnyByName(name); }
+
+eng::GameObject* feedback(const Maker& m, eng::GameObject* parent, const std::string& name, Vec2 center) {
+    eng::GameObject* t = image(m, parent, name, center, {300, 84}, "button_green");
+    image(m, t, name + "Icono", {center.x - 50, center.y}, {60, 60}, "icon_check");
+    image(m, t, name + "Brillo", {center.x + 50, center.y}, {60, 60}, "sparkle");
+    t->addWith<InactivarTime>([](InactivarTime& i) { i.segundos = 1.5f; });
+    t->setActive(false);
+    return t;
+}
+
+eng::GameObject* shopItem(const Maker& m, eng::GameObject* parent, const std::string& name, Vec2 c,
+                          const std::string& icon, int cantidad, int precio, bool vida, bool poder,
+                          eng::GameObject* sinMonedas, eng::GameObject* mas) {
+    using namespace item;
+    eng::GameObject* b = button(m, parent, name, c, kSize, "panel_small");
+    image(m, b, name + "Icono", {c.x, c.y + kIconDy}, kIcon, icon);
+    label(m, b, name + "Cantidad", {c.x, c.y + kAmountDy}, "+" + std::to_string(cantidad), look::kTextSize, {170, 60},
+          look::kInk);
+    image(m, b, name + "Precio", {c.x, c.y + kPriceDy}, kPricePill, "button_orange");
+    image(m, b, name + "Moneda", {c.x + kCoinDx, c.y + kPriceDy}, {38, 38}, "icon_coin");
+    label(m, b, name + "PrecioTexto", {c.x + 20, c.y + kPriceDy}, std::to_string(precio), 30, {96, 50});
+    b->addWith<ItemByMonedas>([&](ItemByMonedas& i) {
+        i.precio = precio;
+        i.vida = vida;
+        i.poder = poder;
+        i.cantidad = cantidad;
+        i.panelSinMonedas = sinMonedas;
+        i.panelMas = mas;
+    });
+    return b;
+}
+
+eng::GameObject* buildSinMonedas(SceneParts& parts) {
+    const Maker& m = parts.make;
+    eng::GameObject* p = panel(m, parts.canvas, "PanelSinMonedas", {360, 640}, {480, 330});
+    // "No coins": a coin struck out, the balance under it.
+    image(m, p, "SinMonedasIcono", {360, 590}, {130, 130}, "icon_coin");
+    image(m, p, "SinMonedasTachado", {410, 545}, {70, 70}, "icon_close");
+    bindText(label(m, p, "SinMonedasTexto", {300, 710}, "Coins", look::kTextSize, {200, 64}, look::kInk), "monedas");
+    eng::GameObject* saldo = label(m, p, "SinMonedasSaldo", {460, 710}, "", look::kTextSize, {160, 64}, look::kInk);
+    saldo->add<GetCoin>();
+    // A tap anywhere closes it; otherwise it goes by itself.
+    if (eng::GameObject* fondo = p->child("PanelSinMonedasFondo"))
+        fondo->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.desativar = p; });
+    p->addWith<InactivarTime>([](InactivarTime& i) { i.segundos = 2.5f; });
+    p->setActive(false);
+    return p;
+}
+
+eng::GameObject* buildTienda(SceneParts& parts, eng::GameObject* sinMonedas) {
+    using namespace tienda;
+    const Maker& m = parts.make;
+    eng::GameObject* p = panel(m, parts.canvas, "PanelTienda", kCard, kCardSize);
+    bindText(label(m, p, "TituloTienda", kTitle, "Shop", look::kTitleSize, {420, 90}, look::kInk), "tienda");
+    eng::GameObject* cerrar = button(m, p, "BotonCerrarTienda", kClose, kCloseSize, "button_round", "", "icon_close");
+    cerrar->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.desativar = p; });
+    balance<GetCoin>(m, p, "TiendaMonedas", {kCol[0], kBalanceY}, "icon_coin");
+    balance<GetCorazon>(m, p, "TiendaCorazones", {kCol[1], kBalanceY}, "icon_heart");
+    balance<GetPoderes>(m, p, "TiendaPoderes", {kCol[2], kBalanceY}, "icon_power");
+
+    eng::GameObject* mas = nullptr;
+    // Built after the items so the toast is drawn over them.
+    eng::GameObject* items[6];
+    items[0] = shopItem(m, p, "ItemCorazon", {kCol[0], kHeartsY}, "icon_heart", 1, precios::kCorazon1, true, false,
+                        sinMonedas, nullptr);
+    items[1] = shopItem(m, p, "ItemCorazones5", {kCol[1], kHeartsY}, "icon_heart", 5, precios::kCorazon5, true, false,
+                        sinMonedas, nullptr);
+    items[2] = shopItem(m, p, "ItemCorazones12", {kCol[2], kHeartsY}, "icon_heart", 12, precios::kCorazon12, true,
+                        false, sinMonedas, nullptr);
+    items[3] = shopItem(m, p, "ItemPoder", {kCol[0], kPowersY}, "icon_power", 1, precios::kPoder1, false, true,
+                        sinMonedas, nullptr);
+    items[4] = shopItem(m, p, "ItemPoderes5", {kCol[1], kPowersY}, "icon_power", 5, precios::kPoder5, false, true,
+                        sinMonedas, nullptr);
+    items[5] = shopItem(m, p, "ItemPoderes12", {kCol[2], kPowersY}, "icon_power", 12, precios::kPoder12, false, true,
+                        sinMonedas, nullptr);
+    mas = feedback(m, p, "PanelMas", kFeedback);
+    for (eng::GameObject* i : items) i->get<ItemByMonedas>()->panelMas = mas;
+    p->setActive(false);
+    return p;
+}
+
+void addHeartItems(SceneParts& parts, eng::GameObject* sinMonedas) {
+    eng::GameObject* p = parts.panelComprarCorazones;
+    if (!p) return;
+    const Maker& m = parts.make;
+    eng::GameObject* a = shopItem(m, p, "ItemCorazonCompra1", {compra::kCol[0], compra::kY}, "icon_heart", 1,
+                                  precios::kCorazon1, true, false, sinMonedas, nullptr);
+    eng::GameObject* b = shopItem(m, p, "ItemCorazonCompra5", {compra::kCol[1], compra::kY}, "icon_heart", 5,
+                                  precios::kCorazon5, true, false, sinMonedas, nullptr);
+    eng::GameObject* mas = feedback(m, p, "PanelMasCorazones", compra::kFeedback);
+    a->get<ItemByMonedas>()->panelMas = mas;
+    b->get<ItemByMonedas>()->panelMas = mas;
+}
+
+eng::GameObject* buildPersonajes(SceneParts& parts, eng::GameObject* sinMonedas) {
+    using namespace personajes;
+    const Maker& m = parts.make;
+    eng::GameObject* p = panel(m, parts.canvas, "PanelPersonajes", kCard, kCardSize);
+    image(m, p, "TituloPersonajes", kTitleIcon, {110, 110}, "icon_characters");
+    eng::GameObject* cerrar =
+        button(m, p, "BotonCerrarPersonajes", kClose, kCloseSize, "button_round", "", "icon_close");
+    cerrar->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.desativar = p; });
+    balance<GetCoin>(m, p, "PersonajesMonedas", kBalance, "icon_coin");
+
+    eng::GameObject *tarjeta[2], *check[2], *preview[2], *panelPl[2], *elegir[2];
+    for (int i = 0; i < 2; ++i) {
+        std::string n = std::to_string(i + 1);
+        Vec2 c{kCardX[i], kCardY};
+        tarjeta[i] = button(m, p, "TarjetaPlayer" + n, c, kCardSize2, "panel_small");
+        image(m, tarjeta[i], "TarjetaPlayer" + n + "Imagen", c, kCardPicture, "player" + n);
+        check[i] = image(m, tarjeta[i], "CheckPlayer" + n, {c.x + kCheckOffset.x, c.y + kCheckOffset.y}, kCheckSize,
+                         "icon_check");
+        check[i]->setActive(false);
+    }
+    for (int i = 0; i < 2; ++i) {
+        std::string n = std::to_string(i + 1);
+        preview[i] = image(m, p, "PreviewPlayer" + n, kPreview, kPreviewSize, "player" + n);
+        panelPl[i] = m("PanelPlayer" + n, p);
+        panelPl[i]->ui = true;
+        panelPl[i]->setPosition({kChoice.x, kChoice.y, 0});
+        // Under the choice control: what shows once this character is the chosen one.
+        eng::GameObject* elegido = image(m, panelPl[i], "ElegidoPlayer" + n, kChoice, kChoiceSize, "button_blue");
+        image(m, elegido, "ElegidoPlayer" + n + "Icono", kChoice, {84, 84}, "icon_check");
+        elegir[i] =
+            button(m, panelPl[i], "BotonSeleccionar" + n, kChoice, kChoiceSize, "button_green", "Select", "icon_check");
+        bindText(elegir[i]->child("BotonSeleccionar" + n + "Texto"), "seleccionar");
+    }
+    // The second character's unlock sits over its choice control: until it is
+    // bought, taps there reach the unlock, not the choice.
+    eng::GameObject* bloqueo = m("BloqueoPlayer2", panelPl[1]);
+    bloqueo->ui = true;
+    bloqueo->setPosition({kChoice.x, kChoice.y, 0});
+    image(m, bloqueo, "CandadoPlayer2", kLock, kLockSize, "icon_lock");
+    eng::GameObject* desbloquear = button(m, bloqueo, "BotonDesbloquear", kChoice, kUnlockSize, "button_orange",
+                                          std::to_string(precios::kDesbloqueo), "icon_lock");
+    image(m, desbloquear, "BotonDesbloquearMoneda", {kChoice.x + 150, kChoice.y}, {52, 52}, "icon_coin");
+    desbloquear->addWith<DesbloquearPlayer>([&](DesbloquearPlayer& d) {
+        d.bUnlock = bloqueo;
+        d.panelSinMonedas = sinMonedas;
+        d.precio = precios::kDesbloqueo;
+    });
+
+    for (int i = 0; i < 2; ++i) {
+        int o = 1 - i;
+        tarjeta[i]->addWith<TocarPlayer>([&](TocarPlayer& t) {
+            t.playerActivar = preview[i];
+            t.playerDesativar = preview[o];
+            t.panelActivar = panelPl[i];
+            t.panelDesativar = panelPl[o];
+            t.ChechActivar = check[i];
+            t.CheckDesativar = check[o];
+            t.playerSelect1 = i + 1;
+        });
+        // The chosen character's control hides (its "chosen" plate shows) and
+        // the other's comes back.
+        elegir[i]->addWith<ButtonSeleccionar>([&](ButtonSeleccionar& b) {
+            b.checkActivate = check[i];
+            b.checkDesativar = check[o];
+            b.buttonOcultar = elegir[i];
+            b.buttonMostrar = elegir[o];
+            b.playerSelect = i + 1;
+        });
+    }
+    preview[1]->setActive(false);
+    panelPl[1]->setActive(false);
+    p->setActive(false);
+    return p;
+}
+
+void addChosenCharacter(SceneParts& parts) {
+    if (!parts.gameWorld) return;
+    eng::GameObject* player = parts.gameWorld->root()->findDescendant("PlayerJugador1");
+    if (!player) return;
+    Maker m = Maker::of(*parts.gameWorld);
+    auto* propio = player->get<eng::Sprite>();
+    eng::Vec2 size = propio ? propio->size : eng::Vec2{1.4f, 1.4f};
+    int order = propio ? propio->sortingOrder : 20;
+    // The looks are drawn by two children; the character's own picture only
+    // keeps the facing the steering gives it.
+    if (propio) propio->visible = false;
+    eng::GameObject* look[2];
+    for (int i = 0; i < 2; ++i) {
+        look[i] = m(std::string("Jugador") + std::to_string(i + 1) + "Aspecto", player);
+        look[i]->tag = "Aspecto" + std::to_string(i + 1);  // lets the state count the look in play
+        auto* s = look[i]->add<eng::Sprite>();
+        s->sprite = "player" + std::to_string(i + 1);
+        s->size = size;
+        s->sortingOrder = order;
+        look[i]->add<GiroComoPadre>();
+    }
+    // The second character floats with a gentle sway of its own.
+    auto* anim = look[1]->add<eng::Animator>();
+    eng::Animator::Clip vaiven;
+    vaiven.loop = true;
+    vaiven.tracks = {{eng::Animator::Prop::Rotation, -7, 7, 0, 0.45f},
+                     {eng::Animator::Prop::Rotation, 7, -7, 0.45f, 0.45f},
+                     {eng::Animator::Prop::ScaleY, 1, 1.06f, 0, 0.45f},
+                     {eng::Animator::Prop::ScaleY, 1.06f, 1, 0.45f, 0.45f}};
+    anim->clips["SelectPlayer2"] = vaiven;
+    look[1]->setActive(false);
+    player->addWith<SelectPl>([&](SelectPl& s) {
+        s.player1 = look[0];
+        s.player2 = look[1];
+    });
+    look[1]->addWith<SelectPlayerGamen>(
+        [&](SelectPlayerGamen& g) { g._animator = eng::CompRef<eng::Animator>(anim); });
+}
+
+}  // namespace cumulo::content::menus

@@ -1,0 +1,247 @@
+// The interface of a run: the counters over the game, the death menu with its
+// two ways back, the game-over panel and the heart-buying menu.
+#include "content/game_world.h"
+#include "game/i18n/load_palabra.h"
+#include "game/menus/activar_desativar.h"
+#include "game/powers/revivir.h"
+#include "game/powers/revivir_con_bono.h"
+#include "game/rewards/desativar_video_enable.h"
+#include "game/run/hud_counters.h"
+#include "game/run/interfaz_partida.h"
+#include "game/run/menu_perder.h"
+#include "game/run/play_inicio.h"
+#include "game/run/reponer_posicion.h"
+#include "game/run/resolucion.h"
+
+namespace cumulo::content {
+
+namespace {
+
+using eng::Vec2;
+
+// ---- scene values, one block per screen ------------------------------------
+
+namespace hud {
+constexpr Vec2 kDistPill{190, 72}, kDistPillSize{330, 100};
+constexpr Vec2 kCoinPill{478, 72}, kCoinPillSize{210, 100};
+constexpr Vec2 kCoinIcon{410, 72};
+constexpr Vec2 kCoinText{505, 72}, kCoinTextBox{130, 80};
+constexpr Vec2 kPause{650, 72}, kPauseSize{104, 104};
+constexpr Vec2 kPower{110, 1200}, kPowerSize{180, 100};
+constexpr Vec2 kPowerIcon{68, 1200};
+constexpr Vec2 kPowerText{135, 1200}, kPowerTextBox{100, 80};
+constexpr float kIcon = 60;
+constexpr float kNumber = 54;
+}  // namespace hud
+
+namespace muerte {
+constexpr Vec2 kCard{360, 640}, kCardSize{600, 800};
+constexpr Vec2 kTitle{360, 330};
+constexpr Vec2 kCount{360, 470};
+constexpr float kCountSize = 150;
+constexpr Vec2 kHeartButton{360, 640}, kButtonSize{470, 124};
+constexpr Vec2 kHeartsIcon{320, 748}, kHeartsText{392, 748}, kHeartsBox{120, 70};
+constexpr Vec2 kVideoButton{360, 880};
+}  // namespace muerte
+
+namespace fin {
+constexpr Vec2 kCard{360, 640}, kCardSize{620, 920};
+constexpr Vec2 kTitle{360, 262};
+constexpr Vec2 kBadge{360, 380}, kBadgeSize{320, 150};
+constexpr Vec2 kDistance{360, 520};
+constexpr float kDistanceSize = 96;
+constexpr Vec2 kCoinsIcon{280, 650}, kCoinsText{390, 650};
+constexpr Vec2 kBestIcon{250, 770}, kBestText{400, 770};
+constexpr Vec2 kRowBox{260, 80};
+constexpr float kIcon = 72;
+constexpr Vec2 kHome{360, 960}, kHomeSize{420, 124};
+}  // namespace fin
+
+namespace corazones {
+constexpr Vec2 kCard{360, 640}, kCardSize{600, 640};
+constexpr Vec2 kTitle{360, 390};
+constexpr Vec2 kHeart{300, 540}, kHeartSize{120, 120};
+constexpr Vec2 kHeartsText{420, 540}, kHeartsBox{180, 100};
+constexpr Vec2 kCoinIcon{300, 680}, kCoinText{420, 680}, kCoinBox{180, 80};
+constexpr Vec2 kClose{610, 360}, kCloseSize{96, 96};
+}  // namespace corazones
+
+namespace play {
+constexpr float kSlide = -1400;     // the menu flies up, out of the screen
+constexpr float kSlideTime = 0.7f;  // well within the lead-in
+}  // namespace play
+
+// ---- helpers ---------------------------------------------------------------
+
+template <class Counter>
+eng::GameObject* counter(const Maker& m, eng::GameObject* parent, const std::string& name, Vec2 at,
+                         float size, Vec2 box, eng::Color color = look::kWhite) {
+    eng::GameObject* o = label(m, parent, name, at, "", size, box, color);
+    o->add<Counter>();
+    return o;
+}
+
+// A revival effect of our own, for when the world's templates bring none.
+eng::TemplatePtr plainReviveEffect() {
+    auto t = std::make_shared<eng::Template>("EfectoRevivir");
+    auto* s = t->root()->add<eng::Sprite>();
+    s->sprite = "revive";
+    s->size = {2.2f, 2.2f};
+    s->sortingOrder = 30;
+    auto* a = t->root()->add<eng::Animator>();
+    eng::Animator::Clip grow;
+    grow.end = eng::Animator::End::Destroy;
+    grow.tracks = {{eng::Animator::Prop::ScaleX, 0.3f, 1.4f, 0, 0.6f},
+                   {eng::Animator::Prop::ScaleY, 0.3f, 1.4f, 0, 0.6f},
+                   {eng::Animator::Prop::Alpha, 1.0f, 0.0f, 0.2f, 0.4f}};
+    a->clips["Revivir"] = grow;
+    a->defaultClip = "Revivir";
+    return t;
+}
+
+eng::GameObject* buildHud(const Maker& m, eng::GameObject* canvas) {
+    using namespace hud;
+    eng::GameObject* ui = m("InterfazJugando", canvas);
+    ui->ui = true;
+    ui->setPosition({360, 640, 0});
+    image(m, ui, "FondoRecorrido", kDistPill, kDistPillSize, "panel_small");
+    counter<GetRecorrido>(m, ui, "TextoRecorrido", kDistPill, kNumber, {kDistPillSize.x - 40, 80});
+    image(m, ui, "FondoMonedas", kCoinPill, kCoinPillSize, "panel_small");
+    image(m, ui, "IconoMonedas", kCoinIcon, {kIcon, kIcon}, "icon_coin");
+    counter<GetPointActual>(m, ui, "TextoMonedas", kCoinText, kNumber, kCoinTextBox);
+    button(m, ui, "ImagePause", kPause, kPauseSize, "button_round", "", "icon_pause");
+    // The banked powers; a double tap shows this panel too.
+    eng::GameObject* poder = image(m, ui, "PanelPoderJugando", kPower, kPowerSize, "panel_small");
+    image(m, poder, "IconoPoder", kPowerIcon, {kIcon, kIcon}, "icon_power");
+    counter<GetPoderes>(m, poder, "TextoPoderes", kPowerText, kNumber, kPowerTextBox);
+    ui->setActive(false);  // shown while a world exists
+    return ui;
+}
+
+}  // namespace
+
+void buildRunUi(SceneParts& parts) { buildRunUi(parts, WorldTemplates{}); }
+
+void buildRunUi(SceneParts& parts, const WorldTemplates& t) {
+    const Maker& m = parts.make;
+    eng::GameObject* canvas = parts.canvas;
+
+    if (parts.followCam)
+        parts.followCam->addWith<Resolucion>([](Resolucion& r) { r.targetAspect = 9.0f / 16.0f; });
+
+    // Drawn in creation order: the counters under the dialogs.
+    parts.inRunUi = buildHud(m, canvas);
+    eng::GameObject* pausa = parts.inRunUi->findDescendant("ImagePause");
+    if (parts.gameWorld)
+        parts.gameWorld->root()->addWith<InterfazPartida>(
+            [&](InterfazPartida& i) { i.interfaz = parts.inRunUi; });
+
+    // ---- death menu
+    eng::GameObject* menu;
+    eng::GameObject* cuenta;
+    eng::GameObject* botonRevivir;
+    eng::GameObject* botonVideo;
+    {
+        using namespace muerte;
+        menu = panel(m, canvas, "MenuPerdio", kCard, kCardSize);
+        bindText(label(m, menu, "TextoSalvame", kTitle, "Save me!", look::kTitleSize), "salvame");
+        cuenta = label(m, menu, "TextoCuentaAtras", kCount, "5", kCountSize, {300, 180}, look::kGold);
+        botonRevivir = button(m, menu, "BotonRevivir", kHeartButton, kButtonSize, "button_green", "Continue",
+                              "icon_heart");
+        bindText(botonRevivir->findDescendant("BotonRevivirTexto"), "continuar");
+        image(m, menu, "IconoCorazones", kHeartsIcon, {56, 56}, "icon_heart");
+        counter<GetCorazon>(m, menu, "TextoCorazones", kHeartsText, look::kTextSize, kHeartsBox);
+        botonVideo = button(m, menu, "BotonVideoRevivir", kVideoButton, kButtonSize, "button_blue",
+                            "Watch video", "icon_video");
+        bindText(botonVideo->findDescendant("BotonVideoRevivirTexto"), "verVideo");
+    }
+    // The reward object of the video revival, outside the menu it hides.
+    eng::GameObject* premio = m("PremioRevivir", canvas);
+    premio->ui = true;
+    premio->setActive(false);
+
+    // ---- game-over panel
+    eng::GameObject* gameOver;
+    eng::GameObject* badge;
+    {
+        using namespace fin;
+        gameOver = panel(m, canvas, "PanelGameOver", kCard, kCardSize);
+        bindText(label(m, gameOver, "TextoPuntuacion", kTitle, "Score", look::kTitleSize), "puntuacion");
+        badge = image(m, gameOver, "NuevoRecord", kBadge, kBadgeSize, "badge_new_record");
+        badge->setActive(false);
+        counter<GetRecorrido>(m, gameOver, "TextoRecorridoFinal", kDistance, kDistanceSize, {520, 120},
+                              look::kGold);
+        image(m, gameOver, "IconoMonedasFinal", kCoinsIcon, {kIcon, kIcon}, "icon_coin");
+        counter<GetPointActual>(m, gameOver, "TextoMonedasFinal", kCoinsText, look::kTextSize, kRowBox);
+        image(m, gameOver, "IconoRecord", kBestIcon, {kIcon, kIcon}, "icon_trophy");
+        counter<GetRecord>(m, gameOver, "TextoRecordFinal", kBestText, look::kTextSize, kRowBox);
+        eng::GameObject* home =
+            button(m, gameOver, "BotonInicio", kHome, kHomeSize, "button_green", "Home", "icon_back");
+        bindText(home->findDescendant("BotonInicioTexto"), "home");
+        // activar (the main menu) is set by addPlayControl once the menu exists.
+        home->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.desativar = gameOver; });
+        gameOver->setActive(false);
+    }
+
+    // ---- heart-buying menu (its buying controls come with the shop)
+    eng::GameObject* shop;
+    {
+        using namespace corazones;
+        shop = panel(m, canvas, "PanelComprarCorazones", kCard, kCardSize);
+        bindText(label(m, shop, "TextoTiendaCorazones", kTitle, "Shop", look::kTitleSize), "tienda");
+        image(m, shop, "IconoCorazonGrande", kHeart, kHeartSize, "icon_heart");
+        counter<GetCorazon>(m, shop, "TextoCorazonesTienda", kHeartsText, 80, kHeartsBox);
+        image(m, shop, "IconoMonedasTienda", kCoinIcon, {64, 64}, "icon_coin");
+        counter<GetCoin>(m, shop, "TextoMonedasTienda", kCoinText, look::kTextSize, kCoinBox);
+        eng::GameObject* close =
+            button(m, shop, "BotonCerrarCorazones", kClose, kCloseSize, "button_round", "", "icon_close");
+        close->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.desativar = shop; });
+        // Closing the shop lets the death countdown end the run again.
+        shop->add<DesativarVideoEnable>();
+        shop->setActive(false);
+    }
+
+    // ---- wiring
+    eng::TemplatePtr efecto = t.revive ? t.revive : plainReviveEffect();
+    menu->addWith<MenuPerder>([&](MenuPerder& mp) {
+        mp.txt = eng::CompRef<eng::TextLabel>(cuenta->get<eng::TextLabel>());
+        mp.menuP = gameOver;
+        mp.newRecord = badge;
+        mp.pausa = pausa;  // the death hid it; the next run needs it back
+    });
+    botonRevivir->addWith<Revivir>([&](Revivir& r) {
+        r.efecto = efecto;
+        r.munuCorazonBuy = shop;
+    });
+    premio->addWith<RevivirConBono>([&](RevivirConBono& r) { r.efecto = efecto; });
+    // Until the rewarded advert is wired in, a tap counts as a watched video.
+    botonVideo->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.activar = premio; });
+    menu->setActive(false);
+
+    parts.menuPerdio = menu;
+    parts.panelGameOver = gameOver;
+    parts.panelComprarCorazones = shop;
+}
+
+void addPlayControl(SceneParts& parts, eng::GameObject* botonJugar) {
+    if (!botonJugar) return;
+    eng::GameObject* menu = parts.panelInicio;
+    if (menu && !menu->get<eng::Animator>()) {
+        auto* a = menu->add<eng::Animator>();
+        eng::Animator::Clip jugar;
+        jugar.tracks = {{eng::Animator::Prop::OffsetY, 0, play::kSlide, 0, play::kSlideTime, true}};
+        a->clips["Jugar"] = jugar;
+        // The clip leaves it off screen; the next showing puts it back.
+        menu->add<ReponerPosicion>();
+    }
+    botonJugar->addWith<PlayInicio>([&](PlayInicio& p) {
+        p.fondoEfect = parts.fondoEfect;
+        p.PanelMenu = menu;
+        p.Game = parts.gameWorld;
+    });
+    if (parts.panelGameOver)
+        if (eng::GameObject* home = parts.panelGameOver->findDescendant("BotonInicio"))
+            if (auto* a = home->get<ActivarDesativar>()) a->activar = menu;
+}
+
+}  // namespace cumulo::content

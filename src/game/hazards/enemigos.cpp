@@ -1,0 +1,116 @@
+#include "game/hazards/enemigos.h"
+
+#include "engine/engine.h"
+#include "engine/random.h"
+#include "game/run/partida_actual.h"
+
+namespace cumulo {
+namespace {
+
+constexpr const char* kGenerador = "GeneradorAlien";
+
+// A hazard is removed whole: its trigger sits on a child of its root.
+void quitarPeligro(eng::GameObject& other) {
+    if (other.tag != "Malo") return;
+    if (eng::GameObject* p = other.parent())
+        p->destroy();
+    else
+        other.destroy();
+}
+
+// Climbs at the character's speed so the enemy keeps its height on screen.
+eng::Vec3 subir(const eng::GameObject& o) {
+    eng::Vec3 p = o.position();
+    p.y += PartidaActual::getSpeedY() * eng::time().deltaTime;
+    p.z = 0;
+    return p;
+}
+
+eng::Vec3 seguir(eng::Vec3 p, const eng::GameObject& player, float rate) {
+    float t = eng::clamp01(rate * eng::time().deltaTime);
+    p.x = p.x + (player.position().x - p.x) * t;
+    p.z = 0;
+    return p;
+}
+
+}  // namespace
+
+// ---- Alien -------------------------------------------------------------------
+
+void Alien::onStart() {
+    Generador = eng::scene().find(kGenerador);
+    cantidadADisparar = eng::Random::range(4, 10);
+    invoke(&Alien::Disparar, eng::Random::range(2.0f, 5.0f), "Disparar");
+}
+
+void Alien::onFrame() {
+    if (!PartidaActual::conVida) return;
+    eng::GameObject* self = gameObject();
+    eng::Vec3 p = subir(*self);
+    self->setPosition(p);
+    eng::GameObject* player = Player.get();
+    if (!player) return;
+    // Without its sprite the alien still climbs, but neither faces nor tracks.
+    eng::Sprite* sprite = spriteAlien.get();
+    if (!sprite) return;
+    sprite->flipX = (p.x - player->position().x) < 0;
+    self->setPosition(seguir(p, *player, kTrackRate));
+}
+
+void Alien::Disparar() {
+    ++disparo;
+    if (disparo <= cantidadADisparar && PartidaActual::conVida) {
+        DispararMisil();
+        invoke(&Alien::Disparar, eng::Random::range(0.3f, 2.5f), "Disparar");
+    } else {
+        DispararMisil();
+        if (_animator) _animator->setTrigger("Final");
+    }
+}
+
+void Alien::DispararMisil() {
+    if (!missil) return;
+    eng::scene().instantiate(*missil, gameObject()->position(), 0, Generador.get());
+}
+
+void Alien::onContact(eng::GameObject& other) { quitarPeligro(other); }
+
+// ---- Enemigo -----------------------------------------------------------------
+
+void Enemigo::onStart() {
+    Generador = eng::scene().find(kGenerador);
+    cantidadADisparar = eng::Random::range(DisparosMin, DisparosMax);
+    invoke(&Enemigo::Disparar, eng::Random::range(4.0f, 8.0f), "Disparar");
+}
+
+void Enemigo::onFrame() {
+    if (!PartidaActual::conVida) return;
+    eng::GameObject* self = gameObject();
+    eng::Vec3 p = subir(*self);
+    self->setPosition(p);
+    eng::GameObject* player = Player.get();
+    if (!player) return;
+    self->setPosition(seguir(p, *player, velocidadEnemigo));
+}
+
+void Enemigo::Disparar() {
+    ++disparo;
+    if (disparo <= cantidadADisparar && PartidaActual::conVida) {
+        DispararMisil();
+        invoke(&Enemigo::Disparar, eng::Random::range(0.3f, 2.5f), "Disparar");
+    } else {
+        DispararMisil();
+        if (_animator) _animator->setTrigger("Final");
+    }
+}
+
+void Enemigo::DispararMisil() {
+    if (!missil) return;
+    eng::Vec3 at = ubicacionBala ? ubicacionBala->position() : gameObject()->position();
+    eng::GameObject* m = eng::scene().instantiate(*missil, at, 0, Generador.get());
+    m->setRotation(m->rotation() + Rotacion);
+}
+
+void Enemigo::onContact(eng::GameObject& other) { quitarPeligro(other); }
+
+}  // namespace cumulo

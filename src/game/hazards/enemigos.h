@@ -1,0 +1,77 @@
+#pragma once
+// The shooting enemies: they climb with the character, ease toward its
+// column, fire a handful of missiles and then play their closing animation.
+#include <cstdint>
+
+#include "engine/components.h"
+#include "engine/object.h"
+
+namespace cumulo {
+
+class Alien : public eng::Cloneable<Alien, eng::Behaviour> {
+public:
+    static constexpr float kTrackRate = 1.8f;
+
+    eng::TemplatePtr missil;
+
+private:
+    eng::ObjRef Generador;
+
+public:
+    eng::CompRef<eng::Animator> _animator;
+
+private:
+    std::int32_t disparo = 0;
+    std::int32_t cantidadADisparar = 3;
+
+public:
+    eng::ObjRef Player;
+    eng::CompRef<eng::Sprite> spriteAlien;
+
+    void onStart() override;
+    void onFrame() override;
+    void onContact(eng::GameObject& other) override;
+
+    std::int32_t disparosHechos() const { return disparo; }
+    std::int32_t disparosPlaneados() const { return cantidadADisparar; }
+
+private:
+    void Disparar();
+    void DispararMisil();
+};
+
+class Enemigo : public eng::Cloneable<Enemigo, eng::Behaviour> {
+public:
+    eng::TemplatePtr missil;
+
+private:
+    eng::ObjRef Generador;
+
+public:
+    eng::CompRef<eng::Animator> _animator;
+
+private:
+    std::int32_t disparo = 0;
+    std::int32_t cantidadADisparar = 3;
+
+public:
+    eng::ObjRef Player;
+    eng::ObjRef ubicacionBala;
+    std::int32_t DisparosMin = 4;
+    std::int32_t DisparosMax = 10;
+    float velocidadEnemigo = 1.8f;
+    float Rotacion = 0;
+
+    void onStart() override;
+    void onFrame() override;
+    void onContact(eng::GameObject& other) override;
+
+    std::int32_t disparosHechos() const { return disparo; }
+    std::int32_t disparosPlaneados() const { return cantidadADisparar; }
+
+private:
+    void Disparar();
+    void DispararMisil();
+};
+
+}  // namespace cumulo

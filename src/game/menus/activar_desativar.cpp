@@ -1,0 +1,26 @@
+#include "game/menus/activar_desativar.h"
+
+#include "engine/engine.h"
+#include "game/run/partida_actual.h"
+
+namespace cumulo {
+
+void ActivarDesativar::onTapped() {
+    if (soloSinoJuega && PartidaActual::jugando) return;
+    if (activar) {
+        // Hide first so its activation reactions run again.
+        activar->setActive(false);
+        activar->setActive(true);
+    }
+    if (activar2) activar2->setActive(true);
+    if (desativar) desativar->setActive(false);
+    if (desativar2) desativar2->setActive(false);
+    if (irToMenuP) {
+        // Leaving banks nothing; only the game-over step does.
+        eng::time().timeScale = 1;
+        PartidaActual::jugando = false;
+        if (eng::GameObject* world = eng::scene().findWithTag("GameJugando")) world->destroy();
+    }
+}
+
+}  // namespace cumulo

@@ -1,0 +1,36 @@
+#include "game/powers/revivir.h"
+
+#include "engine/engine.h"
+#include "game/run/find.h"
+#include "game/run/partida_actual.h"
+#include "game/save/save_load.h"
+
+namespace cumulo {
+
+void Revivir::onTapped() {
+    player = FindInActiveObjectByName("PlayerJugador1");
+    menuMuerte = FindInActiveObjectByName("MenuPerdio");
+    buttonPausa = FindInActiveObjectByName("ImagePause");
+    if (SaveLoad::datos->corazon <= 0) {
+        if (munuCorazonBuy) munuCorazonBuy->setActive(true);
+        PartidaActual::enVideo = true;  // holds the countdown while the shop is open
+        return;
+    }
+    // Without a character there is nothing to bring back: keep the heart.
+    if (!player) return;
+    SaveLoad::datos->corazon -= 1;
+    SaveLoad::SaveDataG();
+    if (menuMuerte) menuMuerte->setActive(false);
+    eng::Vec3 donde = player->position();
+    if (detructorBad) eng::scene().instantiate(*detructorBad, donde);
+    if (efecto) eng::scene().instantiate(*efecto, donde);
+    invoke(&Revivir::RevivirPlayer, kRegreso, "RevivirPlayer");
+    PartidaActual::conVida = true;
+    if (buttonPausa) buttonPausa->setActive(true);
+}
+
+void Revivir::RevivirPlayer() {
+    if (player) player->setActive(true);
+}
+
+}  // namespace cumulo

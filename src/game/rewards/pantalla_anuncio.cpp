@@ -1,0 +1,35 @@
+#include "game/rewards/pantalla_anuncio.h"
+
+#include <algorithm>
+
+#include "engine/ads.h"
+#include "engine/components.h"
+#include "engine/engine.h"
+
+namespace cumulo {
+
+void PantallaAnuncio::onFrame() {
+    eng::AdService& service = eng::adService();
+    service.update(eng::time().unscaledDeltaTime);
+
+    eng::AdService::Showing s = service.showing();
+    if (eng::GameObject* p = panel.get()) p->setActive(s.active);
+    if (!s.active) return;
+    if (eng::GameObject* c = cerrar.get()) c->setActive(s.closable);
+    bool rewarded = s.kind == eng::Advert::Kind::Rewarded;
+    if (eng::GameObject* v = video.get()) v->setActive(rewarded);
+    if (eng::GameObject* b = barra.get()) {
+        b->setActive(rewarded);
+        if (rewarded && s.length > 0) {
+            float f = static_cast<float>(std::clamp(s.elapsed / s.length, 0.0, 1.0));
+            if (auto* sprite = b->get<eng::Sprite>()) sprite->size.x = std::max(1.0f, barraAncho * f);
+            eng::Vec3 pos = b->position();
+            pos.x = barraIzquierda + barraAncho * f / 2;
+            b->setPosition(pos);
+        }
+    }
+}
+
+void CerrarAnuncio::onTapped() { eng::adService().closeShowing(); }
+
+}  // namespace cumulo

@@ -1,0 +1,46 @@
+#include "game/run/menu_perder.h"
+
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "game/run/partida_actual.h"
+#include "game/save/save_load.h"
+
+namespace cumulo {
+
+void MenuPerder::onActivated() { startRoutine(Cuenta()); }
+
+eng::Routine MenuPerder::Cuenta() {
+    // Real time: a paused game must not hold the countdown.
+    for (int n = 5; n >= 1; --n) {
+        if (eng::TextLabel* l = txt.get()) l->text = std::to_string(n);
+        co_await eng::waitRealtime(1.0f);
+    }
+    if (eng::TextLabel* l = txt.get()) l->text = "";
+    if (PartidaActual::enVideo) {
+        eng::debugLog("Envi");
+        startRoutine(Cuenta());
+        co_return;
+    }
+    eng::debugLog("else");
+    FinDelJuego();
+}
+
+void MenuPerder::FinDelJuego() {
+    gameObject()->setActive(false);
+    if (menuP) menuP->setActive(true);
+    if (pausa) pausa->setActive(true);
+    PartidaActual::jugando = false;
+    if (eng::GameObject* world = eng::scene().findWithTag("GameJugando")) world->destroy();
+    SaveLoad::datos->coin += PartidaActual::coins;
+    if (SaveLoad::datos->record < PartidaActual::recorridoActual) {
+        if (newRecord) newRecord->setActive(true);
+        SaveLoad::datos->record = PartidaActual::recorridoActual;
+    } else if (newRecord) {
+        newRecord->setActive(false);
+    }
+    SaveLoad::SaveDataG();
+}
+
+}  // namespace cumulo

@@ -1,0 +1,16 @@
+#include "game/world/anclas.h"
+
+namespace cumulo {
+
+void SeguirJugador::onStart() { Seguir(); }
+void SeguirJugador::onFrame() { Seguir(); }
+
+void SeguirJugador::Seguir() {
+    eng::GameObject* o = objetivo.get();
+    if (!o) return;
+    eng::GameObject* self = gameObject();
+    eng::Vec3 p = self->position();
+    self->setPosition({p.x, o->position().y + desfaseY, 0});
+}
+
+}  // namespace cumulo

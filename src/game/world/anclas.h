@@ -1,0 +1,19 @@
+#pragma once
+// Keeps its object at a fixed height relative to the character, so anchors
+// and clean-up triggers hung below it travel with the climb.
+#include "engine/object.h"
+
+namespace cumulo {
+
+class SeguirJugador : public eng::Cloneable<SeguirJugador, eng::Behaviour> {
+public:
+    eng::ObjRef objetivo;
+    float desfaseY = 0;
+    void onStart() override;
+    void onFrame() override;
+
+private:
+    void Seguir();
+};
+
+}  // namespace cumulo

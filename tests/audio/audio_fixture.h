@@ -1,0 +1,56 @@
+#pragma once
+// Shared set-up for the audio and backdrop tests: one engine at 60 frames a
+// second, clean run state and settings, and a private save directory.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "game/run/partida_actual.h"
+#include "game/save/config_estatic.h"
+#include "game/save/save_load.h"
+
+namespace cumulo_test {
+
+class AudioTest : public ::testing::Test {
+protected:
+    static constexpr float kDt = 1.0f / 60.0f;
+
+    void SetUp() override {
+        char tmpl[] = "/tmp/cumulo-audio-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        cumulo::SaveLoad::setDataDir(dir_);
+        cumulo::SaveLoad::ResetRecords();
+        cumulo::PartidaActual::RestoreInitial();
+        cumulo::ConfigEstatic::ismusica = true;
+        cumulo::ConfigEstatic::isSonido = true;
+        eng::Log::clear();
+    }
+    void TearDown() override {
+        cumulo::SaveLoad::ResetRecords();
+        cumulo::SaveLoad::setDataDir("");
+        cumulo::PartidaActual::RestoreInitial();
+        cumulo::ConfigEstatic::ismusica = true;
+        cumulo::ConfigEstatic::isSonido = true;
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    eng::Scene& scene() { return engine.scene(); }
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine.step(kDt);
+    }
+    // Whole frames covering `seconds` of game time at the fixture's rate.
+    void run(double seconds) { step(static_cast<int>(seconds * 60 + 0.5)); }
+    double now() { return engine.time().time; }
+
+    eng::Engine engine;
+    std::string dir_;
+};
+
+}  // namespace cumulo_test

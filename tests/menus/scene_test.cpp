@@ -1,0 +1,261 @@
+// The menus in the game's own scene: the names other parts look up, the
+// wiring, and whole console scripts played through the automation console.
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "app/console.h"
+#include "app/state.h"
+#include "content/menus_wiring.h"
+#include "content/scene.h"
+#include "engine/random.h"
+#include "engine/resources.h"
+#include "game/i18n/config.h"
+#include "game/i18n/idioma.h"
+#include "game/i18n/load_palabra.h"
+#include "game/menus/activar_desativar.h"
+#include "game/menus/paneles.h"
+#include "game/menus/pausa.h"
+#include "game/menus/seleccion.h"
+#include "menus_fixture.h"
+#include "platform/headless/headless_platform.h"
+
+namespace app {
+void addRunCommands(Console& c);
+void addMenuCommands(Console& c);
+}  // namespace app
+
+namespace {
+
+using cumulo::SaveLoad;
+
+// One launch of the game as the headless build makes it.
+class Launch {
+public:
+    explicit Launch(const std::string& dataDir) {
+        eng::Resources::setRoots({CUMULO_TEST_ASSETS});
+        eng::Random::seed(1);
+        platform.dataDirectory = dataDir;
+        engine.setPlatform(&platform);
+        engine.screenWidth = 540;
+        engine.screenHeight = 960;
+        SaveLoad::ResetRecords();
+        SaveLoad::setDataDir(dataDir);
+        cumulo::PartidaActual::RestoreInitial();
+        cumulo::ConfigEstatic::isSonido = true;
+        cumulo::ConfigEstatic::ismusica = true;
+        cumulo::DeviceLanguage::set("en");
+        cumulo::Config::Load();
+        cumulo::content::buildScene(engine.scene());
+        cumulo::content::finishMenus(engine.scene());
+        view = std::make_unique<app::StateView>(engine);
+        app::addCoreState(*view, engine);
+        console = std::make_unique<app::Console>(engine, platform, *view, out, 1.0 / 60);
+        app::addRunCommands(*console);
+        app::addMenuCommands(*console);
+    }
+    ~Launch() { engine.time().timeScale = 1; }
+    // Runs script lines; the failure message if one fails.
+    std::string run(const std::string& script) {
+        std::istringstream in(script);
+        std::string line;
+        int n = 0;
+        while (std::getline(in, line)) {
+            ++n;
+            try {
+                console->runLine(line);
+            } catch (const app::ScriptError& e) {
+                return "line " + std::to_string(n) + " (" + line + "): " + e.message;
+            }
+        }
+        return {};
+    }
+    eng::GameObject* obj(const std::string& name) { return engine.scene().findAnyByName(name); }
+
+    eng::Engine engine;
+    plat::HeadlessPlatform platform;
+    std::ostringstream out;
+    std::unique_ptr<app::StateView> view;
+    std::unique_ptr<app::Console> console;
+};
+
+class MenusSceneTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        SaveLoad::ResetRecords();
+        SaveLoad::setDataDir("");
+        cumulo::PartidaActual::RestoreInitial();
+    }
+    cumulo_test::TempDataDir data;
+};
+
+TEST_F(MenusSceneTest, EveryNameTheBehavioursLookUpExists) {
+    Launch g(data.path());
+    for (const char* n : {"PanelInicio", "BotonJugar", "BotonTienda", "BotonPersonajes", "BotonConfiguracion",
+                          "PanelSalir", "BotonSalir", "BotonNoSalir", "PanelIntro", "BotonConfirmarIntro",
+                          "PanelTienda", "ItemCorazon", "ItemPoder", "PanelSinMonedas", "PanelPersonajes",
+                          "TarjetaPlayer1", "TarjetaPlayer2", "BotonSeleccionar1", "BotonSeleccionar2",
+                          "BotonDesbloquear", "PanelMenuP", "BotonReanudar", "BotonSalirPartida",
+                          "PanelConfirmarSalir", "BotonConfirmarSalir", "BotonCancelarSalir", "ImagePause",
+                          "ImageContador"})
+        EXPECT_NE(g.obj(n), nullptr) << n;
+    // The run's back key and both looks travel with the world template.
+    EXPECT_NE(g.obj("ImagePause")->get<cumulo::PausePlay>(), nullptr);
+    EXPECT_NE(g.obj("ImageContador")->get<cumulo::ContarPausa>(), nullptr);
+    EXPECT_NE(g.obj("PanelGameOver")->get<cumulo::AtrasMenuPerdio>(), nullptr);
+}
+
+TEST_F(MenusSceneTest, ShopItemsAreFairAndTheHeartMenuSellsHearts) {
+    Launch g(data.path());
+    struct Pack {
+        int cantidad, precio;
+    };
+    std::vector<Pack> hearts, powers;
+    g.engine.scene().forEach([&](eng::GameObject& o) {
+        auto* i = o.get<cumulo::ItemByMonedas>();
+        if (!i || o.parent() != g.obj("PanelTienda")) return true;
+        EXPECT_GT(i->precio, 0) << o.name;
+        EXPECT_NE(i->vida, i->poder) << o.name;
+        (i->vida ? hearts : powers).push_back({i->cantidad, i->precio});
+        EXPECT_EQ(i->panelSinMonedas.get(), g.obj("PanelSinMonedas"));
+        return true;
+    });
+    for (auto* packs : {&hearts, &powers}) {
+        ASSERT_GE(packs->size(), 2u);
+        std::set<int> sizes;
+        for (auto& p : *packs) sizes.insert(p.cantidad);
+        EXPECT_EQ(sizes.size(), packs->size()) << "different sizes";
+        // A bigger pack never costs more per piece.
+        std::sort(packs->begin(), packs->end(), [](Pack a, Pack b) { return a.cantidad < b.cantidad; });
+        for (std::size_t k = 1; k < packs->size(); ++k)
+            EXPECT_LE((*packs)[k].precio * (*packs)[k - 1].cantidad, (*packs)[k - 1].precio * (*packs)[k].cantidad);
+    }
+    EXPECT_EQ(g.obj("ItemCorazon")->get<cumulo::ItemByMonedas>()->cantidad, 1);
+    EXPECT_EQ(g.obj("ItemPoder")->get<cumulo::ItemByMonedas>()->cantidad, 1);
+    int inHeartMenu = 0;
+    g.engine.scene().forEach([&](eng::GameObject& o) {
+        if (auto* i = o.get<cumulo::ItemByMonedas>(); i && o.parent() == g.obj("PanelComprarCorazones")) {
+            EXPECT_TRUE(i->vida);
+            ++inHeartMenu;
+        }
+        return true;
+    });
+    EXPECT_GE(inHeartMenu, 1);
+    EXPECT_EQ(g.obj("BotonDesbloquear")->get<cumulo::DesbloquearPlayer>()->precio, 12000);
+}
+
+TEST_F(MenusSceneTest, EveryBoundLabelUsesAKeyOfTheLanguageRecord) {
+    Launch g(data.path());
+    const cumulo::Idioma* idioma = cumulo::Config::idioma.get();
+    ASSERT_NE(idioma, nullptr);
+    int bound = 0;
+    g.engine.scene().forEach([&](eng::GameObject& o) {
+        if (auto* p = o.get<cumulo::LoadPalabra>()) {
+            EXPECT_NE(idioma->find(p->palabraLoad), nullptr) << o.name << ": " << p->palabraLoad;
+            ++bound;
+        }
+        return true;
+    });
+    EXPECT_GT(bound, 15);
+}
+
+TEST_F(MenusSceneTest, MainMenuBackKeyClosesTheSubPanelsOtherBuildersAdd) {
+    Launch g(data.path());
+    auto* atras = g.obj("PanelInicio")->get<cumulo::Atras>();
+    ASSERT_NE(atras, nullptr);
+    EXPECT_EQ(atras->panelSalir.get(), g.obj("PanelSalir"));
+    std::set<eng::GameObject*> closes{atras->panel1.get(), atras->panel2.get(), atras->panel3.get(),
+                                      atras->panel4.get(), atras->panel5.get(), atras->panel6.get(),
+                                      atras->panel7.get()};
+    for (const char* n : {"PanelTienda", "PanelPersonajes", "PanelSinMonedas", "PanelComprarCorazones",
+                          "PanelConfiguracion", "PanelIntro"})
+        EXPECT_TRUE(closes.count(g.obj(n))) << n;
+    ASSERT_NE(g.obj("PanelEvaluar"), nullptr);
+    EXPECT_TRUE(closes.count(g.obj("PanelEvaluar")));
+    EXPECT_TRUE(atras->audio);
+    EXPECT_EQ(atras->audio->clip, "sfx_back");
+}
+
+// The instructions over two launches sharing one data directory.
+TEST_F(MenusSceneTest, InstructionsShowOnTheFirstLaunchOnly) {
+    {
+        Launch g(data.path());
+        EXPECT_EQ(g.run("frames 2\nexpect active has PanelIntro\ntap BotonConfirmarIntro\n"
+                        "expect active lacks PanelIntro"),
+                  "");
+    }
+    {
+        Launch g(data.path());
+        EXPECT_EQ(g.run("frames 2\nexpect active lacks PanelIntro\nexpect datos.hasJugado == true"), "");
+    }
+}
+
+TEST_F(MenusSceneTest, FocusLossPausesALiveRunAndNothingElse) {
+    Launch g(data.path());
+    EXPECT_EQ(g.run("frames 2\n"
+                    "tap BotonConfirmarIntro\n"
+                    "focus out\n"
+                    "expect time.scale == 1\n"
+                    "expect active lacks PanelMenuP\n"
+                    "tap BotonJugar\n"
+                    "wait 1.6\n"
+                    "focus out\n"
+                    "expect time.scale == 0\n"
+                    "expect active has PanelMenuP\n"
+                    "expect active lacks ImagePause\n"
+                    "focus in\n"
+                    "focus out\n"
+                    "expect active has PanelMenuP\n"
+                    "expect time.scale == 0\n"
+                    "tap BotonReanudar\n"
+                    "wait 0.8\n"
+                    "expect texts.ImageContador == \"2\"\n"
+                    "focus out\n"
+                    "expect active has PanelMenuP\n"
+                    "expect texts lacks ImageContador\n"
+                    "tap BotonReanudar\n"
+                    "expect texts.ImageContador == \"3\"\n"
+                    "spawn-hazard\n"
+                    "frames 2\n"
+                    "focus out\n"
+                    "expect active lacks PanelMenuP\n"),
+              "");
+}
+
+TEST_F(MenusSceneTest, BoughtHeartRevivesWithinTheCountdown) {
+    Launch g(data.path());
+    EXPECT_EQ(g.run("frames 2\n"
+                    "tap BotonConfirmarIntro\n"
+                    "set datos.corazon 0\n"
+                    "tap BotonJugar\n"
+                    "wait 1.6\n"
+                    "spawn-hazard\n"
+                    "wait 2.2\n"
+                    "tap BotonRevivir\n"
+                    "expect active has PanelComprarCorazones\n"
+                    "tap ItemCorazonCompra1\n"
+                    "expect datos.corazon == 1\n"
+                    "expect datos.coin == 850\n"
+                    "tap BotonCerrarCorazones\n"
+                    "tap BotonRevivir\n"
+                    "expect datos.corazon == 0\n"
+                    "expect active lacks MenuPerdio\n"
+                    "wait 0.5\n"
+                    "expect player.active == true\n"
+                    "expect active has ImagePause\n"
+                    "expect run.jugando == true\n"),
+              "");
+}
+
+// The whole journey the menus exist for, as one console script.
+TEST_F(MenusSceneTest, FullFlowScript) {
+    std::ifstream f(std::filesystem::path(__FILE__).parent_path() / "scripts" / "menus_full_flow.cumulo");
+    ASSERT_TRUE(f.good());
+    std::stringstream text;
+    text << f.rdbuf();
+    Launch g(data.path());
+    EXPECT_EQ(g.run(text.str()), "");
+}
+
+}  // namespace

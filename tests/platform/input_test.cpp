@@ -1,0 +1,213 @@
+// SDL events -> engine input state, without a window.
+#include <SDL_timer.h>
+#include <gtest/gtest.h>
+
+#include "platform/sdl/input_translator.h"
+#include "platform/sdl/mixer.h"
+#include "platform/sdl/sdl_platform.h"
+#include "engine/log.h"
+
+namespace {
+using eng::TouchPhase;
+
+SDL_Event button(bool down, int x, int y, Uint8 b = SDL_BUTTON_LEFT, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = b;
+    e.button.x = x;
+    e.button.y = y;
+    e.button.which = which;
+    return e;
+}
+SDL_Event motion(int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.which = which;
+    return e;
+}
+SDL_Event key(bool down, SDL_Keycode k, bool repeat = false) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = k;
+    e.key.repeat = repeat;
+    return e;
+}
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+struct InputTest : ::testing::Test {
+    plat::InputTranslator tr;
+    eng::InputState in;
+    void frame(std::initializer_list<SDL_Event> evs) {
+        for (auto& e : evs) tr.queue(e);
+        tr.apply(in);
+    }
+    void expectTouch(TouchPhase phase, float x, float y) {
+        ASSERT_EQ(in.touchCount(), 1);
+        EXPECT_EQ(in.touches[0].fingerId, 0);
+        EXPECT_EQ(in.touches[0].phase, phase);
+        EXPECT_FLOAT_EQ(in.touches[0].position.x, x);
+        EXPECT_FLOAT_EQ(in.touches[0].position.y, y);
+    }
+};
+
+TEST_F(InputTest, PrimaryButtonIsTouchZeroThroughItsPhases) {
+    frame({button(true, 10, 20)});
+    EXPECT_TRUE(in.getMouseButtonDown(0));
+    EXPECT_TRUE(in.mouseHeld[0]);
+    expectTouch(TouchPhase::Began, 10, 20);
+    frame({motion(30, 20), motion(40, 25)});
+    EXPECT_FALSE(in.getMouseButtonDown(0));
+    EXPECT_FLOAT_EQ(in.mousePosition.x, 40);
+    expectTouch(TouchPhase::Moved, 40, 25);
+    frame({});
+    expectTouch(TouchPhase::Stationary, 40, 25);
+    frame({button(false, 41, 26)});
+    EXPECT_TRUE(in.getMouseButtonUp(0));
+    EXPECT_FALSE(in.mouseHeld[0]);
+    expectTouch(TouchPhase::Ended, 41, 26);
+    frame({motion(50, 50)});
+    EXPECT_EQ(in.touchCount(), 0) << "hovering is not a touch";
+    EXPECT_FLOAT_EQ(in.mousePosition.x, 50);
+}
+
+TEST_F(InputTest, QuickClicksKeepEveryEdgeOnItsOwnFrame) {
+    // Two clicks arriving within one frame: a double tap must still see
+    // began, ended, began, ended.
+    frame({button(true, 5, 5), button(false, 5, 5), button(true, 6, 6), button(false, 6, 6)});
+    expectTouch(TouchPhase::Began, 5, 5);
+    EXPECT_TRUE(in.getMouseButtonDown(0));
+    EXPECT_FALSE(in.getMouseButtonUp(0));
+    frame({});
+    expectTouch(TouchPhase::Ended, 5, 5);
+    frame({});
+    expectTouch(TouchPhase::Began, 6, 6);
+    frame({});
+    expectTouch(TouchPhase::Ended, 6, 6);
+    frame({});
+    EXPECT_EQ(in.touchCount(), 0);
+}
+
+TEST_F(InputTest, OtherButtonsAreMouseOnly) {
+    frame({button(true, 5, 5, SDL_BUTTON_RIGHT)});
+    EXPECT_TRUE(in.getMouseButtonDown(1));
+    EXPECT_EQ(in.touchCount(), 0);
+}
+
+TEST_F(InputTest, KeysMapToBackUpDown) {
+    frame({key(true, SDLK_ESCAPE)});
+    EXPECT_TRUE(in.getKeyDown(eng::Key::Back));
+    EXPECT_TRUE(in.getKey(eng::Key::Back));
+    frame({key(true, SDLK_ESCAPE, true)});
+    EXPECT_FALSE(in.getKeyDown(eng::Key::Back)) << "auto-repeat is not a new press";
+    EXPECT_TRUE(in.getKey(eng::Key::Back));
+    frame({key(false, SDLK_ESCAPE), key(true, SDLK_AC_BACK), key(true, SDLK_UP), key(true, SDLK_DOWN),
+           key(true, SDLK_a)});
+    EXPECT_TRUE(in.getKeyDown(eng::Key::Back));
+    EXPECT_TRUE(in.getKeyDown(eng::Key::Up));
+    EXPECT_TRUE(in.getKeyDown(eng::Key::Down));
+    EXPECT_EQ(in.keysDown.size(), 3u);
+    frame({key(false, SDLK_UP)});
+    EXPECT_TRUE(in.keysDown.empty());
+    EXPECT_FALSE(in.getKey(eng::Key::Up));
+    EXPECT_TRUE(in.getKey(eng::Key::Down));
+}
+
+TEST_F(InputTest, FingersAreTouchesInLogicalPixels) {
+    tr.setView(540, 960);  // SDL gives fingers in 0..1 of the game area
+    frame({finger(SDL_FINGERDOWN, 77, 0.5f, 0.5f),
+           // SDL's mouse made from the same finger must not add a second touch.
+           button(true, 270, 480, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)});
+    expectTouch(TouchPhase::Began, 270, 480);
+    frame({finger(SDL_FINGERDOWN, 99, 0.5f, 0.0f), finger(SDL_FINGERMOTION, 77, 0.6f, 0.5f)});
+    ASSERT_EQ(in.touchCount(), 2);
+    EXPECT_EQ(in.touches[0].phase, TouchPhase::Moved);
+    EXPECT_NEAR(in.touches[0].position.x, 324, 1e-3);
+    EXPECT_EQ(in.touches[1].fingerId, 1);
+    EXPECT_EQ(in.touches[1].phase, TouchPhase::Began);
+    frame({finger(SDL_FINGERUP, 77, 0.6f, 0.5f)});
+    EXPECT_EQ(in.touches[0].phase, TouchPhase::Ended);
+    EXPECT_EQ(in.touches[1].phase, TouchPhase::Stationary);
+    frame({finger(SDL_FINGERDOWN, 55, 0.5f, 0.5f)});
+    ASSERT_EQ(in.touchCount(), 2);
+    EXPECT_EQ(in.touches[1].fingerId, 0) << "a new finger takes the free first slot";
+}
+
+TEST_F(InputTest, FocusLossReleasesEverything) {
+    frame({button(true, 5, 5), key(true, SDLK_DOWN)});
+    tr.releaseAll(in);
+    EXPECT_FALSE(in.mouseHeld[0]);
+    EXPECT_FALSE(in.getKey(eng::Key::Down));
+    EXPECT_EQ(in.touches[0].phase, TouchPhase::Canceled);
+    frame({motion(9, 9), button(false, 9, 9)});
+    EXPECT_EQ(in.touchCount(), 0) << "the release after a cancel is no touch";
+}
+
+TEST(PlatformHelpers, WebAddressesAndLanguages) {
+    struct Url {
+        const char* url;
+        bool ok;
+    } urls[] = {{"https://example.org/cumulo", true}, {"HTTP://example.org", true},
+                {"file:///etc/passwd", false},        {"javascript:alert(1)", false},
+                {"https://", false},                  {"https://a b", false},
+                {"mailto:someone@example.org", false}};
+    for (auto& u : urls) EXPECT_EQ(plat::isWebAddress(u.url), u.ok) << u.url;
+    EXPECT_EQ(plat::languagePart("es_ES"), "es");
+    EXPECT_EQ(plat::languagePart("EN-us"), "en");
+    EXPECT_EQ(plat::languagePart("pt"), "pt");
+    EXPECT_EQ(plat::languagePart(nullptr), "");
+}
+
+TEST(MixerTest, WithoutADeviceTheGameIsSilentNotBroken) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    eng::Log::clear();
+    int rendered = 0;
+    plat::Mixer m([&](const std::string&) {
+        ++rendered;
+        return plat::ClipData{};
+    });
+    EXPECT_FALSE(m.open());
+    EXPECT_FALSE(m.isOpen());
+    ASSERT_EQ(eng::Log::all().size(), 1u);
+    EXPECT_NE(eng::Log::all()[0].find("sound"), std::string::npos);
+    eng::Engine e;
+    auto* src = e.scene().create("Music")->add<eng::AudioSource>();
+    src->clip = "music_menu";
+    src->loop = true;
+    e.step(1.f / 60);
+    src->play();
+    m.sync(e);
+    EXPECT_EQ(rendered, 0) << "nothing is synthesised for a silent game";
+    EXPECT_FALSE(m.open()) << "asking again stays silent";
+    EXPECT_EQ(eng::Log::all().size(), 1u) << "and says it once";
+
+    // Opened in the background (the window's way), the outcome is the same.
+    eng::Log::clear();
+    plat::Mixer bg([&](const std::string&) {
+        ++rendered;
+        return plat::ClipData{};
+    });
+    bg.openInBackground();
+    bg.preloadInBackground({"music_menu"});
+    for (int i = 0; i < 500 && bg.opening(); ++i) {
+        SDL_Delay(2);
+        bg.sync(e);
+    }
+    EXPECT_FALSE(bg.opening());
+    EXPECT_FALSE(bg.isOpen());
+    EXPECT_EQ(eng::Log::all().size(), 1u);
+    EXPECT_EQ(rendered, 0);
+    EXPECT_EQ(plat::Mixer::musicChannel("music_boss"), 2);
+    EXPECT_EQ(plat::Mixer::musicChannel("sfx_coin"), -1);
+    ::unsetenv("SDL_AUDIODRIVER");
+}
+
+}  // namespace

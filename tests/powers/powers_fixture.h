@@ -1,0 +1,141 @@
+#pragma once
+// A small scene for the power tests: the follow camera, the in-run powers
+// panel, three power objects, the pick-up effect and the clearing sweep, and
+// a platform that feeds one scripted list of touches per frame.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "game/powers/poderes.h"
+#include "game/run/partida_actual.h"
+#include "game/save/save_load.h"
+
+namespace cumulo_test {
+
+class TouchPlatform : public eng::Platform {
+public:
+    std::deque<std::vector<eng::Touch>> frames;
+
+    void pollInput(eng::InputState& in) override {
+        in.clearEdges();
+        in.touches.clear();
+        if (frames.empty()) return;
+        in.touches = frames.front();
+        frames.pop_front();
+    }
+};
+
+class PowersTest : public ::testing::Test {
+protected:
+    static constexpr float kDt = 1.0f / 60.0f;
+
+    struct Power {
+        eng::GameObject* obj = nullptr;
+        cumulo::Poderes* poderes = nullptr;
+        eng::Animator* anim = nullptr;
+    };
+
+    void SetUp() override {
+        char tmpl[] = "/tmp/cumulo-powers-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        cumulo::PartidaActual::RestoreInitial();
+        cumulo::SaveLoad::ResetRecords();
+        cumulo::SaveLoad::setDataDir(dir_);
+        eng::Log::clear();
+        eng::Random::seed(7);
+        engine.setPlatform(&platform);
+
+        eng::GameObject* camObj = scene().create("FollowCam");
+        cam = camObj->add<eng::FollowCamera>();
+        cam->bias = 0.5f;
+        panel = scene().create("PanelPoderJugando");
+        panel->setActive(false);
+        efect = scene().create("Efect");
+        efect->setActive(false);
+        sweep = scene().create("Limpiador");
+        sweep->setActive(false);
+    }
+
+    void TearDown() override {
+        cumulo::SaveLoad::ResetRecords();
+        cumulo::SaveLoad::setDataDir("");
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+        cumulo::PartidaActual::RestoreInitial();
+    }
+
+    eng::Scene& scene() { return engine.scene(); }
+
+    // An inactive power object that is its own whole, with a "Final" clip.
+    Power makePower(const std::string& name, float tiempo = 5.0f, bool burbuja = false) {
+        Power p;
+        p.obj = scene().create(name);
+        p.anim = p.obj->add<eng::Animator>();
+        p.anim->clips["Final"] = {{{eng::Animator::Prop::Alpha, 1, 0, 0, 2.5f}}, eng::Animator::End::None, false};
+        p.poderes = p.obj->addWith<cumulo::Poderes>([&](cumulo::Poderes& x) {
+            x.tiempoPoder = tiempo;
+            x.isBurbuja = burbuja;
+            x.velocidadVuelo = 12.0f;
+            x.Completo = p.obj;
+            x._animator = p.anim;
+        });
+        p.obj->setActive(false);
+        return p;
+    }
+
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine.step(kDt);
+    }
+    // Runs frames until `seconds` of game time have passed.
+    void run(double seconds) {
+        double until = engine.time().time + seconds - 1e-9;
+        while (engine.time().time < until) engine.step(kDt);
+    }
+
+    // A touch of the first finger, one list per frame.
+    void queueTouch(eng::TouchPhase ph) { platform.frames.push_back({{0, ph, {270, 576}}}); }
+    void queueIdle(int frames) {
+        for (int i = 0; i < frames; ++i) platform.frames.push_back({});
+    }
+    void queueTap() {
+        queueTouch(eng::TouchPhase::Began);
+        queueTouch(eng::TouchPhase::Ended);
+    }
+    void queueSlide() {
+        queueTouch(eng::TouchPhase::Began);
+        queueTouch(eng::TouchPhase::Moved);
+        queueTouch(eng::TouchPhase::Ended);
+    }
+    // Plays every queued frame.
+    void playQueued() {
+        while (!platform.frames.empty()) step();
+    }
+
+    // The power count in the save file, or none if it was never written.
+    std::optional<int> savedPoder() {
+        if (!std::filesystem::exists(dir_ + "/DatosG.Zandrel")) return std::nullopt;
+        cumulo::Datos keep = *cumulo::SaveLoad::datos;
+        cumulo::SaveLoad::LoadDataG();
+        int disk = cumulo::SaveLoad::datos->poder;
+        *cumulo::SaveLoad::datos = keep;
+        return disk;
+    }
+
+    eng::Engine engine;
+    TouchPlatform platform;
+    std::string dir_;
+    eng::FollowCamera* cam = nullptr;
+    eng::GameObject* panel = nullptr;
+    eng::GameObject* efect = nullptr;
+    eng::GameObject* sweep = nullptr;
+};
+
+}  // namespace cumulo_test

@@ -1,0 +1,98 @@
+#pragma once
+// Shared set-up for the reward, advert and rating tests: one engine with the
+// recording headless platform, the simulated advert network (advanced by the
+// test, not by a scene), a local clock the test sets, and clean records in a
+// private data directory.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/ads.h"
+#include "engine/datetime.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "game/rewards/ads_android_bonifi.h"
+#include "game/rewards/ads_interstitial.h"
+#include "game/run/partida_actual.h"
+#include "game/save/config_estatic.h"
+#include "game/save/save_load.h"
+#include "platform/ads/simulated_ads.h"
+#include "platform/headless/headless_platform.h"
+
+namespace rewards_test {
+
+inline std::int64_t unixAt(int y, int mo, int d, int h, int mi, int s = 0) {
+    return *eng::DateTime::fromLocal(y, mo, d, h, mi, s)->toUnixTicks();
+}
+
+class RewardsTest : public ::testing::Test {
+protected:
+    RewardsTest() {
+        static int serial = 0;
+        dir_ = std::filesystem::temp_directory_path() /
+               ("cumulo_rewards_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
+        std::filesystem::create_directories(dir_);
+        engine.setPlatform(&platform);
+    }
+    ~RewardsTest() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    void SetUp() override {
+        setNow(2026, 3, 10, 12, 0);
+        eng::DateTime::setNowProvider([this] { return nowUnix; });
+        cumulo::PartidaActual::RestoreInitial();
+        cumulo::SaveLoad::ResetRecords();
+        cumulo::SaveLoad::setDataDir(dir_.string());
+        cumulo::ConfigEstatic::isSonido = true;
+        cumulo::ConfigEstatic::ismusica = true;
+        cumulo::ADSInterstitial::Reset();
+        cumulo::AdsAndroidBonifi::Reset();
+        ASSERT_TRUE(plat::SimulatedAds::setMode("fill"));
+        ads().reset();
+        eng::Log::clear();
+    }
+    void TearDown() override {
+        cumulo::ADSInterstitial::Reset();
+        cumulo::AdsAndroidBonifi::Reset();
+        ads().reset();
+        eng::setAdService(nullptr);
+        eng::DateTime::setNowProvider({});
+    }
+
+    static plat::SimulatedAds& ads() { return plat::SimulatedAds::instance(); }
+    // Real time passing for the advert network only (no engine frame).
+    static void pump(double seconds) {
+        // Steps small enough that every event lands in its own update.
+        while (seconds > 1e-9) {
+            double d = seconds < 0.1 ? seconds : 0.1;
+            ads().update(d);
+            seconds -= d;
+        }
+        ads().update(0);
+    }
+    void setNow(int y, int mo, int d, int h, int mi, int s = 0) { nowUnix = unixAt(y, mo, d, h, mi, s); }
+    eng::DateTime now() const { return eng::DateTime::fromUnixTicks(nowUnix); }
+    bool hasFile(std::string_view name) const { return std::filesystem::exists(dir_.string() + std::string(name)); }
+    void removeFiles() {
+        for (auto f : {cumulo::SaveLoad::FileDatos, cumulo::SaveLoad::FileFechas, cumulo::SaveLoad::FileEvaluador})
+            std::filesystem::remove(dir_.string() + std::string(f));
+    }
+    // A scene object in the current engine (the first step begins the scene).
+    eng::GameObject* make(const std::string& name, eng::GameObject* parent = nullptr) {
+        return engine.scene().create(name, parent);
+    }
+    void frame(double dt = 1.0 / 60) { engine.step(dt); }
+
+    eng::Engine engine;
+    plat::HeadlessPlatform platform;
+    std::int64_t nowUnix = 0;
+
+private:
+    std::filesystem::path dir_;
+};
+
+}  // namespace rewards_test

@@ -1,0 +1,186 @@
+// A hazard contact, the death menu's countdown in real time, and the
+// game-over step that banks the run.
+#include "death_scene.h"
+
+namespace {
+
+using cumulo::PartidaActual;
+using cumulo::SaveLoad;
+
+class PerderTest : public cumulo_test::DeathSceneTest {};
+
+TEST_F(PerderTest, AHazardKillsAndTheMenuComesTwoSecondsLater) {
+    player->setPosition({1.9f, 30, 0});
+    step();
+    eng::GameObject* h = hazard(player->position(), "Malo", world);
+    eng::ObjRef hRef(h);
+    step();
+    EXPECT_FALSE(hRef) << "the hazard is destroyed";
+    EXPECT_FALSE(player->activeSelf());
+    EXPECT_FALSE(pause->activeSelf());
+    EXPECT_FALSE(PartidaActual::conVida);
+    EXPECT_TRUE(PartidaActual::jugando) << "suspended, not over";
+    eng::GameObject* fx = scene().findAnyByName("Explosion");
+    ASSERT_NE(fx, nullptr);
+    EXPECT_FLOAT_EQ(fx->position().x, 1.9f);
+    EXPECT_FLOAT_EQ(fx->position().y, 30);
+
+    seconds(1.98);
+    EXPECT_FALSE(menu->activeSelf());
+    seconds(0.02);
+    EXPECT_TRUE(menu->activeSelf());
+    // The effect goes 5 seconds after the death.
+    seconds(2.9);
+    EXPECT_EQ(countNamed("Explosion"), 1);
+    seconds(0.2);
+    EXPECT_EQ(countNamed("Explosion"), 0);
+}
+
+// Neither another tag nor a hazard during a power changes anything here.
+TEST_F(PerderTest, OnlyHazardsWithoutAPowerKill) {
+    struct Case {
+        const char* tag;
+        bool power;
+    } cases[] = {{"Coin", false}, {"Nubes", false}, {"Malo", true}};
+    for (const Case& c : cases) {
+        PartidaActual::poderActivo = c.power;
+        eng::ObjRef h(hazard(player->position(), c.tag, world));
+        step();
+        EXPECT_TRUE(h) << c.tag;
+        EXPECT_TRUE(player->activeSelf()) << c.tag;
+        EXPECT_TRUE(pause->activeSelf()) << c.tag;
+        EXPECT_TRUE(PartidaActual::conVida) << c.tag;
+        EXPECT_EQ(countNamed("Explosion"), 0) << c.tag;
+        h->destroy();
+        step();
+    }
+    seconds(3);
+    EXPECT_FALSE(menu->activeSelf());
+}
+
+class MenuPerderTest : public cumulo_test::DeathSceneTest {};
+
+// 5..1 one real second apart, also while the game is paused, then the end.
+TEST_F(MenuPerderTest, CountsDownInRealTimeThroughAPause) {
+    dieAndWaitForMenu();
+    engine.time().timeScale = 0;
+    for (const char* digit : {"5", "4", "3", "2", "1"}) {
+        EXPECT_EQ(label->text, digit);
+        seconds(0.99);
+        EXPECT_EQ(label->text, digit) << "not before the second is over";
+        seconds(0.01);
+    }
+    EXPECT_EQ(label->text, "");
+    EXPECT_EQ(logged("else"), 1);
+    EXPECT_EQ(logged("Envi"), 0);
+    EXPECT_FALSE(menu->activeSelf());
+    EXPECT_TRUE(gameOver->activeSelf());
+    EXPECT_TRUE(pause->activeSelf()) << "back for the next run";
+    EXPECT_FALSE(PartidaActual::jugando);
+    step();
+    EXPECT_FALSE(worldAlive());
+}
+
+TEST_F(MenuPerderTest, GameOverBanksTheCoinsAndSaves) {
+    SaveLoad::datos->coin = 1000;
+    PartidaActual::coins = 37;
+    dieAndWaitForMenu();
+    seconds(5);
+    EXPECT_EQ(SaveLoad::datos->coin, 1037);
+    ASSERT_TRUE(savedDatos());
+    SaveLoad::datos->coin = 0;
+    SaveLoad::LoadDataG();
+    EXPECT_EQ(SaveLoad::datos->coin, 1037);
+    // The finished run's numbers stay for the panel until the next reset.
+    EXPECT_EQ(PartidaActual::coins, 37);
+}
+
+// An equal distance is not a record; one more is, and is saved.
+struct RecordCase {
+    int stored, run;
+    bool badge;
+    int after;
+};
+class RecordTest : public cumulo_test::DeathSceneTest, public ::testing::WithParamInterface<RecordCase> {};
+
+TEST_P(RecordTest, NewRecordOnlyWhenStrictlyFarther) {
+    const RecordCase& c = GetParam();
+    SaveLoad::datos->record = c.stored;
+    badge->setActive(!c.badge);  // shows the badge is set, not left over
+    dieAndWaitForMenu();
+    PartidaActual::recorridoActual = c.run;
+    seconds(5);
+    EXPECT_EQ(badge->activeSelf(), c.badge);
+    EXPECT_EQ(SaveLoad::datos->record, c.after);
+    SaveLoad::datos->record = -5;
+    SaveLoad::LoadDataG();
+    EXPECT_EQ(SaveLoad::datos->record, c.after) << "saved";
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, RecordTest,
+                         ::testing::Values(RecordCase{250, 250, false, 250}, RecordCase{250, 251, true, 251},
+                                           RecordCase{250, 12, false, 250}, RecordCase{0, 2, true, 2}));
+
+// While a video or the shop holds the run, the countdown starts over; once
+// the flag is cleared, the next cycle ends the run.
+TEST_F(MenuPerderTest, AVideoKeepsTheCountdownGoing) {
+    SaveLoad::datos->coin = 100;
+    PartidaActual::coins = 9;
+    dieAndWaitForMenu();
+    PartidaActual::enVideo = true;
+    seconds(5);
+    EXPECT_EQ(logged("Envi"), 1);
+    EXPECT_EQ(label->text, "5");
+    EXPECT_TRUE(menu->activeSelf());
+    EXPECT_TRUE(PartidaActual::jugando);
+    EXPECT_EQ(SaveLoad::datos->coin, 100);
+    EXPECT_FALSE(savedDatos());
+    seconds(5);
+    EXPECT_EQ(logged("Envi"), 2);
+    seconds(2);
+    PartidaActual::enVideo = false;
+    seconds(2.99);
+    EXPECT_EQ(logged("else"), 0);
+    seconds(0.01);
+    EXPECT_EQ(logged("else"), 1);
+    EXPECT_EQ(SaveLoad::datos->coin, 109);
+}
+
+// Hiding the menu (a revival) stops the countdown before it ends anything.
+TEST_F(MenuPerderTest, HidingTheMenuStopsTheCountdown) {
+    PartidaActual::coins = 3;
+    dieAndWaitForMenu();
+    seconds(3);
+    menu->setActive(false);
+    seconds(10);
+    EXPECT_EQ(logged("else"), 0);
+    EXPECT_TRUE(PartidaActual::jugando);
+    EXPECT_TRUE(worldAlive());
+    EXPECT_EQ(SaveLoad::datos->coin, 1000);
+    // Shown again, it counts from 5 afresh.
+    menu->setActive(true);
+    EXPECT_EQ(label->text, "5");
+}
+
+// Without a death menu in the scene the death still happens; the run just
+// never reaches its end.
+TEST(PerderSinMenu, DiesWithoutAMenu) {
+    cumulo::PartidaActual::RestoreInitial();
+    eng::Engine e;
+    cumulo_test::QuietPlatform p;
+    e.setPlatform(&p);
+    eng::GameObject* player = e.scene().create("PlayerJugador1");
+    player->add<eng::Collider>();
+    player->addWith<cumulo::Perder>([&](cumulo::Perder& d) { d.Player = player; });
+    e.step(0.01);
+    eng::GameObject* h = e.scene().create("Peligro");
+    h->tag = "Malo";
+    h->add<eng::Collider>();
+    e.step(0.01);
+    EXPECT_FALSE(player->activeSelf());
+    EXPECT_FALSE(cumulo::PartidaActual::conVida);
+    for (int i = 0; i < 300; ++i) e.step(0.01);
+    cumulo::PartidaActual::RestoreInitial();
+}
+
+}  // namespace
