@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/ads_state.h"
 #include "app/commands.h"
 #include "app/console.h"
 #include "app/state.h"
@@ -19,6 +20,7 @@
 #include "game/i18n/config.h"
 #include "game/run/partida_actual.h"
 #include "game/save/save_load.h"
+#include "platform/ads/simulated_ads.h"
 #include "platform/headless/headless_platform.h"
 
 namespace fs = std::filesystem;
@@ -127,11 +129,13 @@ int runHeadless(const Options& o) {
     cumulo::DeviceLanguage::set(platform.language);
     cumulo::Config::Load();
 
+    plat::SimulatedAds::setMode(o.ads);
     cumulo::content::buildScene(engine.scene());
 
     StateView view(engine);
     addCoreState(view, engine);
     addAudioState(view, engine);
+    addAdsState(view, engine, platform);
     Console console(engine, platform, view, std::cout, dt);
     addSaveCommands(console);
     addRunCommands(console);

@@ -50,8 +50,8 @@ template <class Counter>
 void pill(const Maker& m, eng::GameObject* parent, const std::string& name, float x, const std::string& icon) {
     using namespace inicio;
     image(m, parent, name + "Fondo", {x, kTopY}, kPillSize, "panel_small");
-    image(m, parent, name + "Icono", {x - 66, kTopY}, {54, 54}, icon);
-    label(m, parent, name, {x + 24, kTopY}, "", 40, {118, 70})->add<Counter>();
+    image(m, parent, name + "Icono", {x - 70, kTopY}, {50, 50}, icon);
+    label(m, parent, name, {x + 22, kTopY}, "", 34, {110, 64})->add<Counter>();
 }
 
 eng::GameObject* buildSalir(SceneParts& parts) {
@@ -110,8 +110,8 @@ void buildMainMenu(SceneParts& parts) {
     pill<GetCorazon>(m, p, "TextoCorazonesInicio", kPillX[1], "icon_heart");
     pill<GetPoderes>(m, p, "TextoPoderesInicio", kPillX[2], "icon_power");
     image(m, p, "Titulo", kTitle, kTitleSize, "title");
-    image(m, p, "IconoRecordInicio", {kBest.x - 150, kBest.y}, {72, 72}, "icon_trophy");
-    label(m, p, "TextoRecordInicio", {kBest.x + 40, kBest.y}, "", 56, {280, 84}, look::kGold)
+    image(m, p, "IconoRecordInicio", {kBest.x - 200, kBest.y}, {72, 72}, "icon_trophy");
+    label(m, p, "TextoRecordInicio", {kBest.x + 45, kBest.y}, "", 50, {300, 84}, look::kGold)
         ->add<GetRecord>();
     // The chosen character, waiting for the next run.
     eng::GameObject* personaje = m("PersonajeInicio", p);

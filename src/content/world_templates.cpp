@@ -44,8 +44,10 @@ constexpr float kAvesX = 2.5f;  // flocks stand 2, 4 and 6 beyond this, off scre
 constexpr float kAlienY = 6.6f;  // enemies climb with the character, so they must appear in view
 constexpr float kNubesLimpiaY = -6.0f;
 constexpr float kLimpiaY = -7.5f;
-constexpr float kLimpiaAncho = 40.0f;  // catches birds and angled missiles that drifted sideways
-constexpr float kLadoX = 14.0f;        // side walls for whatever flies off sideways
+constexpr float kLimpiaAncho = 25.0f;  // catches birds and angled missiles that drifted sideways
+// Side walls for whatever flies off sideways. Clear of the bottom line: two
+// triggers that remove anything would remove each other.
+constexpr float kLadoX = 14.0f;
 constexpr float kLadoAlto = 44.0f;
 constexpr float kLadoCentroY = 10.0f;
 }  // namespace ancla

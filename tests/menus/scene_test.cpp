@@ -177,6 +177,23 @@ TEST_F(MenusSceneTest, MainMenuBackKeyClosesTheSubPanelsOtherBuildersAdd) {
     EXPECT_EQ(atras->audio->clip, "sfx_back");
 }
 
+// The second character's choice control is out of reach until the unlock.
+TEST_F(MenusSceneTest, SecondChoiceSitsUnderTheUnlockUntilBought) {
+    Launch g(data.path());
+    EXPECT_EQ(g.run("frames 2\ntap BotonConfirmarIntro\ntap BotonPersonajes\ntap TarjetaPlayer2"), "");
+    auto at = [&](const char* n) {
+        eng::Vec3 p = g.obj(n)->position();
+        eng::Control* c = g.engine.controlAt(g.engine.referenceToScreen({p.x, p.y}));
+        return c ? c->gameObject()->name : std::string();
+    };
+    EXPECT_EQ(at("BotonSeleccionar2"), "BotonDesbloquear");
+    EXPECT_NE(g.run("tap BotonSeleccionar2"), "");
+    EXPECT_EQ(SaveLoad::datos->playerSelect, 1);
+    EXPECT_EQ(g.run("set datos.coin 12000\ntap BotonDesbloquear\ntap BotonSeleccionar2\n"
+                    "expect datos.playerSelect == 2"),
+              "");
+}
+
 // The instructions over two launches sharing one data directory.
 TEST_F(MenusSceneTest, InstructionsShowOnTheFirstLaunchOnly) {
     {

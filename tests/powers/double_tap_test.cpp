@@ -219,7 +219,7 @@ TEST_F(DoubleTapTest, EachOfTheThreeDrawsStartsItsOwnPower) {
 TEST_F(DoubleTapTest, WithoutAPanelInTheSceneAFireStillWorks) {
     panel->destroy();
     eng::GameObject* o = scene().create("ActivarPoder2");
-    ActivarPoder* solo = o->addWith<ActivarPoder>([&](ActivarPoder& a) { a.poder1 = a.poder2 = a.poder3 = rocket.obj; });
+    o->addWith<ActivarPoder>([&](ActivarPoder& a) { a.poder1 = a.poder2 = a.poder3 = rocket.obj; });
     activar->gameObject()->setActive(false);
     step();
     queueTap();
@@ -227,7 +227,6 @@ TEST_F(DoubleTapTest, WithoutAPanelInTheSceneAFireStillWorks) {
     playQueued();
     EXPECT_TRUE(rocket.obj->activeSelf());
     EXPECT_EQ(SaveLoad::datos->poder, 4);
-    (void)solo;
 }
 
 }  // namespace

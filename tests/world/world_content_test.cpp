@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -263,10 +262,13 @@ TEST_F(WholeWorld, ATenMinuteRunStaysBoundedAndLeavesNothingBehind) {
             if (minute == 2) peakEarly = std::max(peakEarly, n);
             if (minute == 9) peakLate = std::max(peakLate, n);
             float py = player->position().y;
-            if (minute == 0 && f < 200) std::printf("f=%d t=%f py=%f n=%zu lim=%f\n", f, now(), py, n, root->findDescendant("LimpiadorAbajo")->position().y);
             for (auto* o : spawned()) {
-                // Anything that fell well behind should have met the clean-up line.
-                ASSERT_GT(o->position().y, py - 12) << o->name << " left behind at minute " << minute;
+                // Whatever falls behind meets the clean-up line, 6.75 to 8.25 below the character.
+                auto* c = o->get<eng::Collider>();
+                ASSERT_TRUE(c) << o->name << " has nothing for the clean-up line to touch";
+                float x0, y0, x1, y1;
+                c->bounds(x0, y0, x1, y1);
+                ASSERT_GT(y1, py - 8.25f) << o->name << " left behind at minute " << minute;
                 ASSERT_LT(std::fabs(o->position().x), 16.0f) << o->name << " drifted away";
                 if (o->get<Alien>() || o->get<Enemigo>()) enemies.insert(o);
                 tagsSeen[o->tag]++;
@@ -278,6 +280,7 @@ TEST_F(WholeWorld, ATenMinuteRunStaysBoundedAndLeavesNothingBehind) {
     EXPECT_GT(PartidaActual::coins, 100);
     EXPECT_GE(enemiesSeen, 5);
     EXPECT_TRUE(tagsSeen.count("Coin") && tagsSeen.count("Nubes") && tagsSeen.count("ActivarPoder"));
+    RecordProperty("peak_objects", static_cast<int>(peak));
     EXPECT_LT(peak, 1500u);
     EXPECT_LT(peakLate, peakEarly * 2 + 100) << "the world keeps growing";
 }

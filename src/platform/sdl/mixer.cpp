@@ -90,7 +90,11 @@ bool Mixer::finishOpen(bool deviceOk, const std::string& why) {
     }
     int freq = 0, channels = 0;
     Uint16 fmt = 0;
-    if (Mix_QuerySpec(&freq, &fmt, &channels) && freq > 0) deviceRate_ = freq;
+    if (Mix_QuerySpec(&freq, &fmt, &channels) && freq > 0) {
+        deviceRate_ = freq;
+        deviceChannels_ = channels;
+        deviceS16_ = fmt == AUDIO_S16SYS;
+    }
     Mix_AllocateChannels(kMusicChannels + kEffectChannels);
     Mix_ReserveChannels(kMusicChannels);  // effects never take a music channel
     channelOwner_.assign(kMusicChannels + kEffectChannels, nullptr);
@@ -149,12 +153,20 @@ void Mixer::collectPreloaded() {
     if (!preload_.valid()) return;
     if (preload_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
     for (auto& [id, data] : preload_.get())
-        if (!chunks_.count(id)) chunks_[id] = toChunk(data);
+        if (!chunks_.count(id)) chunks_[id] = toChunk(std::move(data));
     preloadIds_.clear();
 }
 
-Mix_Chunk* Mixer::toChunk(const ClipData& d) {
+Mix_Chunk* Mixer::toChunk(ClipData&& d) {
     if (d.samples.empty() || d.sampleRate <= 0 || d.channels <= 0) return nullptr;
+    if (deviceS16_ && d.sampleRate == deviceRate_ && d.channels == deviceChannels_) {
+        // Already what the device plays: no copy, no conversion.
+        raw_.push_back(std::move(d.samples));
+        auto& buf = raw_.back();
+        Mix_Chunk* c = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(buf.data()), static_cast<Uint32>(buf.size() * 2));
+        if (!c) raw_.pop_back();
+        return c;
+    }
     // A WAV in memory: SDL_mixer converts it to the device format for us.
     std::uint32_t dataBytes = static_cast<std::uint32_t>(d.samples.size() * 2);
     std::vector<Uint8> b;
@@ -198,7 +210,7 @@ Mix_Chunk* Mixer::chunk(const std::string& id, bool wait) {
             eng::debugLog("sound: no clip " + id + " (" + ex.what() + ")");
         }
     }
-    return chunks_[id] = toChunk(d);
+    return chunks_[id] = toChunk(std::move(d));
 }
 
 void Mixer::sync(eng::Engine& e) {

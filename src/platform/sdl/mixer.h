@@ -70,7 +70,7 @@ private:
         bool seen = false;
     };
     Mix_Chunk* chunk(const std::string& id, bool wait);
-    Mix_Chunk* toChunk(const ClipData& d);
+    Mix_Chunk* toChunk(ClipData&& d);
     void collectPreloaded();
     bool finishOpen(bool deviceOk, const std::string& why);
     // Device probing only, no channel set-up: safe off the main thread.
@@ -80,6 +80,10 @@ private:
     bool open_ = false;
     bool tried_ = false;
     int deviceRate_ = 44100;
+    int deviceChannels_ = 2;
+    bool deviceS16_ = false;
+    // Samples that chunks play straight from (clips already in the device's format).
+    std::vector<std::vector<std::int16_t>> raw_;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;  // null: clip has no sound
     // An SDL thread, not a std::thread: SDL frees its per-thread error
     // buffer only for threads it made.
