@@ -4,4 +4,5 @@ namespace app {
 class Console;
 void addSaveCommands(Console& c);
 void addRunCommands(Console& c);
+void addMenuCommands(Console& c);
 }  // namespace app

@@ -139,6 +139,7 @@ int runHeadless(const Options& o) {
     Console console(engine, platform, view, std::cout, dt);
     addSaveCommands(console);
     addRunCommands(console);
+    addMenuCommands(console);
     int rc = console.run(*in, o.script == "-");
     eng::DateTime::setNowProvider({});
     return rc;

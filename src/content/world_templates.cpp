@@ -230,8 +230,8 @@ eng::TemplatePtr misil() {
 eng::TemplatePtr alien(const eng::TemplatePtr& bala) {
     auto t = std::make_shared<eng::Template>("Alien");
     eng::GameObject* r = t->root();
-    auto* s = sprite(r, "alien", {1.3f, 1.1f}, orden::kEnemigo);
-    caja(r, {1.1f, 0.4f}, {0, 0.35f});  // its top clears the hazards it climbs into
+    auto* s = sprite(r, "alien", {1.5f, 1.1f}, orden::kEnemigo);
+    caja(r, {1.2f, 0.4f}, {0, 0.35f});  // its top clears the hazards it climbs into
     auto* a = animadorEnemigo(r, 5.0f, 1.2f);
     r->addWith<Alien>([&](Alien& al) {
         al.missil = bala;
@@ -331,10 +331,10 @@ WorldTemplates makeWorldTemplates() {
 
     t.alien = alien(t.missile);
     const DatosEnemigo enemigos[] = {
-        {"Enemigo1", "enemy_1", {1.3f, 1.1f}, -0.75f, 4, 10, 1.8f, 0, -5.0f, false},
+        {"Enemigo1", "enemy_1", {1.3f, 1.14f}, -0.75f, 4, 10, 1.8f, 0, -5.0f, false},
         // Shoots slanted: its missiles cross into the next column.
-        {"Enemigo2", "enemy_2", {1.3f, 1.1f}, -0.75f, 3, 8, 2.4f, 12.0f, 5.0f, false},
-        {"Jefe", "boss", {2.2f, 1.7f}, -1.0f, 8, 14, 1.2f, 0, 6.0f, true},
+        {"Enemigo2", "enemy_2", {1.5f, 1.12f}, -0.75f, 3, 8, 2.4f, 12.0f, 5.0f, false},
+        {"Jefe", "boss", {2.4f, 1.73f}, -1.0f, 8, 14, 1.2f, 0, 6.0f, true},
     };
     for (const auto& d : enemigos) t.enemies.push_back(enemigo(d, t.missile));
     return t;

@@ -267,7 +267,7 @@ TEST_F(MenusSceneTest, BoughtHeartRevivesWithinTheCountdown) {
 
 // The whole journey the menus exist for, as one console script.
 TEST_F(MenusSceneTest, FullFlowScript) {
-    std::ifstream f(std::filesystem::path(__FILE__).parent_path() / "scripts" / "menus_full_flow.cumulo");
+    std::ifstream f(std::filesystem::path(__FILE__).parent_path().parent_path() / "e2e" / "menus_full_flow.cumulo");
     ASSERT_TRUE(f.good());
     std::stringstream text;
     text << f.rdbuf();

@@ -69,7 +69,9 @@ bool Mixer::openDevice(std::string* why) {
         return false;
     }
     const char* driver = SDL_GetCurrentAudioDriver();
-    if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0) {
+    // "dummy" is what SDL falls back to without sound hardware: nothing to hear.
+    // ("disk", which writes the mix to a file, is honoured: tests listen that way.)
+    if (!driver || std::strcmp(driver, "dummy") == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         *why = "no audio device";
         return false;
