@@ -5,4 +5,5 @@ class Console;
 void addSaveCommands(Console& c);
 void addRunCommands(Console& c);
 void addMenuCommands(Console& c);
+void addScreenshotCommand(Console& c);
 }  // namespace app

@@ -140,6 +140,7 @@ int runHeadless(const Options& o) {
     addSaveCommands(console);
     addRunCommands(console);
     addMenuCommands(console);
+    addScreenshotCommand(console);
     int rc = console.run(*in, o.script == "-");
     eng::DateTime::setNowProvider({});
     return rc;

@@ -40,7 +40,7 @@ constexpr float kFilaPaso = 3.0f;  // between the rows of one combination
 // and 3.4 below it (up to 4.4 on tall screens).
 namespace ancla {
 constexpr float kSpawnY = 10.0f;
-constexpr float kAvesX = 2.5f;  // flocks stand 2, 4 and 6 beyond this, off screen
+constexpr float kAvesX = 2.5f;   // flocks stand 2, 4 and 6 beyond this, off screen
 constexpr float kAlienY = 6.6f;  // enemies climb with the character, so they must appear in view
 constexpr float kNubesLimpiaY = -6.0f;
 constexpr float kLimpiaY = -7.5f;
@@ -81,12 +81,14 @@ eng::Collider* circulo(eng::GameObject* o, float r) {
 }
 
 // A fade-and-grow effect; `destruir` makes the effect remove itself at the end.
-eng::TemplatePtr efecto(const std::string& name, const std::string& id, float size, float dur, bool destruir) {
+eng::TemplatePtr efecto(const std::string& name, const std::string& id, float size, float dur,
+                        bool destruir) {
     auto t = std::make_shared<eng::Template>(name);
     sprite(t->root(), id, {size, size}, orden::kEfecto);
     auto* a = t->root()->add<eng::Animator>();
     Clip c;
-    c.tracks = {{Prop::ScaleX, 0.5f, 1.3f, 0, dur}, {Prop::ScaleY, 0.5f, 1.3f, 0, dur}, {Prop::Alpha, 1, 0, 0, dur}};
+    c.tracks = {
+        {Prop::ScaleX, 0.5f, 1.3f, 0, dur}, {Prop::ScaleY, 0.5f, 1.3f, 0, dur}, {Prop::Alpha, 1, 0, 0, dur}};
     c.end = destruir ? End::Destroy : End::None;
     a->clips["Efecto"] = c;
     a->defaultClip = "Efecto";
@@ -363,8 +365,8 @@ void addWorldGenerators(const Maker& m, eng::GameObject* worldRoot, eng::GameObj
     caja(limpia, {ancla::kLimpiaAncho, 1.5f});
     limpia->add<DestrutorTregger>();
     for (float lado : {-1.0f, 1.0f}) {
-        eng::GameObject* pared = punto(lado < 0 ? "LimpiadorIzquierda" : "LimpiadorDerecha", lado * ancla::kLadoX,
-                                       ancla::kLadoCentroY);
+        eng::GameObject* pared = punto(lado < 0 ? "LimpiadorIzquierda" : "LimpiadorDerecha",
+                                       lado * ancla::kLadoX, ancla::kLadoCentroY);
         caja(pared, {2.0f, ancla::kLadoAlto});
         pared->add<DestrutorTregger>();
     }

@@ -10,7 +10,7 @@ using cumulo_test::WorldTest;
 namespace {
 
 class EnemyTest : public WorldTest {
-protected:
+  protected:
     void SetUp() override {
         WorldTest::SetUp();
         generador = scene().create("GeneradorAlien");
@@ -183,12 +183,13 @@ TEST_P(Tracking, EasesTowardTheCharactersXAndClampsAtOne) {
     EXPECT_EQ(a->gameObject()->position().z, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, Tracking,
-                         ::testing::Values(TrackCase{"tenth_second", 0.1, 3.0f, 0, 1.9f, 1.9f * 0.18f, 1.9f * 0.3f},
-                                           TrackCase{"whole_second_clamps", 1.0, 1.8f, -1.9f, 1.9f, 1.9f, 1.9f},
-                                           TrackCase{"half_second_fast_rate", 0.5, 4.0f, 1.9f, 0, 1.9f * 0.1f, 0},
-                                           TrackCase{"already_there", 0.1, 1.8f, 0, 0, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Rates, Tracking,
+    ::testing::Values(TrackCase{"tenth_second", 0.1, 3.0f, 0, 1.9f, 1.9f * 0.18f, 1.9f * 0.3f},
+                      TrackCase{"whole_second_clamps", 1.0, 1.8f, -1.9f, 1.9f, 1.9f, 1.9f},
+                      TrackCase{"half_second_fast_rate", 0.5, 4.0f, 1.9f, 0, 1.9f * 0.1f, 0},
+                      TrackCase{"already_there", 0.1, 1.8f, 0, 0, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct FacingCase {
     const char* name;
@@ -206,8 +207,10 @@ TEST_P(Facing, TheAlienMirrorsOnlyWhenTheCharacterIsToItsRight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, Facing,
-                         ::testing::Values(FacingCase{"level", 0, false}, FacingCase{"just_left", -0.01f, true},
-                                           FacingCase{"right", 1.0f, false}, FacingCase{"far_left", -1.9f, true}),
+                         ::testing::Values(FacingCase{"level", 0, false},
+                                           FacingCase{"just_left", -0.01f, true},
+                                           FacingCase{"right", 1.0f, false},
+                                           FacingCase{"far_left", -1.9f, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EnemyTest, WithoutASpriteTheAlienClimbsButNeitherTracksNorFaces) {

@@ -1,7 +1,8 @@
+#include "game/hazards/movers.h"
+
 #include <cmath>
 #include <set>
 
-#include "game/hazards/movers.h"
 #include "world_fixture.h"
 
 using namespace cumulo;
@@ -10,7 +11,7 @@ using cumulo_test::WorldTest;
 namespace {
 
 class MoverTest : public WorldTest {
-protected:
+  protected:
     Bird* makeBird(bool left, float velocidad = 0.5f) {
         eng::GameObject* o = scene().create("Ave");
         o->localPosition = {0, 10, 0};
@@ -167,7 +168,8 @@ TEST_P(Spin, TurnsBySpeedTimesGameTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, Spin,
-                         ::testing::Values(SpinCase{400, 1.0, 400}, SpinCase{-90, 2.0, -180}, SpinCase{0, 1.0, 0}));
+                         ::testing::Values(SpinCase{400, 1.0, 400}, SpinCase{-90, 2.0, -180},
+                                           SpinCase{0, 1.0, 0}));
 
 struct HeadingCase {
     const char* name;
@@ -188,7 +190,8 @@ TEST_P(MissileHeading, FliesDownAtRotationZeroTurningCounterClockwise) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Headings, MissileHeading,
-                         ::testing::Values(HeadingCase{"down", 0, 0, -2}, HeadingCase{"quarter_turn", 90, 2, 0},
+                         ::testing::Values(HeadingCase{"down", 0, 0, -2},
+                                           HeadingCase{"quarter_turn", 90, 2, 0},
                                            HeadingCase{"slanted", 30, 1.0f, -1.7320508f}),
                          [](const auto& info) { return std::string(info.param.name); });
 

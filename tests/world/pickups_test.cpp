@@ -1,6 +1,7 @@
+#include "game/hazards/pickups.h"
+
 #include <map>
 
-#include "game/hazards/pickups.h"
 #include "game/powers/poderes.h"
 #include "game/save/save_load.h"
 #include "world_fixture.h"
@@ -11,9 +12,10 @@ using cumulo_test::WorldTest;
 namespace {
 
 class PickupTest : public WorldTest {
-protected:
+  protected:
     // An object with a 1x1 trigger, parked far away until touch() moves it.
-    eng::GameObject* thing(const std::string& name, const std::string& tag, eng::GameObject* parent = nullptr) {
+    eng::GameObject* thing(const std::string& name, const std::string& tag,
+                           eng::GameObject* parent = nullptr) {
         eng::GameObject* o = scene().create(name, parent);
         o->tag = tag;
         o->setPosition({0, 100 + 10.0f * static_cast<float>(parked++), 0});
@@ -115,7 +117,7 @@ TEST_F(PickupTest, TheCoinEffectGoesAfterOneSecond) {
 // ---- clouds -----------------------------------------------------------------------------
 
 class CloudTest : public PickupTest {
-protected:
+  protected:
     ExplocionNubes* cloud(eng::GameObject* o) {
         o->add<eng::Sprite>()->sprite = "own";
         return o->addWith<ExplocionNubes>([](ExplocionNubes& e) {
@@ -224,7 +226,7 @@ TEST_F(PickupTest, TheGeneralTriggerRemovesOnlyTheObjectThatTouchedIt) {
 // ---- hazard breakers ------------------------------------------------------------------------
 
 class BreakerTest : public PickupTest {
-protected:
+  protected:
     DestruirItemMalo* breaker(bool desativar, eng::GameObject* control) {
         eng::GameObject* o = thing("Destructor", "");
         return o->addWith<DestruirItemMalo>([&](DestruirItemMalo& d) {
@@ -306,7 +308,8 @@ TEST_P(BreakerWithoutPoderes, StillBlowsUpTheHazardAndStaysActive) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, BreakerWithoutPoderes,
-                         ::testing::Values(NoPowerCase{"no_control", false}, NoPowerCase{"control_without_poderes", true}),
+                         ::testing::Values(NoPowerCase{"no_control", false},
+                                           NoPowerCase{"control_without_poderes", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the boss flag -----------------------------------------------------------------------------

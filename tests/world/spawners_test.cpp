@@ -1,3 +1,5 @@
+#include "game/world/spawners.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -5,7 +7,6 @@
 #include <set>
 
 #include "game/hazards/enemigos.h"
-#include "game/world/spawners.h"
 #include "world_fixture.h"
 
 using namespace cumulo;
@@ -20,7 +21,7 @@ bool inLane(float x) {
 }
 
 class SpawnerTest : public WorldTest {
-protected:
+  protected:
     // Steps frame by frame until `parent` holds a child; the game time then, or -1.
     double firstCreation(eng::GameObject* parent, double maxSeconds) {
         while (now() < maxSeconds) {
@@ -89,8 +90,9 @@ TEST_P(FirstWork, ComesAtItsScheduledDelayAfterTheStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Spawners, FirstWork,
-                         ::testing::Values(FirstCase{"coin", 0, 0}, FirstCase{"comb", 3, 3}, FirstCase{"nube", 2, 2},
-                                           FirstCase{"aves", 10, 10}, FirstCase{"poder", 1, 30}),
+                         ::testing::Values(FirstCase{"coin", 0, 0}, FirstCase{"comb", 3, 3},
+                                           FirstCase{"nube", 2, 2}, FirstCase{"aves", 10, 10},
+                                           FirstCase{"poder", 1, 30}),
                          [](const auto& info) { return std::string(info.param.kind); });
 
 // ---- the chains keep ticking whatever the run state -------------------------------
@@ -111,11 +113,12 @@ TEST_P(ChainWhileDead, CreatesNothingWhileDeadAndResumesAfterARevival) {
     EXPECT_EQ(pending, 1u);
 
     PartidaActual::conVida = true;  // a revival
-    run(101);                        // longer than the slowest chain's delay
+    run(101);                       // longer than the slowest chain's delay
     EXPECT_FALSE(kids(g).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Spawners, ChainWhileDead, ::testing::Values("coin", "comb", "nube", "aves", "poder"));
+INSTANTIATE_TEST_SUITE_P(Spawners, ChainWhileDead,
+                         ::testing::Values("coin", "comb", "nube", "aves", "poder"));
 
 class ChainWithoutAnchor : public SpawnerTest, public ::testing::WithParamInterface<const char*> {};
 
@@ -272,7 +275,7 @@ TEST_F(SpawnerTest, FlocksFollowEachOtherEveryFiveToNineWholeSeconds) {
 
 struct CombCase {
     const char* name;
-    unsigned setMask;  // bit i: item(i+1) is set
+    unsigned setMask;                     // bit i: item(i+1) is set
     std::map<std::string, double> share;  // expected share of ticks per template
 };
 
@@ -305,16 +308,27 @@ TEST_P(CombDraw, FallsBackToItem6AndCreatesNothingWithoutIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Draws, CombDraw,
-    ::testing::Values(
-        CombCase{"all_set", 0x3F,
-                 {{"item1", 1 / 6.0}, {"item2", 1 / 6.0}, {"item3", 1 / 6.0}, {"item4", 1 / 6.0},
-                  {"item5", 1 / 6.0}, {"item6", 1 / 6.0}}},
-        CombCase{"item3_empty", 0x3B,
-                 {{"item1", 1 / 6.0}, {"item2", 1 / 6.0}, {"item4", 1 / 6.0}, {"item5", 1 / 6.0}, {"item6", 2 / 6.0}}},
-        CombCase{"only_item6", 0x20, {{"item6", 1.0}}},
-        CombCase{"item3_and_item6_empty", 0x1B,
-                 {{"item1", 1 / 6.0}, {"item2", 1 / 6.0}, {"item4", 1 / 6.0}, {"item5", 1 / 6.0}}},
-        CombCase{"nothing_set", 0x00, {}}),
+    ::testing::Values(CombCase{"all_set",
+                               0x3F,
+                               {{"item1", 1 / 6.0},
+                                {"item2", 1 / 6.0},
+                                {"item3", 1 / 6.0},
+                                {"item4", 1 / 6.0},
+                                {"item5", 1 / 6.0},
+                                {"item6", 1 / 6.0}}},
+                      CombCase{"item3_empty",
+                               0x3B,
+                               {{"item1", 1 / 6.0},
+                                {"item2", 1 / 6.0},
+                                {"item4", 1 / 6.0},
+                                {"item5", 1 / 6.0},
+                                {"item6", 2 / 6.0}}},
+                      CombCase{"only_item6", 0x20, {{"item6", 1.0}}},
+                      CombCase{
+                          "item3_and_item6_empty",
+                          0x1B,
+                          {{"item1", 1 / 6.0}, {"item2", 1 / 6.0}, {"item4", 1 / 6.0}, {"item5", 1 / 6.0}}},
+                      CombCase{"nothing_set", 0x00, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpawnerTest, CombinationDelaysFollowTheRunState) {
@@ -373,18 +387,41 @@ TEST_P(SlotDraw, PicksOnceAtTheSlotAndFallsBackToItem8) {
 INSTANTIATE_TEST_SUITE_P(
     Draws, SlotDraw,
     ::testing::Values(
-        SlotCase{"all_eight", 0xFF, 8, {{"item1", .125}, {"item2", .125}, {"item3", .125}, {"item4", .125},
-                                        {"item5", .125}, {"item6", .125}, {"item7", .125}, {"item8", .125}}},
+        SlotCase{"all_eight",
+                 0xFF,
+                 8,
+                 {{"item1", .125},
+                  {"item2", .125},
+                  {"item3", .125},
+                  {"item4", .125},
+                  {"item5", .125},
+                  {"item6", .125},
+                  {"item7", .125},
+                  {"item8", .125}}},
         SlotCase{"four_sure", 0x8F, 4, {{"item1", .25}, {"item2", .25}, {"item3", .25}, {"item4", .25}}},
         SlotCase{"four_maybe", 0x0F, 8, {{"item1", .125}, {"item2", .125}, {"item3", .125}, {"item4", .125}}},
-        SlotCase{"gap_falls_to_item8", 0xFB, 8,
-                 {{"item1", .125}, {"item2", .125}, {"item4", .125}, {"item5", .125}, {"item6", .125},
-                  {"item7", .125}, {"item8", .25}}},
-        SlotCase{"count_beyond_eight", 0xFF, 12,
-                 {{"item1", 1 / 12.0}, {"item2", 1 / 12.0}, {"item3", 1 / 12.0}, {"item4", 1 / 12.0},
-                  {"item5", 1 / 12.0}, {"item6", 1 / 12.0}, {"item7", 1 / 12.0}, {"item8", 5 / 12.0}}},
-        SlotCase{"one_template", 0x01, 1, {{"item1", 1.0}}},
-        SlotCase{"item1_empty", 0xFE, 8, {}}),
+        SlotCase{"gap_falls_to_item8",
+                 0xFB,
+                 8,
+                 {{"item1", .125},
+                  {"item2", .125},
+                  {"item4", .125},
+                  {"item5", .125},
+                  {"item6", .125},
+                  {"item7", .125},
+                  {"item8", .25}}},
+        SlotCase{"count_beyond_eight",
+                 0xFF,
+                 12,
+                 {{"item1", 1 / 12.0},
+                  {"item2", 1 / 12.0},
+                  {"item3", 1 / 12.0},
+                  {"item4", 1 / 12.0},
+                  {"item5", 1 / 12.0},
+                  {"item6", 1 / 12.0},
+                  {"item7", 1 / 12.0},
+                  {"item8", 5 / 12.0}}},
+        SlotCase{"one_template", 0x01, 1, {{"item1", 1.0}}}, SlotCase{"item1_empty", 0xFE, 8, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WorldTest, ASlotCreatesNothingWhileTheCharacterIsDead) {
@@ -403,7 +440,7 @@ TEST_F(WorldTest, ASlotCreatesNothingWhileTheCharacterIsDead) {
 // ---- enemies ---------------------------------------------------------------------------------
 
 class AlienSpawnerTest : public WorldTest {
-protected:
+  protected:
     void build(int templates) {
         player = scene().create("PlayerJugador1");
         ancla = anchorAt({0.5f, 6, 0}, "UbicacionAlien");

@@ -24,15 +24,15 @@ bool hasTaggedDescendant(const eng::GameObject* o, const std::string& tag) {
 }
 
 std::vector<eng::TemplatePtr> everyTemplate(const content::WorldTemplates& t) {
-    std::vector<eng::TemplatePtr> all = {t.coin, t.cloud, t.powerUpItem, t.alien, t.missile, t.explosion,
-                                         t.burst, t.pickup, t.revive, t.destructorBad};
+    std::vector<eng::TemplatePtr> all = {t.coin,      t.cloud, t.powerUpItem, t.alien,  t.missile,
+                                         t.explosion, t.burst, t.pickup,      t.revive, t.destructorBad};
     for (auto* v : {&t.badCombos, &t.birdsRight, &t.birdsLeft, &t.enemies, &t.badItems})
         all.insert(all.end(), v->begin(), v->end());
     return all;
 }
 
 class ContentTest : public WorldTest {
-protected:
+  protected:
     content::WorldTemplates t = content::makeWorldTemplates();
 };
 
@@ -190,7 +190,7 @@ TEST_F(ContentTest, TheBadItemBreakerClearsHazardsAroundItAndThenGoes) {
 // Stands in for the character and the distance counter: climbs at the run's
 // speed while alive and keeps the distance from its height.
 class Escalador : public eng::Cloneable<Escalador, eng::Behaviour> {
-public:
+  public:
     void onFrame() override {
         if (!PartidaActual::conVida) return;
         eng::Vec3 p = gameObject()->position();
@@ -201,7 +201,7 @@ public:
 };
 
 class WholeWorld : public ContentTest {
-protected:
+  protected:
     void SetUp() override {
         ContentTest::SetUp();
         auto world = std::make_shared<eng::Template>("GameJugando");
@@ -235,7 +235,8 @@ TEST_F(WholeWorld, TheNamesOtherPartsLookUpAreThere) {
     step();
     EXPECT_TRUE(scene().find("GeneradorAlien"));
     EXPECT_TRUE(scene().find("GeneradorAlien")->get<AlienGenerador>());
-    for (const char* n : {"GeneradorCoins", "GeneradorComb", "GeneradorNubes", "GeneradorAves", "GeneradorPoder"})
+    for (const char* n :
+         {"GeneradorCoins", "GeneradorComb", "GeneradorNubes", "GeneradorAves", "GeneradorPoder"})
         EXPECT_TRUE(root->child(n)) << n;
 }
 

@@ -9,22 +9,22 @@
 namespace cumulo {
 
 class Alien : public eng::Cloneable<Alien, eng::Behaviour> {
-public:
+  public:
     static constexpr float kTrackRate = 1.8f;
 
     eng::TemplatePtr missil;
 
-private:
+  private:
     eng::ObjRef Generador;
 
-public:
+  public:
     eng::CompRef<eng::Animator> _animator;
 
-private:
+  private:
     std::int32_t disparo = 0;
     std::int32_t cantidadADisparar = 3;
 
-public:
+  public:
     eng::ObjRef Player;
     eng::CompRef<eng::Sprite> spriteAlien;
 
@@ -35,26 +35,26 @@ public:
     std::int32_t disparosHechos() const { return disparo; }
     std::int32_t disparosPlaneados() const { return cantidadADisparar; }
 
-private:
+  private:
     void Disparar();
     void DispararMisil();
 };
 
 class Enemigo : public eng::Cloneable<Enemigo, eng::Behaviour> {
-public:
+  public:
     eng::TemplatePtr missil;
 
-private:
+  private:
     eng::ObjRef Generador;
 
-public:
+  public:
     eng::CompRef<eng::Animator> _animator;
 
-private:
+  private:
     std::int32_t disparo = 0;
     std::int32_t cantidadADisparar = 3;
 
-public:
+  public:
     eng::ObjRef Player;
     eng::ObjRef ubicacionBala;
     std::int32_t DisparosMin = 4;
@@ -69,7 +69,7 @@ public:
     std::int32_t disparosHechos() const { return disparo; }
     std::int32_t disparosPlaneados() const { return cantidadADisparar; }
 
-private:
+  private:
     void Disparar();
     void DispararMisil();
 };

@@ -9,7 +9,9 @@
 namespace cumulo {
 
 namespace {
-bool esPersonaje(const eng::GameObject& o) { return o.tag == "Player" || o.tag == "Rocket" || o.tag == "MiniRocket"; }
+bool esPersonaje(const eng::GameObject& o) {
+    return o.tag == "Player" || o.tag == "Rocket" || o.tag == "MiniRocket";
+}
 }  // namespace
 
 void Bird::onStart() { _bird = gameObject()->get<eng::Sprite>(); }

@@ -8,7 +8,9 @@
 namespace cumulo {
 
 namespace {
-bool esPersonaje(const eng::GameObject& o) { return o.tag == "Player" || o.tag == "Rocket" || o.tag == "MiniRocket"; }
+bool esPersonaje(const eng::GameObject& o) {
+    return o.tag == "Player" || o.tag == "Rocket" || o.tag == "MiniRocket";
+}
 
 void efecto(const eng::TemplatePtr& t, eng::Vec3 at, float vida) {
     if (!t) return;

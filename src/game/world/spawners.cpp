@@ -41,7 +41,8 @@ void CombGenerador::GenerarCombBad() {
         crear(elegido, {0, ubicacion->position().y, 0}, gameObject());
     }
     invoke(&CombGenerador::GenerarCombBad,
-           eng::Random::range(PartidaActual::timeItemBadMin, PartidaActual::timeItemBadMax), "GenerarCombBad");
+           eng::Random::range(PartidaActual::timeItemBadMin, PartidaActual::timeItemBadMax),
+           "GenerarCombBad");
 }
 
 // ---- bad-item slot -----------------------------------------------------------
