@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -11,6 +12,7 @@
 #include "app/commands.h"
 #include "app/console.h"
 #include "app/state.h"
+#include "content/audio/synth.h"
 #include "content/scene.h"
 #include "engine/datetime.h"
 #include "engine/engine.h"
@@ -18,10 +20,14 @@
 #include "engine/random.h"
 #include "engine/resources.h"
 #include "game/i18n/config.h"
+#include "game/menus/pausa.h"
 #include "game/run/partida_actual.h"
 #include "game/save/save_load.h"
 #include "platform/ads/simulated_ads.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/render/fonts.h"
+#include "platform/sdl/mixer.h"
+#include "platform/sdl/sdl_platform.h"
 
 namespace fs = std::filesystem;
 
@@ -65,6 +71,20 @@ bool prepareDataDir(const std::string& dir, std::string& error) {
         return false;
     }
     return true;
+}
+
+// What both builds do before the first frame, in this order: the records'
+// folder, the run state, the launch hook (language), the advert network, the scene.
+void startGame(eng::Engine& engine, const Options& o, const std::string& language, const std::string& dataDir) {
+    engine.clipLength = [](const std::string& id) {
+        return cumulo::synth::hasClip(id) ? cumulo::synth::clipDuration(id) : 0.0;
+    };
+    cumulo::SaveLoad::setDataDir(dataDir);
+    cumulo::PartidaActual::RestoreInitial();
+    cumulo::DeviceLanguage::set(language);
+    cumulo::Config::Load();
+    plat::SimulatedAds::setMode(o.ads);
+    cumulo::content::buildScene(engine.scene());
 }
 
 }  // namespace
@@ -123,14 +143,7 @@ int runHeadless(const Options& o) {
             return startUnix + static_cast<std::int64_t>(engine.time().realtime * 1e7);
         });
     }
-    cumulo::SaveLoad::setDataDir(dataDir);
-    cumulo::PartidaActual::RestoreInitial();
-    // The launch hook: the language record is loaded before the scene exists.
-    cumulo::DeviceLanguage::set(platform.language);
-    cumulo::Config::Load();
-
-    plat::SimulatedAds::setMode(o.ads);
-    cumulo::content::buildScene(engine.scene());
+    startGame(engine, o, platform.language, dataDir);
 
     StateView view(engine);
     addCoreState(view, engine);
@@ -147,9 +160,46 @@ int runHeadless(const Options& o) {
 }
 
 int runWindowed(const Options& o) {
-    (void)o;
-    std::cerr << "cumulo: the window build is not available yet; use --headless --script FILE\n";
-    return 1;
+    std::string assets = findAssets();
+    if (assets.empty()) {
+        std::cerr << "cumulo: cannot find the game's assets folder\n";
+        return 1;
+    }
+    eng::Resources::setRoots({assets});
+    std::string err;
+    if (plat::findFontFile(false, &err).empty() || plat::findFontFile(true, &err).empty()) {
+        std::cerr << "cumulo: " << err << "\n";
+        return 1;
+    }
+    eng::Random::seed(o.seedGiven ? o.seed : static_cast<std::uint64_t>(std::time(nullptr)));
+    eng::Log::setEcho([](const std::string& l) { std::cerr << l << '\n'; });
+
+    eng::Engine engine;
+    plat::SdlPlatform platform;
+    plat::WindowOptions wo;
+    wo.fullscreen = o.fullscreen;
+    if (!platform.open(wo, engine.screenWidth, engine.screenHeight, &err)) {
+        std::cerr << "cumulo: " << err << "\n";
+        return 1;
+    }
+    engine.setPlatform(&platform);
+    plat::Mixer mixer([](const std::string& id) {
+        if (!cumulo::synth::hasClip(id)) return plat::ClipData{};
+        auto c = cumulo::synth::render(id);
+        return plat::ClipData{std::move(c.samples), c.sampleRate, c.channels};
+    });
+    mixer.openInBackground();  // opening the device is slow: keep it off the first frame
+    mixer.preloadInBackground(cumulo::synth::clipIds());
+
+    std::string dataDir = o.dataDir.empty() ? platform.dataDir() : o.dataDir;
+    if (dataDir.empty() || !prepareDataDir(dataDir, err)) {
+        std::cerr << (err.empty() ? "cumulo: no private data directory" : err) << "\n";
+        return 1;
+    }
+    startGame(engine, o, o.lang.empty() ? platform.deviceLanguage() : o.lang, dataDir);
+    // Losing focus during a run pauses it as the pause button would.
+    platform.onFocusLost = [] { cumulo::PausarPorFoco(); };
+    return plat::runWindow(engine, platform, &mixer);
 }
 
 }  // namespace app

@@ -41,7 +41,7 @@ constexpr float kFilaPaso = 3.0f;  // between the rows of one combination
 namespace ancla {
 constexpr float kSpawnY = 10.0f;
 constexpr float kAvesX = 2.5f;   // flocks stand 2, 4 and 6 beyond this, off screen
-constexpr float kAlienY = 6.6f;  // enemies climb with the character, so they must appear in view
+constexpr float kAlienY = 6.0f;  // enemies climb with the character, so they must appear in view, below the HUD
 constexpr float kNubesLimpiaY = -6.0f;
 constexpr float kLimpiaY = -7.5f;
 constexpr float kLimpiaAncho = 25.0f;  // catches birds and angled missiles that drifted sideways
@@ -52,7 +52,7 @@ constexpr float kLadoAlto = 44.0f;
 constexpr float kLadoCentroY = 10.0f;
 }  // namespace ancla
 
-constexpr float kMisilVelocidad = 2.5f;  // downward, world units per second
+constexpr float kMisilVelocidad = 1.5f;  // downward, world units per second, on top of the climb
 constexpr float kMisilVida = 12.0f;      // a safety net: misses leave through the clean-up line well before
 
 // ---- small helpers ----------------------------------------------------------
