@@ -40,7 +40,7 @@ eng::GameObject* panel(const Maker& m, eng::GameObject* parent, const std::strin
         // The dimmer swallows taps so nothing behind the dialog reacts.
         d->add<eng::Control>()->size = {720, 1280};
     }
-    image(m, root, name + "Marco", cardCenter, cardSize, sprite);
+    if (!sprite.empty()) image(m, root, name + "Marco", cardCenter, cardSize, sprite);
     return root;
 }
 

@@ -63,7 +63,8 @@ eng::GameObject* image(const Maker& m, eng::GameObject* parent, const std::strin
 eng::GameObject* label(const Maker& m, eng::GameObject* parent, const std::string& name, eng::Vec2 center,
                        const std::string& text, float fontSize = look::kTextSize, eng::Vec2 box = {600, 80},
                        eng::Color color = look::kWhite);
-// A panel: a full-screen dimmer (optional) and a framed card with a title.
+// A panel: a full-screen dimmer (optional) and a framed card (none when the
+// sprite is empty).
 eng::GameObject* panel(const Maker& m, eng::GameObject* parent, const std::string& name, eng::Vec2 cardCenter,
                        eng::Vec2 cardSize, bool dimmer = true, const std::string& sprite = "panel");
 // A tappable button with its picture and an optional caption and icon.

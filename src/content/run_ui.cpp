@@ -58,12 +58,12 @@ constexpr Vec2 kHome{360, 960}, kHomeSize{420, 124};
 }  // namespace fin
 
 namespace corazones {
-constexpr Vec2 kCard{360, 640}, kCardSize{600, 640};
+constexpr Vec2 kCard{360, 660}, kCardSize{600, 760};
 constexpr Vec2 kTitle{360, 390};
 constexpr Vec2 kHeart{300, 540}, kHeartSize{120, 120};
 constexpr Vec2 kHeartsText{420, 540}, kHeartsBox{180, 100};
 constexpr Vec2 kCoinIcon{300, 680}, kCoinText{420, 680}, kCoinBox{180, 80};
-constexpr Vec2 kClose{610, 360}, kCloseSize{96, 96};
+constexpr Vec2 kClose{610, 300}, kCloseSize{96, 96};
 }  // namespace corazones
 
 namespace play {
@@ -144,13 +144,13 @@ void buildRunUi(SceneParts& parts, const WorldTemplates& t) {
     {
         using namespace muerte;
         menu = panel(m, canvas, "MenuPerdio", kCard, kCardSize);
-        bindText(label(m, menu, "TextoSalvame", kTitle, "Save me!", look::kTitleSize), "salvame");
+        bindText(label(m, menu, "TextoSalvame", kTitle, "Save me!", look::kTitleSize, {560, 90}, look::kInk), "salvame");
         cuenta = label(m, menu, "TextoCuentaAtras", kCount, "5", kCountSize, {300, 180}, look::kGold);
         botonRevivir = button(m, menu, "BotonRevivir", kHeartButton, kButtonSize, "button_green", "Continue",
                               "icon_heart");
         bindText(botonRevivir->findDescendant("BotonRevivirTexto"), "continuar");
         image(m, menu, "IconoCorazones", kHeartsIcon, {56, 56}, "icon_heart");
-        counter<GetCorazon>(m, menu, "TextoCorazones", kHeartsText, look::kTextSize, kHeartsBox);
+        counter<GetCorazon>(m, menu, "TextoCorazones", kHeartsText, look::kTextSize, kHeartsBox, look::kInk);
         botonVideo = button(m, menu, "BotonVideoRevivir", kVideoButton, kButtonSize, "button_blue",
                             "Watch video", "icon_video");
         bindText(botonVideo->findDescendant("BotonVideoRevivirTexto"), "verVideo");
@@ -166,15 +166,15 @@ void buildRunUi(SceneParts& parts, const WorldTemplates& t) {
     {
         using namespace fin;
         gameOver = panel(m, canvas, "PanelGameOver", kCard, kCardSize);
-        bindText(label(m, gameOver, "TextoPuntuacion", kTitle, "Score", look::kTitleSize), "puntuacion");
+        bindText(label(m, gameOver, "TextoPuntuacion", kTitle, "Score", look::kTitleSize, {560, 90}, look::kInk), "puntuacion");
         badge = image(m, gameOver, "NuevoRecord", kBadge, kBadgeSize, "badge_new_record");
         badge->setActive(false);
         counter<GetRecorrido>(m, gameOver, "TextoRecorridoFinal", kDistance, kDistanceSize, {520, 120},
                               look::kGold);
         image(m, gameOver, "IconoMonedasFinal", kCoinsIcon, {kIcon, kIcon}, "icon_coin");
-        counter<GetPointActual>(m, gameOver, "TextoMonedasFinal", kCoinsText, look::kTextSize, kRowBox);
+        counter<GetPointActual>(m, gameOver, "TextoMonedasFinal", kCoinsText, look::kTextSize, kRowBox, look::kInk);
         image(m, gameOver, "IconoRecord", kBestIcon, {kIcon, kIcon}, "icon_trophy");
-        counter<GetRecord>(m, gameOver, "TextoRecordFinal", kBestText, look::kTextSize, kRowBox);
+        counter<GetRecord>(m, gameOver, "TextoRecordFinal", kBestText, look::kTextSize, kRowBox, look::kInk);
         eng::GameObject* home =
             button(m, gameOver, "BotonInicio", kHome, kHomeSize, "button_green", "Home", "icon_back");
         bindText(home->findDescendant("BotonInicioTexto"), "home");
@@ -188,11 +188,11 @@ void buildRunUi(SceneParts& parts, const WorldTemplates& t) {
     {
         using namespace corazones;
         shop = panel(m, canvas, "PanelComprarCorazones", kCard, kCardSize);
-        bindText(label(m, shop, "TextoTiendaCorazones", kTitle, "Shop", look::kTitleSize), "tienda");
+        bindText(label(m, shop, "TextoTiendaCorazones", kTitle, "Shop", look::kTitleSize, {560, 90}, look::kInk), "tienda");
         image(m, shop, "IconoCorazonGrande", kHeart, kHeartSize, "icon_heart");
-        counter<GetCorazon>(m, shop, "TextoCorazonesTienda", kHeartsText, 80, kHeartsBox);
+        counter<GetCorazon>(m, shop, "TextoCorazonesTienda", kHeartsText, 80, kHeartsBox, look::kInk);
         image(m, shop, "IconoMonedasTienda", kCoinIcon, {64, 64}, "icon_coin");
-        counter<GetCoin>(m, shop, "TextoMonedasTienda", kCoinText, look::kTextSize, kCoinBox);
+        counter<GetCoin>(m, shop, "TextoMonedasTienda", kCoinText, look::kTextSize, kCoinBox, look::kInk);
         eng::GameObject* close =
             button(m, shop, "BotonCerrarCorazones", kClose, kCloseSize, "button_round", "", "icon_close");
         close->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.desativar = shop; });

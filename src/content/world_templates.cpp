@@ -4,6 +4,7 @@
 
 #include "game/hazards/enemigos.h"
 #include "game/hazards/movers.h"
+#include "game/audio/switches.h"
 #include "game/hazards/pickups.h"
 #include "game/world/anclas.h"
 #include "game/world/spawners.h"
@@ -81,10 +82,18 @@ eng::Collider* circulo(eng::GameObject* o, float r) {
 }
 
 // A fade-and-grow effect; `destruir` makes the effect remove itself at the end.
+// Plays `clip` when a copy appears (if the sound switch is on).
+void sonido(eng::GameObject* o, const std::string& clip) {
+    auto* a = o->add<eng::AudioSource>();
+    a->clip = clip;
+    o->addWith<SonarEfectStar>([&](SonarEfectStar& s) { s.audio = a; });
+}
+
 eng::TemplatePtr efecto(const std::string& name, const std::string& id, float size, float dur,
-                        bool destruir) {
+                        bool destruir, const std::string& clip = {}) {
     auto t = std::make_shared<eng::Template>(name);
     sprite(t->root(), id, {size, size}, orden::kEfecto);
+    if (!clip.empty()) sonido(t->root(), clip);
     auto* a = t->root()->add<eng::Animator>();
     Clip c;
     c.tracks = {
@@ -216,6 +225,7 @@ eng::TemplatePtr misil() {
     auto t = std::make_shared<eng::Template>("Misil");
     eng::GameObject* r = t->root();
     caja(r, {0.3f, 0.3f});  // for the clean-up line, should the warhead be gone already
+    sonido(r, "sfx_missile");
     r->addWith<MoverMisil>([](MoverMisil& m) {
         m.velocidad = kMisilVelocidad;
         m.vida = kMisilVida;
@@ -303,10 +313,10 @@ eng::TemplatePtr destructorBad(const eng::TemplatePtr& explosion) {
 
 WorldTemplates makeWorldTemplates() {
     WorldTemplates t;
-    t.explosion = efecto("Explosion", "explosion", 2.0f, 0.8f, false);  // creators remove it after 5 s
-    t.burst = efecto("EstallidoNube", "burst", 1.8f, 0.6f, false);      // removed after 5 s
-    t.pickup = efecto("BrilloMoneda", "sparkle", 0.9f, 0.5f, false);    // removed after 1 s
-    t.revive = efecto("EfectoRevivir", "revive", 2.4f, 1.2f, true);     // nobody else removes it
+    t.explosion = efecto("Explosion", "explosion", 2.0f, 0.8f, false, "sfx_explosion");  // removed after 5 s
+    t.burst = efecto("EstallidoNube", "burst", 1.8f, 0.6f, false);                       // removed after 5 s
+    t.pickup = efecto("BrilloMoneda", "sparkle", 0.9f, 0.5f, false, "sfx_coin");          // removed after 1 s
+    t.revive = efecto("EfectoRevivir", "revive", 2.4f, 1.2f, true, "sfx_revive");  // nobody else removes it
     t.coin = moneda(t.pickup);
     t.cloud = nube(t.burst);
     t.powerUpItem = itemPoder();

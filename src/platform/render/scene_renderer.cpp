@@ -248,7 +248,7 @@ const SceneRenderer::Entry* SceneRenderer::textTexture(const eng::TextLabel& l, 
 
 bool SceneRenderer::placeSprite(eng::Engine& e, const eng::GameObject& o, const eng::Sprite& s, bool ui,
                                 eng::Camera* cam, Placed& p) {
-    if (s.color.a <= 0.002f || s.sprite.empty()) return false;
+    if (s.color.a <= 0.002f) return false;
     eng::Vec2 c, perUnit;
     if (ui) {
         c = e.referenceToScreen(o.position().xy());
@@ -283,13 +283,15 @@ bool SceneRenderer::placeSprite(eng::Engine& e, const eng::GameObject& o, const 
         p.dst.y = std::round(c.y - p.dst.h / 2);
     }
     p.angle = -o.rotation();
-    p.entry = spriteTexture(s.sprite, p.rw, p.rh);
+    // A sprite with no picture is a plain tinted rectangle (dimmers, bars).
+    p.solid = s.sprite.empty();
+    p.entry = p.solid ? nullptr : spriteTexture(s.sprite, p.rw, p.rh);
     return true;
 }
 
 bool SceneRenderer::coversScreen(eng::Engine& e, const eng::GameObject& o, const eng::Sprite& s, eng::Camera* cam) {
     Placed p;
-    if (!placeSprite(e, o, s, false, cam, p) || !p.entry || !p.entry->opaque) return false;
+    if (!placeSprite(e, o, s, false, cam, p) || p.solid || !p.entry || !p.entry->opaque) return false;
     return s.color.a >= 1.f && std::fmod(p.angle, 360.f) == 0.f && p.dst.x <= 0 && p.dst.y <= 0 &&
            p.dst.x + p.dst.w >= static_cast<float>(e.screenWidth) &&
            p.dst.y + p.dst.h >= static_cast<float>(e.screenHeight);
@@ -299,6 +301,13 @@ void SceneRenderer::drawSprite(eng::Engine& e, const eng::GameObject& o, const e
                                eng::Camera* cam) {
     Placed p;
     if (!placeSprite(e, o, s, ui, cam, p)) return;
+    if (p.solid) {
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r_, to8(s.color.r), to8(s.color.g), to8(s.color.b), to8(s.color.a));
+        SDL_RenderFillRectF(r_, &p.dst);
+        stats_.spritesDrawn++;
+        return;
+    }
     const Entry* ent = p.entry;
     SDL_Texture* t = ent ? ent->tex : placeholderTexture();
     if (!t) return;

@@ -76,6 +76,7 @@ private:
         int rw = 0, rh = 0, flip = 0;
         float angle = 0;
         const Entry* entry = nullptr;  // null: draw the placeholder
+        bool solid = false;            // no picture: a rectangle in the sprite's colour
     };
     bool placeSprite(eng::Engine& e, const eng::GameObject& o, const eng::Sprite& s, bool ui, eng::Camera* cam,
                      Placed& p);
