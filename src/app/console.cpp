@@ -88,6 +88,43 @@ void Console::runLine(const std::string& line) {
     it->second(rest);
 }
 
+void Console::queueDrag(bool right) {
+    float w = static_cast<float>(engine_.screenWidth), h = static_cast<float>(engine_.screenHeight);
+    eng::Vec2 start{w / 2, h * 0.6f};
+    eng::Vec2 end{start.x + (right ? w / 5 : -w / 5), start.y};
+    plat::HeadlessPlatform::FrameInput press, move, release;
+    press.pressed = true;
+    press.position = start;
+    move.moved = true;
+    move.position = end;
+    release.released = true;
+    release.position = end;
+    platform_.queue(press);
+    platform_.queue(move);
+    platform_.queue(release);
+}
+
+std::string Console::queueTap(const std::string& name) {
+    eng::GameObject* o = engine_.scene().findAnyByName(name);
+    eng::Control* c = o ? o->get<eng::Control>() : nullptr;
+    if (!o || !c) return "no control named '" + name + "'";
+    if (!o->activeInHierarchy()) return "control '" + name + "' is not active";
+    eng::Vec3 p = o->position();
+    eng::Vec2 px = engine_.referenceToScreen({p.x, p.y});
+    eng::Control* top = engine_.controlAt(px);
+    if (top != c)
+        return "control '" + name + "' is covered by '" + (top ? top->gameObject()->name : std::string("nothing")) +
+               "'";
+    plat::HeadlessPlatform::FrameInput press, release;
+    press.pressed = true;
+    press.position = px;
+    release.released = true;
+    release.position = px;
+    platform_.queue(press);
+    platform_.queue(release);
+    return {};
+}
+
 namespace {
 
 void need(const Console::Args& a, std::size_t n, const char* usage) {
@@ -184,19 +221,7 @@ void Console::addBuiltins() {
     add("drag", [this](const Args& a) {
         need(a, 1, "drag left|right");
         if (a[0] != "left" && a[0] != "right") throw ScriptError{2, "drag left or drag right"};
-        float w = static_cast<float>(engine_.screenWidth), h = static_cast<float>(engine_.screenHeight);
-        eng::Vec2 start{w / 2, h * 0.6f};
-        eng::Vec2 end{start.x + (a[0] == "right" ? w / 5 : -w / 5), start.y};
-        plat::HeadlessPlatform::FrameInput press, move, release;
-        press.pressed = true;
-        press.position = start;
-        move.moved = true;
-        move.position = end;
-        release.released = true;
-        release.position = end;
-        platform_.queue(press);
-        platform_.queue(move);
-        platform_.queue(release);
+        queueDrag(a[0] == "right");
         frames(3);
     });
     add("key", [this](const Args& a) {
@@ -229,22 +254,8 @@ void Console::addBuiltins() {
     });
     add("tap", [this](const Args& a) {
         need(a, 1, "tap NAME");
-        eng::GameObject* o = engine_.scene().findAnyByName(a[0]);
-        eng::Control* c = o ? o->get<eng::Control>() : nullptr;
-        if (!o || !c) throw ScriptError{2, "no control named '" + a[0] + "'"};
-        if (!o->activeInHierarchy()) throw ScriptError{2, "control '" + a[0] + "' is not active"};
-        eng::Vec3 p = o->position();
-        eng::Vec2 px = engine_.referenceToScreen({p.x, p.y});
-        eng::Control* top = engine_.controlAt(px);
-        if (top != c) throw ScriptError{2, "control '" + a[0] + "' is covered by '" +
-                                               (top ? top->gameObject()->name : std::string("nothing")) + "'"};
-        plat::HeadlessPlatform::FrameInput press, release;
-        press.pressed = true;
-        press.position = px;
-        release.released = true;
-        release.position = px;
-        platform_.queue(press);
-        platform_.queue(release);
+        std::string err = queueTap(a[0]);
+        if (!err.empty()) throw ScriptError{2, err};
         frames(2);
     });
     add("doubletap", [this](const Args& a) {

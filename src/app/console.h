@@ -40,6 +40,11 @@ public:
 
     // Advances n frames.
     void frames(long n);
+    // Input for the next frames, as the drag and tap commands make it.
+    void queueDrag(bool right);
+    // Queues a press and release on the active, uncovered control NAME;
+    // otherwise returns why not.
+    std::string queueTap(const std::string& name);
     // Called every frame before the engine steps (the bot, the ads overlay...).
     std::vector<std::function<void()>> beforeFrame;
 

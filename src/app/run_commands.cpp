@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "game/run/control.h"
 #include "game/run/partida_actual.h"
+#include "game/save/save_load.h"
 #include "platform/headless/headless_platform.h"
 
 namespace app {
@@ -49,24 +50,13 @@ void nearestAhead(eng::Scene& s, eng::Vec3 me, float reach, float (&out)[3]) {
     }
 }
 
-void queueDrag(Console& c, bool right) {
-    float w = static_cast<float>(c.engine().screenWidth), h = static_cast<float>(c.engine().screenHeight);
-    eng::Vec2 start{w / 2, h * 0.6f};
-    eng::Vec2 end{start.x + (right ? w / 5 : -w / 5), start.y};
-    plat::HeadlessPlatform::FrameInput press, move, release;
-    press.pressed = true;
-    press.position = start;
-    move.moved = true;
-    move.position = end;
-    release.released = true;
-    release.position = end;
-    c.platform().queue(press);
-    c.platform().queue(move);
-    c.platform().queue(release);
-}
-
 void botStep(Console& c) {
     if (c.platform().hasPending()) return;  // a drag (ours or the script's) is still going
+    // Down: spend a heart when there is one, so a soak run keeps going.
+    if (!cumulo::PartidaActual::conVida && cumulo::SaveLoad::datos->corazon > 0) {
+        c.queueTap("BotonRevivir");
+        return;
+    }
     eng::GameObject* p = c.engine().scene().find("PlayerJugador1");
     auto* ctl = p ? p->get<cumulo::Control>() : nullptr;
     if (!ctl || c.engine().time().timeScale == 0) return;
@@ -81,7 +71,7 @@ void botStep(Console& c) {
     for (int n = 0; n < 3; ++n)
         if (ahead[n] > ahead[best] || (ahead[n] == ahead[best] && std::abs(n - here) < std::abs(best - here)))
             best = n;
-    if (best != here) queueDrag(c, best > here);
+    if (best != here) c.queueDrag(best > here);
 }
 
 }  // namespace
