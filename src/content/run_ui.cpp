@@ -168,6 +168,13 @@ void buildRunUi(SceneParts& parts, const WorldTemplates& t) {
         gameOver = panel(m, canvas, "PanelGameOver", kCard, kCardSize);
         bindText(label(m, gameOver, "TextoPuntuacion", kTitle, "Score", look::kTitleSize, {560, 90}, look::kInk), "puntuacion");
         badge = image(m, gameOver, "NuevoRecord", kBadge, kBadgeSize, "badge_new_record");
+        // The badge's stamp is lettered art: one for Spanish devices, one for
+        // every other, whatever the language file says.
+        eng::Vec2 stamp{kBadge.x, kBadge.y + kBadgeSize.y * 0.42f};
+        eng::GameObject* sello = image(m, badge, "SelloRecord", stamp, {260, 54}, "button_red");
+        eng::GameObject* selloEn = label(m, sello, "SelloRecordIngles", stamp, "NEW RECORD", 30, {240, 46});
+        eng::GameObject* selloEs = label(m, sello, "SelloRecordEspanol", stamp, "¡NUEVO RÉCORD!", 30, {240, 46});
+        addLanguageVariants(sello, selloEn, selloEs);
         badge->setActive(false);
         counter<GetRecorrido>(m, gameOver, "TextoRecorridoFinal", kDistance, kDistanceSize, {520, 120},
                               look::kGold);
