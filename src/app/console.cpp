@@ -115,6 +115,11 @@ std::string Console::queueTap(const std::string& name) {
     if (top != c)
         return "control '" + name + "' is covered by '" + (top ? top->gameObject()->name : std::string("nothing")) +
                "'";
+    queueClick(px);
+    return {};
+}
+
+void Console::queueClick(eng::Vec2 px) {
     plat::HeadlessPlatform::FrameInput press, release;
     press.pressed = true;
     press.position = px;
@@ -122,7 +127,6 @@ std::string Console::queueTap(const std::string& name) {
     release.position = px;
     platform_.queue(press);
     platform_.queue(release);
-    return {};
 }
 
 namespace {
@@ -261,15 +265,8 @@ void Console::addBuiltins() {
     add("doubletap", [this](const Args& a) {
         need(a, 0, "doubletap");
         eng::Vec2 px{engine_.screenWidth / 2.0f, engine_.screenHeight * 0.6f};
-        for (int i = 0; i < 2; ++i) {
-            plat::HeadlessPlatform::FrameInput press, release;
-            press.pressed = true;
-            press.position = px;
-            release.released = true;
-            release.position = px;
-            platform_.queue(press);
-            platform_.queue(release);
-        }
+        queueClick(px);
+        queueClick(px);
         frames(4);
     });
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/state.h"
+#include "engine/math.h"
 
 namespace eng {
 class Engine;
@@ -45,6 +46,8 @@ public:
     // Queues a press and release on the active, uncovered control NAME;
     // otherwise returns why not.
     std::string queueTap(const std::string& name);
+    // A press on one frame and its release on the next, at a screen point.
+    void queueClick(eng::Vec2 screenPx);
     // Called every frame before the engine steps (the bot, the ads overlay...).
     std::vector<std::function<void()>> beforeFrame;
 
