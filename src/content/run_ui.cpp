@@ -3,6 +3,7 @@
 #include "content/game_world.h"
 #include "game/i18n/load_palabra.h"
 #include "game/menus/activar_desativar.h"
+#include "game/menus/paneles.h"
 #include "game/powers/revivir.h"
 #include "game/powers/revivir_con_bono.h"
 #include "game/rewards/desativar_video_enable.h"
@@ -10,6 +11,7 @@
 #include "game/run/interfaz_partida.h"
 #include "game/run/menu_perder.h"
 #include "game/run/play_inicio.h"
+#include "game/run/reiniciar_efecto.h"
 #include "game/run/reponer_posicion.h"
 #include "game/run/resolucion.h"
 
@@ -30,6 +32,10 @@ constexpr Vec2 kPause{650, 72}, kPauseSize{104, 104};
 constexpr Vec2 kPower{110, 1200}, kPowerSize{180, 100};
 constexpr Vec2 kPowerIcon{68, 1200};
 constexpr Vec2 kPowerText{135, 1200}, kPowerTextBox{100, 80};
+// The powers panel a double tap brings up above the character, then hides.
+constexpr Vec2 kPopup{360, 1010}, kPopupSize{250, 110};
+constexpr Vec2 kPopupIcon{290, 1010}, kPopupText{390, 1010}, kPopupTextBox{130, 84};
+constexpr float kPopupSeconds = 1.2f;
 constexpr float kIcon = 60;
 constexpr float kNumber = 54;
 }  // namespace hud
@@ -71,6 +77,18 @@ constexpr float kSlide = -1400;     // the menu flies up, out of the screen
 constexpr float kSlideTime = 0.7f;  // well within the lead-in
 }  // namespace play
 
+// The menu's background effect: sparkles that twinkle once behind the menu
+// when the scene starts and again on every play tap.
+namespace fondo {
+struct Brillo {
+    Vec2 at;
+    float size, delay;
+};
+constexpr Brillo kBrillos[] = {{{130, 230}, 110, 0.0f},  {{600, 200}, 90, 0.12f},  {{110, 560}, 80, 0.24f},
+                               {{620, 610}, 110, 0.06f}, {{170, 880}, 90, 0.18f}, {{560, 930}, 100, 0.3f}};
+constexpr float kGrow = 0.6f, kFadeIn = 0.15f, kHold = 0.3f, kFadeOut = 0.5f;
+}  // namespace fondo
+
 // ---- helpers ---------------------------------------------------------------
 
 template <class Counter>
@@ -99,6 +117,30 @@ eng::TemplatePtr plainReviveEffect() {
     return t;
 }
 
+eng::GameObject* buildFondoEfecto(const Maker& m, eng::GameObject* canvas) {
+    using namespace fondo;
+    using P = eng::Animator::Prop;
+    eng::GameObject* fx = m("FondoEfecto", canvas);
+    fx->ui = true;
+    fx->setPosition({360, 640, 0});
+    int n = 0;
+    for (const Brillo& b : kBrillos) {
+        eng::GameObject* o = image(m, fx, "FondoBrillo" + std::to_string(++n), b.at, {b.size, b.size}, "sparkle");
+        o->get<eng::Sprite>()->color.a = 0;  // unseen until its turn
+        auto* a = o->add<eng::Animator>();
+        eng::Animator::Clip brillo;
+        brillo.tracks = {{P::Alpha, 0, 0, 0, 0},  // a replay starts hidden
+                         {P::ScaleX, 0.2f, 1.3f, b.delay, kGrow},
+                         {P::ScaleY, 0.2f, 1.3f, b.delay, kGrow},
+                         {P::Rotation, 0, 90, b.delay, kGrow + kFadeOut},
+                         {P::Alpha, 0, 1, b.delay, kFadeIn},
+                         {P::Alpha, 1, 0, b.delay + kHold, kFadeOut}};
+        a->clips["Brillo"] = brillo;
+        o->addWith<ReiniciarEfecto>([](ReiniciarEfecto& r) { r.clip = "Brillo"; });
+    }
+    return fx;
+}
+
 eng::GameObject* buildHud(const Maker& m, eng::GameObject* canvas) {
     using namespace hud;
     eng::GameObject* ui = m("InterfazJugando", canvas);
@@ -110,10 +152,16 @@ eng::GameObject* buildHud(const Maker& m, eng::GameObject* canvas) {
     image(m, ui, "IconoMonedas", kCoinIcon, {kIcon, kIcon}, "icon_coin");
     counter<GetPointActual>(m, ui, "TextoMonedas", kCoinText, kNumber, kCoinTextBox);
     button(m, ui, "ImagePause", kPause, kPauseSize, "button_round", "", "icon_pause");
-    // The banked powers; a double tap shows this panel too.
-    eng::GameObject* poder = image(m, ui, "PanelPoderJugando", kPower, kPowerSize, "panel_small");
+    // The banked powers, always in view.
+    eng::GameObject* poder = image(m, ui, "ContadorPoderes", kPower, kPowerSize, "panel_small");
     image(m, poder, "IconoPoder", kPowerIcon, {kIcon, kIcon}, "icon_power");
     counter<GetPoderes>(m, poder, "TextoPoderes", kPowerText, kNumber, kPowerTextBox);
+    // A double tap shows the powers panel (also when nothing fires); it hides itself.
+    eng::GameObject* panel = image(m, ui, "PanelPoderJugando", kPopup, kPopupSize, "panel_small");
+    image(m, panel, "IconoPoderPanel", kPopupIcon, {kIcon * 1.2f, kIcon * 1.2f}, "icon_power");
+    counter<GetPoderes>(m, panel, "TextoPoderesPanel", kPopupText, kNumber * 1.2f, kPopupTextBox);
+    panel->addWith<InactivarTime>([](InactivarTime& t) { t.segundos = kPopupSeconds; });
+    panel->setActive(false);
     ui->setActive(false);  // shown while a world exists
     return ui;
 }
@@ -129,7 +177,9 @@ void buildRunUi(SceneParts& parts, const WorldTemplates& t) {
     if (parts.followCam)
         parts.followCam->addWith<Resolucion>([](Resolucion& r) { r.targetAspect = 9.0f / 16.0f; });
 
-    // Drawn in creation order: the counters under the dialogs.
+    // Drawn in creation order: the menu's background effect first, then the
+    // counters under the dialogs.
+    if (!parts.fondoEfect) parts.fondoEfect = buildFondoEfecto(m, canvas);
     parts.inRunUi = buildHud(m, canvas);
     eng::GameObject* pausa = parts.inRunUi->findDescendant("ImagePause");
     if (parts.gameWorld)
@@ -216,11 +266,17 @@ void buildRunUi(SceneParts& parts, const WorldTemplates& t) {
         mp.newRecord = badge;
         mp.pausa = pausa;  // the death hid it; the next run needs it back
     });
+    // Either way back, the destroyer clears the hazards around the spot where
+    // the character reappears.
     botonRevivir->addWith<Revivir>([&](Revivir& r) {
         r.efecto = efecto;
         r.munuCorazonBuy = shop;
+        r.detructorBad = t.destructorBad;
     });
-    premio->addWith<RevivirConBono>([&](RevivirConBono& r) { r.efecto = efecto; });
+    premio->addWith<RevivirConBono>([&](RevivirConBono& r) {
+        r.efecto = efecto;
+        r.detructorBad = t.destructorBad;
+    });
     // Until the rewarded advert is wired in, a tap counts as a watched video.
     botonVideo->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.activar = premio; });
     menu->setActive(false);

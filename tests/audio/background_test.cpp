@@ -200,10 +200,15 @@ TEST_F(TimeOfDayTest, WithoutAnActiveCamaras13OnlyTheFlagAlternates) {
     eng::GameObject* camaras = scene().create("Camaras13");
     auto* anim = camaras->add<eng::Animator>();
     camaras->setActive(false);
-    scene().create("Tiempo")->add<CambioTiempo>();
+    // An animator wired in by hand is dropped too: the lookup decides.
+    eng::GameObject* otro = scene().create("OtroAnimador");
+    auto* otroAnim = otro->add<eng::Animator>();
+    scene().create("Tiempo")->addWith<CambioTiempo>(
+        [&](CambioTiempo& c) { c._animator = eng::CompRef<eng::Animator>(otroAnim); });
     auto seen = watch(400);
     EXPECT_GE(seen.size(), 3u);
     EXPECT_TRUE(anim->triggersFired().empty());
+    EXPECT_TRUE(otroAnim->triggersFired().empty());
 }
 
 TEST_F(TimeOfDayTest, PauseHoldsTheTimeOfDay) {

@@ -1,5 +1,6 @@
 // The menus in the game's own scene: the names other parts look up, the
 // wiring, and whole console scripts played through the automation console.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -104,6 +105,67 @@ TEST_F(MenusSceneTest, EveryNameTheBehavioursLookUpExists) {
     EXPECT_NE(g.obj("ImagePause")->get<cumulo::PausePlay>(), nullptr);
     EXPECT_NE(g.obj("ImageContador")->get<cumulo::ContarPausa>(), nullptr);
     EXPECT_NE(g.obj("PanelGameOver")->get<cumulo::AtrasMenuPerdio>(), nullptr);
+}
+
+// Both pause controls drive the same three objects; the run's back key comes
+// with every world.
+TEST_F(MenusSceneTest, PauseControlsAndTheRunsBackKeyAreWired) {
+    Launch g(data.path());
+    eng::GameObject* panel = g.obj("PanelMenuP");
+    eng::GameObject* boton = g.obj("ImagePause");
+    eng::GameObject* cuenta = g.obj("ImageContador");
+    struct Case {
+        const char* control;
+        bool pausa;
+    } cases[] = {{"ImagePause", true}, {"BotonReanudar", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        auto* p = g.obj(c.control)->get<cumulo::PausePlay>();
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->pausa, c.pausa);
+        EXPECT_EQ(p->panelPause.get(), panel);
+        EXPECT_EQ(p->PanelPlay.get(), boton);
+        EXPECT_EQ(p->Contador.get(), cuenta);
+    }
+    EXPECT_EQ(g.obj("BotonReanudar")->parent(), panel) << "the resume control sits in the pause panel";
+    auto* contar = cuenta->get<cumulo::ContarPausa>();
+    ASSERT_NE(contar, nullptr);
+    EXPECT_EQ(contar->txt.get(), cuenta->get<eng::TextLabel>());
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FALSE(cuenta->activeSelf());
+    EXPECT_FALSE(g.obj("PanelConfirmarSalir")->activeSelf());
+
+    EXPECT_EQ(g.obj("ControlAtras"), nullptr) << "no run, no run back key";
+    EXPECT_EQ(g.run("frames 2\ntap BotonConfirmarIntro\ntap BotonJugar\nwait 1.6"), "");
+    eng::GameObject* holder = g.obj("ControlAtras");
+    ASSERT_NE(holder, nullptr);
+    EXPECT_NE(holder->get<cumulo::ControlAtras>(), nullptr);
+    eng::GameObject* world = g.engine.scene().findWithTag("GameJugando");
+    ASSERT_NE(world, nullptr);
+    bool inWorld = false;
+    for (eng::GameObject* o = holder; o; o = o->parent()) inWorld = inWorld || o == world;
+    EXPECT_TRUE(inWorld);
+}
+
+// The second character's look runs its own animations in the run, the first's never does.
+TEST_F(MenusSceneTest, ChosenCharacterGetsItsAnimationsInTheRun) {
+    for (int elegido : {1, 2}) {
+        SCOPED_TRACE(elegido);
+        cumulo_test::TempDataDir dir;
+        Launch g(dir.path());
+        EXPECT_EQ(g.run("frames 2\ntap BotonConfirmarIntro\nset datos.playerSelect " + std::to_string(elegido) +
+                        "\ntap BotonJugar\nwait 1.6"),
+                  "");
+        eng::GameObject* look2 = g.obj("Jugador2Aspecto");
+        ASSERT_NE(look2, nullptr);
+        auto* anim = look2->get<eng::Animator>();
+        ASSERT_NE(anim, nullptr);
+        const auto& fired = anim->triggersFired();
+        bool segundo = std::find(fired.begin(), fired.end(), "SelectPlayer2") != fired.end();
+        EXPECT_EQ(segundo, elegido == 2);
+        EXPECT_EQ(look2->activeSelf(), elegido == 2);
+        EXPECT_EQ(g.obj("Jugador1Aspecto")->activeSelf(), elegido == 1);
+    }
 }
 
 TEST_F(MenusSceneTest, ShopItemsAreFairAndTheHeartMenuSellsHearts) {

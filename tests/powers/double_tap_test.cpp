@@ -216,6 +216,43 @@ TEST_F(DoubleTapTest, EachOfTheThreeDrawsStartsItsOwnPower) {
     EXPECT_GT(seen[2], 0);
 }
 
+// A double tap in a rocket's wind-down: its immunity is already gone, so a
+// charge is spent; a draw on the rocket itself (still active, still running)
+// starts nothing, a draw on another power starts that one.
+struct WindDownCase {
+    const char* name;
+    bool drawOnTheRocket;
+    bool starts;
+};
+
+class DoubleTapInWindDown : public DoubleTapTest, public ::testing::WithParamInterface<WindDownCase> {};
+
+TEST_P(DoubleTapInWindDown, SpendsAChargeAndStartsOnlyAPowerThatIsOver) {
+    const WindDownCase& c = GetParam();
+    Power other = makePower("Otro");
+    if (!c.drawOnTheRocket) activar->poder1 = activar->poder2 = activar->poder3 = other.obj;
+    rocket.obj->setActive(true);
+    step();
+    run(5.0 + 0.6 + 0.5);  // timer, the eleven lowering steps, into the wind-down
+    ASSERT_FALSE(PartidaActual::poderActivo);
+    ASSERT_TRUE(rocket.obj->activeSelf());
+    queueTap();
+    queueTap();
+    playQueued();
+    step();
+    EXPECT_EQ(SaveLoad::datos->poder, 4);
+    EXPECT_EQ(savedPoder(), 4);
+    EXPECT_TRUE(efect->activeSelf());
+    EXPECT_EQ(PartidaActual::poderActivo, c.starts);
+    EXPECT_EQ(other.obj->activeSelf(), c.starts);
+    EXPECT_EQ(other.poderes->isEnCurso(), c.starts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Draws, DoubleTapInWindDown,
+                         ::testing::Values(WindDownCase{"on_the_winding_rocket", true, false},
+                                           WindDownCase{"on_another_power", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DoubleTapTest, WithoutAPanelInTheSceneAFireStillWorks) {
     panel->destroy();
     eng::GameObject* o = scene().create("ActivarPoder2");

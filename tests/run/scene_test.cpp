@@ -66,6 +66,10 @@ TEST_F(RunSceneTest, EveryLookedUpNameIsThere) {
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(home->activar.get(), named("PanelInicio"));
     EXPECT_EQ(home->desativar.get(), named("PanelGameOver"));
+    EXPECT_EQ(play->fondoEfect.get(), named("FondoEfecto"));
+    // Both ways back clear the hazards around the character.
+    EXPECT_TRUE(named("BotonRevivir")->get<cumulo::Revivir>()->detructorBad);
+    EXPECT_TRUE(named("PremioRevivir")->get<cumulo::RevivirConBono>()->detructorBad);
     // Hidden until needed.
     for (const char* n : {"MenuPerdio", "PanelGameOver", "PanelComprarCorazones", "NuevoRecord"})
         EXPECT_FALSE(named(n)->activeInHierarchy()) << n;
@@ -94,6 +98,19 @@ TEST_F(RunSceneTest, TheWorldTemplateHoldsTheCharacter) {
     EXPECT_NE(root->findDescendant("ControlAtras"), nullptr);
 }
 
+// The play tap restarts the menu's background effect.
+TEST_F(RunSceneTest, ThePlayTapReplaysTheBackgroundEffect) {
+    eng::GameObject* fx = named("FondoEfecto");
+    ASSERT_FALSE(fx->children().empty());
+    auto* anim = fx->children().front()->get<eng::Animator>();
+    ASSERT_NE(anim, nullptr);
+    std::size_t before = anim->triggersFired().size();
+    EXPECT_GE(before, 1u) << "it plays when the scene starts";
+    tap(named("BotonJugar"));
+    EXPECT_EQ(anim->triggersFired().size(), before + 1);
+    EXPECT_TRUE(fx->activeSelf());
+}
+
 // From the play tap through a death, a video revival, a second death and the
 // game over back to the main menu.
 TEST_F(RunSceneTest, OneRunFromPlayToHome) {
@@ -117,6 +134,7 @@ TEST_F(RunSceneTest, OneRunFromPlayToHome) {
     // A watched video shows the reward object.
     named("PremioRevivir")->setActive(true);
     EXPECT_FALSE(named("MenuPerdio")->activeSelf());
+    EXPECT_EQ(countNamed("DestructorBad"), 1);
     seconds(0.3);
     EXPECT_TRUE(player->activeSelf());
     EXPECT_EQ(SaveLoad::datos->corazon, 5) << "the video costs no heart";

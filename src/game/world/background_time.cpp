@@ -9,8 +9,9 @@
 namespace cumulo {
 
 void CambioTiempo::onStart() {
-    if (eng::GameObject* camaras = eng::scene().find("Camaras13"))
-        _animator = eng::CompRef<eng::Animator>(camaras->get<eng::Animator>());
+    // Whatever the scene left here, only an active "Camaras13" drives the looks.
+    eng::GameObject* camaras = eng::scene().find("Camaras13");
+    _animator = eng::CompRef<eng::Animator>(camaras ? camaras->get<eng::Animator>() : nullptr);
     float delay = static_cast<float>(eng::Random::range(60, 90));
     if (PartidaActual::isNoche)
         invoke(&CambioTiempo::PonerTarde, delay, "PonerTarde");

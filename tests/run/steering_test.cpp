@@ -1,0 +1,280 @@
+// Steering: a sideways drag steps between the three columns, the character
+// eases to its column and climbs once flight has started.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/engine.h"
+#include "game/run/control.h"
+#include "game/run/partida_actual.h"
+#include "game/save/config_estatic.h"
+
+namespace {
+
+using cumulo::PartidaActual;
+
+// Input the test sets by hand; the edges last one frame.
+class PointerPlatform : public eng::Platform {
+  public:
+    void pollInput(eng::InputState& in) override {
+        in.clearEdges();
+        in.mouseDown[0] = down;
+        in.mouseUp[0] = up;
+        in.mouseHeld[0] = held;
+        in.mousePosition = pos;
+        in.touches = touches;
+        down = up = false;
+    }
+    bool isAndroid() const override { return android; }
+
+    bool down = false, up = false, held = false, android = false;
+    eng::Vec2 pos{270, 480};
+    std::vector<eng::Touch> touches;
+};
+
+class SteeringTest : public ::testing::Test {
+  protected:
+    static constexpr double kDt = 1.0 / 100.0;
+    static constexpr float kX = 270;  // where presses start, screen px
+
+    SteeringTest() { engine.setPlatform(&platform); }
+
+    void SetUp() override {
+        PartidaActual::RestoreInitial();
+        PartidaActual::ResetGame();
+        cumulo::ConfigEstatic::isSonido = true;
+        engine.scene().create("Camara")->add<eng::Camera>();
+    }
+    void TearDown() override { PartidaActual::RestoreInitial(); }
+
+    // The character; without a sprite or jets when asked.
+    void makePlayer(bool withSprite = true, bool withJets = true) {
+        player = engine.scene().create("PlayerJugador1");
+        if (withSprite) sprite = player->add<eng::Sprite>();
+        audio = player->add<eng::AudioSource>();
+        if (withJets) {
+            jet = engine.scene().create("jet", player);
+            jetFlip = engine.scene().create("jetFlip", player);
+            jetFlip->setActive(false);
+        }
+        control = player->addWith<cumulo::Control>([&](cumulo::Control& c) {
+            c.jet = jet;
+            c.jetFlip = jetFlip;
+            c.audio = eng::CompRef<eng::AudioSource>(audio);
+        });
+        step();
+    }
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine.step(kDt);
+    }
+    void press(float x = kX) {
+        platform.down = platform.held = true;
+        platform.pos.x = x;
+        step();
+    }
+    void moveTo(float x) {
+        platform.pos.x = x;
+        step();
+    }
+    void release() {
+        platform.up = true;
+        platform.held = false;
+        step();
+    }
+    void drag(float dx) {
+        press();
+        moveTo(kX + dx);
+        release();
+        step(20);  // settles on the column
+    }
+    void touch(eng::TouchPhase phase, float x, std::vector<eng::Touch> others = {}) {
+        platform.touches = {{0, phase, {x, 480}}};
+        for (auto& t : others) platform.touches.push_back(t);
+        step();
+    }
+    float x() const { return player->position().x; }
+    unsigned sounds() const { return audio->playCount(); }
+
+    eng::Engine engine;
+    PointerPlatform platform;
+    eng::GameObject* player = nullptr;
+    eng::GameObject* jet = nullptr;
+    eng::GameObject* jetFlip = nullptr;
+    eng::Sprite* sprite = nullptr;
+    eng::AudioSource* audio = nullptr;
+    cumulo::Control* control = nullptr;
+};
+
+// From the centre: the outer column holds, and every drag sets the facing,
+// also one that does not move the character.
+TEST_F(SteeringTest, DragsStepBetweenTheColumns) {
+    makePlayer();
+    struct Case {
+        float dx;
+        float column;
+        unsigned sounds;
+        bool facesLeft;
+    } cases[] = {{100, 1.9f, 1, false}, {100, 1.9f, 1, false}, {100, 1.9f, 1, false}, {-100, 0, 2, true},
+                 {-5, -1.9f, 3, true},   {-100, -1.9f, 3, true}, {100, 0, 4, false}};
+    int i = 0;
+    for (const Case& c : cases) {
+        sprite->flipX = !c.facesLeft;  // shows the facing is set again
+        PartidaActual::left = !c.facesLeft;
+        drag(c.dx);
+        EXPECT_NEAR(x(), c.column, 1e-4f) << "drag " << i;
+        EXPECT_EQ(sounds(), c.sounds) << "drag " << i;
+        EXPECT_EQ(sprite->flipX, c.facesLeft) << "drag " << i;
+        EXPECT_EQ(PartidaActual::left, c.facesLeft) << "drag " << i;
+        EXPECT_EQ(jetFlip->activeSelf(), c.facesLeft) << "drag " << i;
+        EXPECT_EQ(jet->activeSelf(), !c.facesLeft) << "drag " << i;
+        EXPECT_EQ(int(control->left) + int(control->center) + int(control->rigth), 1) << "drag " << i;
+        ++i;
+    }
+}
+
+// Each press makes one step at most, and only once it has moved while held.
+TEST_F(SteeringTest, APressMakesAtMostOneStep) {
+    makePlayer();
+    // A tap without movement.
+    press();
+    step(5);
+    release();
+    step(20);
+    EXPECT_NEAR(x(), 0, 1e-4f);
+    EXPECT_EQ(sounds(), 0u);
+    // Right, then left within the same press: only the step right.
+    press();
+    moveTo(kX + 80);
+    moveTo(kX - 160);
+    release();
+    step(20);
+    EXPECT_NEAR(x(), 1.9f, 1e-4f);
+    EXPECT_EQ(sounds(), 1u);
+    // Released in the frame it first moved: no step.
+    press();
+    platform.pos.x = kX - 100;
+    release();
+    step(20);
+    EXPECT_NEAR(x(), 1.9f, 1e-4f);
+    EXPECT_EQ(sounds(), 1u);
+}
+
+TEST_F(SteeringTest, EasesTowardTheColumnAtTheSidewaysRate) {
+    makePlayer();
+    press();
+    moveTo(kX + 50);  // the step, and the first easing frame: t = 0.01 * 50
+    EXPECT_NEAR(x(), 1.9f * 0.5f, 1e-4f);
+    EXPECT_FLOAT_EQ(player->position().z, 0);
+    PartidaActual::velocidadHorizontal = 200;  // t clamps at 1
+    step();
+    EXPECT_NEAR(x(), 1.9f, 1e-5f);
+}
+
+// On Android only the first touch counts; a second finger is ignored.
+TEST_F(SteeringTest, TouchPathFollowsTheFirstFingerOnly) {
+    platform.android = true;
+    makePlayer();
+    touch(eng::TouchPhase::Began, kX);
+    touch(eng::TouchPhase::Stationary, kX, {{1, eng::TouchPhase::Moved, {500, 480}}});
+    step(20);
+    EXPECT_NEAR(x(), 0, 1e-4f) << "the second finger moved, not the first";
+    touch(eng::TouchPhase::Moved, kX - 60, {{1, eng::TouchPhase::Moved, {520, 480}}});
+    touch(eng::TouchPhase::Moved, kX + 200);  // consumed: no second step
+    touch(eng::TouchPhase::Ended, kX + 200);
+    platform.touches.clear();
+    step(20);
+    EXPECT_NEAR(x(), -1.9f, 1e-4f);
+    EXPECT_EQ(sounds(), 1u);
+    // A touch that ends in the frame it first moved makes no step; the mouse
+    // is not read on this path.
+    touch(eng::TouchPhase::Began, kX);
+    touch(eng::TouchPhase::Ended, kX + 100);
+    platform.touches.clear();
+    press();
+    moveTo(kX + 100);
+    release();
+    step(20);
+    EXPECT_NEAR(x(), -1.9f, 1e-4f);
+    EXPECT_EQ(sounds(), 1u);
+}
+
+// Flight starts half a second (scaled) after the behaviour starts; steering
+// works from the first frame.
+TEST_F(SteeringTest, ClimbsFromHalfASecondOn) {
+    makePlayer();
+    press();
+    moveTo(kX + 40);
+    release();
+    step(40);  // 0.44 s since the start
+    EXPECT_FLOAT_EQ(player->position().y, 0);
+    EXPECT_NEAR(x(), 1.9f, 1e-4f);
+    step(10);
+    float y = player->position().y;
+    EXPECT_GT(y, 0);
+    step();
+    EXPECT_NEAR(player->position().y - y, 6.2f * kDt, 1e-4f);
+    PartidaActual::recorridoActual = 2001;
+    y = player->position().y;
+    step();
+    EXPECT_NEAR(player->position().y - y, 9.2f * kDt, 1e-4f);
+}
+
+// Paused: nothing is read, nothing moves, nothing climbs.
+TEST_F(SteeringTest, NothingHappensWhilePaused) {
+    makePlayer();
+    step(60);
+    engine.time().timeScale = 0;
+    eng::Vec3 at = player->position();
+    press();
+    moveTo(kX + 100);
+    step(30);
+    EXPECT_FLOAT_EQ(player->position().x, at.x);
+    EXPECT_FLOAT_EQ(player->position().y, at.y);
+    // The press began while paused was never seen: moving on after the
+    // pause makes no step.
+    engine.time().timeScale = 1;
+    moveTo(kX + 200);
+    release();
+    step(20);
+    EXPECT_NEAR(x(), 0, 1e-4f);
+    EXPECT_EQ(sounds(), 0u);
+    EXPECT_GT(player->position().y, at.y);
+}
+
+// Without a sprite or jets the step still happens; facing and the jet swap
+// need them.
+TEST_F(SteeringTest, MissingPartsOnlyDropTheirOwnEffects) {
+    struct Case {
+        bool sprite, jets;
+        bool leftAfterStepLeft;  // PartidaActual::left after a step left
+    } cases[] = {{true, false, false}, {false, true, false}, {false, false, false}};
+    for (const Case& c : cases) {
+        PartidaActual::ResetGame();
+        jet = jetFlip = nullptr;
+        sprite = nullptr;
+        makePlayer(c.sprite, c.jets);
+        drag(-100);
+        EXPECT_NEAR(x(), -1.9f, 1e-4f) << c.sprite << c.jets;
+        EXPECT_EQ(PartidaActual::left, c.leftAfterStepLeft) << c.sprite << c.jets;
+        if (c.jets) {
+            EXPECT_TRUE(jet->activeSelf()) << "no swap without a sprite";
+        }
+        PartidaActual::left = true;
+        drag(100);
+        EXPECT_NEAR(x(), 0, 1e-4f);
+        // A step right swaps the jets whenever both are set.
+        EXPECT_EQ(PartidaActual::left, !c.jets) << c.sprite << c.jets;
+        player->destroy();
+        step();
+    }
+}
+
+TEST_F(SteeringTest, NoSoundWhenTheSoundIsOff) {
+    cumulo::ConfigEstatic::isSonido = false;
+    makePlayer();
+    drag(100);
+    EXPECT_NEAR(x(), 1.9f, 1e-4f);
+    EXPECT_EQ(sounds(), 0u);
+}
+
+}  // namespace
