@@ -288,6 +288,25 @@ TEST_F(BreakerTest, EndingPowersItEndsThePowerAndSwitchesItselfOffAfterTheFirstH
     EXPECT_TRUE(r2);
 }
 
+TEST_F(BreakerTest, AHazardTakenByAnotherBreakerInTheSameFrameStillEndsThePower) {
+    eng::GameObject* p = power();
+    // Created first, so it is told of the shared hazard first and removes it.
+    DestruirItemMalo* plain = breaker(false, nullptr);
+    DestruirItemMalo* ending = breaker(true, p);
+    ending->gameObject()->setPosition(plain->gameObject()->position());
+    eng::GameObject* bad = thing("Malo", "Malo");
+    eng::ObjRef rb(bad);
+    step(2);
+    ASSERT_TRUE(PartidaActual::poderActivo);
+    touch(bad, plain->gameObject());
+    EXPECT_FALSE(rb);
+    EXPECT_EQ(effects("Explosion").size(), 1u) << "one hazard, one explosion";
+    EXPECT_TRUE(plain->gameObject()->activeSelf());
+    EXPECT_FALSE(ending->gameObject()->activeSelf());
+    run(0.5);
+    EXPECT_FALSE(PartidaActual::poderActivo);
+}
+
 struct NoPowerCase {
     const char* name;
     bool withControl;

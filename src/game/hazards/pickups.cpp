@@ -53,9 +53,14 @@ void DestruirNubes::onContact(eng::GameObject& other) {
 void DestrutorTregger::onContact(eng::GameObject& other) { other.destroy(); }
 
 void DestruirItemMalo::onContact(eng::GameObject& other) {
-    if (other.tag != "Malo" || other.destroyPending()) return;
-    efecto(Esplocion, other.position(), kEfectoVida);
-    other.destroy();
+    if (other.tag != "Malo") return;
+    // A hazard another breaker took this same frame is not blown up twice, but
+    // it still touched this one: a breaker that ends the power ends it anyway,
+    // whichever of the two was told first.
+    if (!other.destroyPending()) {
+        efecto(Esplocion, other.position(), kEfectoVida);
+        other.destroy();
+    }
     if (!desativarPoderes) return;
     eng::GameObject* c = Control.get();
     Poderes* p = c ? c->get<Poderes>() : nullptr;
