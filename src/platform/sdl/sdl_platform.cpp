@@ -61,6 +61,15 @@ bool SdlPlatform::open(const WindowOptions& o, int logicalW, int logicalH, std::
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start SDL video");
     videoInit_ = true;
+    // With no display SDL falls back to drivers that show nothing; a player
+    // would stare at a silent terminal. Say so, unless the driver was asked for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string d = driver ? driver : "";
+    if ((d == "offscreen" || d == "dummy" || d == "evdev") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        if (error) *error = "no display to open a window on (DISPLAY or WAYLAND_DISPLAY is not set); "
+                            "use --headless --script FILE to play without one";
+        return false;
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width),
