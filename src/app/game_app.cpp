@@ -149,6 +149,13 @@ int runHeadless(const Options& o) {
     addCoreState(view, engine);
     addAudioState(view, engine);
     addAdsState(view, engine, platform);
+    // What the game asked of the machine that no other section shows.
+    view.addSection("platform", [&platform] {
+        return json{{"screenKeptOn", platform.screenKeptOn},
+                    {"quitRequested", platform.quitRequested},
+                    {"android", platform.android},
+                    {"language", platform.language}};
+    });
     Console console(engine, platform, view, std::cout, dt);
     addSaveCommands(console);
     addRunCommands(console);
