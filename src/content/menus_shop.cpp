@@ -46,7 +46,9 @@ constexpr float kCoinDx = -60;
 namespace compra {  // inside the run's heart-buying menu
 constexpr float kY = 828;
 constexpr float kCol[2] = {250, 470};
-constexpr Vec2 kFeedback{360, 455};
+// Under the two items, in the card's free strip: higher up it would hide the
+// title and the heart count that the purchase has just raised.
+constexpr Vec2 kFeedback{360, 990};
 }  // namespace compra
 
 namespace personajes {
@@ -69,7 +71,7 @@ constexpr Vec2 kLock{470, 610}, kLockSize{96, 96};
 template <class Counter>
 void balance(const Maker& m, eng::GameObject* parent, const std::string& name, Vec2 at, const std::string& icon) {
     image(m, parent, name + "Icono", {at.x - 50, at.y}, {56, 56}, icon);
-    eng::GameObject* t = label(m, parent, name, {at.x + 30, at.y}, "", look::kTextSize, {120, 64}, look::kInk);
+    eng::GameObject* t = label(m, parent, name, {at.x + 42, at.y}, "", look::kTextSize, {120, 64}, look::kInk);
     t->get<eng::TextLabel>()->align = eng::TextAlign::Left;
     t->add<Counter>();
 }
@@ -115,8 +117,13 @@ eng::GameObject* buildSinMonedas(SceneParts& parts) {
     // "No coins": a coin struck out, the balance under it.
     image(m, p, "SinMonedasIcono", {360, 590}, {130, 130}, "icon_coin");
     image(m, p, "SinMonedasTachado", {410, 545}, {70, 70}, "icon_close");
-    bindText(label(m, p, "SinMonedasTexto", {300, 710}, "Coins", look::kTextSize, {200, 64}, look::kInk), "monedas");
-    eng::GameObject* saldo = label(m, p, "SinMonedasSaldo", {460, 710}, "", look::kTextSize, {160, 64}, look::kInk);
+    // The word ends and the number starts either side of a fixed gap, so a
+    // longer word ("Monedas") never runs into the balance.
+    eng::GameObject* texto = label(m, p, "SinMonedasTexto", {280, 710}, "Coins", look::kTextSize, {220, 64}, look::kInk);
+    texto->get<eng::TextLabel>()->align = eng::TextAlign::Right;
+    bindText(texto, "monedas");
+    eng::GameObject* saldo = label(m, p, "SinMonedasSaldo", {495, 710}, "", look::kTextSize, {170, 64}, look::kInk);
+    saldo->get<eng::TextLabel>()->align = eng::TextAlign::Left;
     saldo->add<GetCoin>();
     // A tap anywhere closes it; otherwise it goes by itself.
     if (eng::GameObject* fondo = p->child("PanelSinMonedasFondo"))

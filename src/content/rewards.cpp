@@ -53,7 +53,8 @@ void buildAdvertOverlay(SceneParts& parts) {
     image(m, overlay, "ArteAnuncio", {360, 600}, {640, 960}, "ad_house");
     eng::GameObject* video = image(m, overlay, "IconoVideoAnuncio", {80, 1180}, {72, 72}, "icon_video");
     constexpr float kLeft = 140, kWidth = 520;
-    image(m, overlay, "BarraAnuncioFondo", {kLeft + kWidth / 2, 1180}, {kWidth, 36}, "panel_small");
+    // The bar's track goes with the video icon: an interstitial has no progress.
+    image(m, video, "BarraAnuncioFondo", {kLeft + kWidth / 2, 1180}, {kWidth, 36}, "panel_small");
     eng::GameObject* barra = image(m, overlay, "BarraAnuncio", {kLeft, 1180}, {1, 28}, "button_orange");
     eng::GameObject* cerrar = button(m, overlay, "BotonCerrarAnuncio", {640, 90}, {110, 110}, "button_round", "",
                                      "icon_close");

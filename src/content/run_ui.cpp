@@ -64,7 +64,7 @@ constexpr Vec2 kHome{360, 960}, kHomeSize{420, 124};
 }  // namespace fin
 
 namespace corazones {
-constexpr Vec2 kCard{360, 660}, kCardSize{600, 760};
+constexpr Vec2 kCard{360, 680}, kCardSize{600, 800};  // room for the purchase toast at the bottom
 constexpr Vec2 kTitle{360, 390};
 constexpr Vec2 kHeart{300, 540}, kHeartSize{120, 120};
 constexpr Vec2 kHeartsText{420, 540}, kHeartsBox{180, 100};

@@ -42,7 +42,7 @@ constexpr float kFilaPaso = 3.0f;  // between the rows of one combination
 namespace ancla {
 constexpr float kSpawnY = 10.0f;
 constexpr float kAvesX = 2.5f;   // flocks stand 2, 4 and 6 beyond this, off screen
-constexpr float kAlienY = 6.0f;  // enemies climb with the character, so they must appear in view, below the HUD
+constexpr float kAlienY = 5.2f;  // enemies climb with the character, so they must appear in view, below the HUD
 constexpr float kNubesLimpiaY = -6.0f;
 constexpr float kLimpiaY = -7.5f;
 constexpr float kLimpiaAncho = 25.0f;  // catches birds and angled missiles that drifted sideways

@@ -5,6 +5,7 @@
 #include "engine/ads.h"
 #include "engine/components.h"
 #include "engine/engine.h"
+#include "game/menus/pausa.h"
 
 namespace cumulo {
 
@@ -15,6 +16,11 @@ void PantallaAnuncio::onFrame() {
     eng::AdService::Showing s = service.showing();
     if (eng::GameObject* p = panel.get()) p->setActive(s.active);
     if (!s.active) return;
+    // An advert takes the whole screen, as another app would on a phone: a
+    // live run under it (the character just brought back by a watched video)
+    // pauses, so nothing happens unseen and the player comes back to the
+    // pause panel and its countdown.
+    PausarPorFoco();
     if (eng::GameObject* c = cerrar.get()) c->setActive(s.closable);
     bool rewarded = s.kind == eng::Advert::Kind::Rewarded;
     if (eng::GameObject* v = video.get()) v->setActive(rewarded);
