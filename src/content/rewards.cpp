@@ -111,6 +111,7 @@ eng::GameObject* buildRewardCard(SceneParts& parts, const std::string& name, con
     eng::GameObject* ok = button(m, p, name + "Continuar", {360, 770}, {340, 100}, "button_green", "Continue");
     bindText(ok->child(name + "ContinuarTexto"), "continuar");
     ok->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.desativar = p; });
+    p->add<CerrarConAtras>();
     p->setActive(false);
     return p;
 }

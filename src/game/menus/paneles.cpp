@@ -69,4 +69,8 @@ void ConfirmarIntrucion::onTapped() {
     SaveLoad::SaveDataG();
 }
 
+void CerrarConAtras::onFrame() {
+    if (eng::input().getKeyDown(eng::Key::Back)) gameObject()->setActive(false);
+}
+
 }  // namespace cumulo

@@ -72,4 +72,11 @@ public:
     void onTapped() override;
 };
 
+// A pop-up card that the back key closes as well as its own button (the
+// main menu's back key closes the panel under it in the same press).
+class CerrarConAtras : public eng::Cloneable<CerrarConAtras, eng::Behaviour> {
+public:
+    void onFrame() override;
+};
+
 }  // namespace cumulo
