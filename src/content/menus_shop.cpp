@@ -5,7 +5,7 @@
 #include "content/menus_parts.h"
 #include "game/i18n/load_palabra.h"
 #include "game/menus/activar_desativar.h"
-#include "game/menus/aspecto.h"
+#include "game/menus/apariencia.h"
 #include "game/menus/paneles.h"
 #include "game/menus/seleccion.h"
 #include "game/run/hud_counters.h"

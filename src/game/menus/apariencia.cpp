@@ -1,4 +1,4 @@
-#include "game/menus/aspecto.h"
+#include "game/menus/apariencia.h"
 
 #include "engine/components.h"
 
