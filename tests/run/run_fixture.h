@@ -14,6 +14,7 @@
 #include "game/run/partida_actual.h"
 #include "game/save/config_estatic.h"
 #include "game/save/save_load.h"
+#include "support/scene_fixture.h"
 
 namespace cumulo_test {
 
@@ -26,26 +27,7 @@ class QuietPlatform : public eng::Platform {
     std::set<eng::Key> held;
 };
 
-class RunDataDir {
-  public:
-    RunDataDir() {
-        static int serial = 0;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("cumulo_run_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
-        std::filesystem::create_directories(dir_);
-    }
-    ~RunDataDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    RunDataDir(const RunDataDir&) = delete;
-    RunDataDir& operator=(const RunDataDir&) = delete;
-    std::string path() const { return dir_.string(); }
-    bool has(const std::string& file) const { return std::filesystem::exists(dir_ / file); }
-
-  private:
-    std::filesystem::path dir_;
-};
+using RunDataDir = TempDataDir;
 
 // Counts the activations of its object.
 class Activations : public eng::Cloneable<Activations, eng::Behaviour> {
@@ -56,39 +38,8 @@ class Activations : public eng::Cloneable<Activations, eng::Behaviour> {
     }
 };
 
-class RunTest : public ::testing::Test {
+class RunTest : public SceneFixture<QuietPlatform> {
   protected:
-    static constexpr double kDt = 1.0 / 100.0;
-
-    RunTest() { engine.setPlatform(&platform); }
-
-    void SetUp() override {
-        cumulo::PartidaActual::RestoreInitial();
-        cumulo::SaveLoad::ResetRecords();
-        cumulo::SaveLoad::setDataDir(data.path());
-        cumulo::ConfigEstatic::isSonido = true;
-        eng::Log::clear();
-    }
-    void TearDown() override {
-        cumulo::SaveLoad::ResetRecords();
-        cumulo::SaveLoad::setDataDir("");
-        cumulo::PartidaActual::RestoreInitial();
-    }
-
-    eng::Scene& scene() { return engine.scene(); }
-    eng::GameObject* make(const std::string& name, eng::GameObject* parent = nullptr) {
-        return scene().create(name, parent);
-    }
-    void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine.step(kDt);
-    }
-    void seconds(double s) { step(static_cast<int>(s / kDt + 0.5)); }
-    // What a tap on the control does: onTapped on every behaviour of the object.
-    static void tap(eng::GameObject* o) {
-        for (std::size_t i = 0; i < o->components().size(); ++i)
-            if (o->components()[i]->isBehaviour())
-                static_cast<eng::Behaviour*>(o->components()[i].get())->onTapped();
-    }
     // A hazard whose collider overlaps `at` from the next contact phase on.
     eng::GameObject* hazard(eng::Vec3 at, const std::string& tag = "Malo",
                             eng::GameObject* parent = nullptr) {
@@ -107,10 +58,6 @@ class RunTest : public ::testing::Test {
         return n;
     }
     bool savedDatos() const { return data.has("DatosG.Zandrel"); }
-
-    RunDataDir data;
-    eng::Engine engine;
-    QuietPlatform platform;
 };
 
 }  // namespace cumulo_test

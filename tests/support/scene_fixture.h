@@ -1,0 +1,82 @@
+#pragma once
+// The small-scene fixture the game's test folders share: one engine stepping
+// 1/100 s frames (so 0.25, 0.7 and 1.5 s are whole frames), a test platform,
+// a private data directory, and clean run state and records around each test.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "game/run/partida_actual.h"
+#include "game/save/config_estatic.h"
+#include "game/save/save_load.h"
+
+namespace cumulo_test {
+
+// A private data directory, removed with the object.
+class TempDataDir {
+public:
+    TempDataDir() {
+        static int serial = 0;
+        dir_ = std::filesystem::temp_directory_path() /
+               ("cumulo_test_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
+        std::filesystem::create_directories(dir_);
+    }
+    ~TempDataDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    TempDataDir(const TempDataDir&) = delete;
+    TempDataDir& operator=(const TempDataDir&) = delete;
+    std::string path() const { return dir_.string(); }
+    bool has(const std::string& file) const { return std::filesystem::exists(dir_ / file); }
+
+private:
+    std::filesystem::path dir_;
+};
+
+template <class PlatformT>
+class SceneFixture : public ::testing::Test {
+protected:
+    static constexpr double kDt = 1.0 / 100.0;
+
+    SceneFixture() { engine.setPlatform(&platform); }
+
+    void SetUp() override {
+        cumulo::PartidaActual::RestoreInitial();
+        cumulo::SaveLoad::ResetRecords();
+        cumulo::SaveLoad::setDataDir(data.path());
+        cumulo::ConfigEstatic::isSonido = true;
+        eng::Log::clear();
+    }
+    void TearDown() override {
+        cumulo::SaveLoad::ResetRecords();
+        cumulo::SaveLoad::setDataDir("");
+        cumulo::PartidaActual::RestoreInitial();
+    }
+
+    eng::Scene& scene() { return engine.scene(); }
+    eng::GameObject* make(const std::string& name, eng::GameObject* parent = nullptr) {
+        return scene().create(name, parent);
+    }
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine.step(kDt);
+    }
+    // Advances by whole frames.
+    void seconds(double s) { step(static_cast<int>(s / kDt + 0.5)); }
+    // What a tap on the control does: onTapped on every behaviour of the object.
+    static void tap(eng::GameObject* o) {
+        for (std::size_t i = 0; i < o->components().size(); ++i)
+            if (o->components()[i]->isBehaviour())
+                static_cast<eng::Behaviour*>(o->components()[i].get())->onTapped();
+    }
+
+    TempDataDir data;
+    eng::Engine engine;
+    PlatformT platform;
+};
+
+}  // namespace cumulo_test
