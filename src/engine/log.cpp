@@ -13,8 +13,16 @@ LogState& state() {
 }
 }  // namespace
 
+// A long session keeps only the newest lines; the echo sees every one.
+constexpr std::size_t kKeep = 4096;
+
 void Log::write(const std::string& line) {
     auto& s = state();
+    if (s.all.size() >= kKeep) {
+        std::size_t drop = kKeep / 2;
+        s.all.erase(s.all.begin(), s.all.begin() + static_cast<long>(drop));
+        s.drained = s.drained > drop ? s.drained - drop : 0;
+    }
     s.all.push_back(line);
     if (s.echo) s.echo(line);
 }

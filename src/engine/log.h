@@ -12,7 +12,8 @@ public:
     static void write(const std::string& line);
     // Lines written since the last drain, oldest first.
     static std::vector<std::string> drain();
-    // Every line written since start (or the last clear), for tests.
+    // The lines written since start (or the last clear), for tests; a very
+    // long session keeps only the newest few thousand.
     static const std::vector<std::string>& all();
     static void clear();
     // Where lines also go (stderr in the window build); empty for none.
