@@ -42,19 +42,11 @@ Vec2 Engine::referenceToScreen(Vec2 r) const {
 }
 
 Camera* Engine::mainCamera() const {
-    Camera* found = nullptr;
-    scene_->forEach([&](GameObject& o) {
-        if (!o.activeInHierarchy()) return true;
-        for (auto& c : o.components()) {
-            auto* cam = dynamic_cast<Camera*>(c.get());
-            if (cam && cam->main) {
-                found = cam;
-                return false;
-            }
-        }
-        return true;
-    });
-    return found;
+    // From the registry, not a scene walk: it is asked several times a frame.
+    // With several main cameras active, the first created wins.
+    for (Camera* cam : scene_->cameras())
+        if (cam->main && !cam->isDead() && cam->gameObject()->activeInHierarchy()) return cam;
+    return nullptr;
 }
 
 Control* Engine::controlAt(Vec2 screenPx) const {

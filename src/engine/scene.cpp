@@ -178,6 +178,8 @@ void Scene::registerComponent(Component* c) {
         animators_.push_back(a);
     } else if (auto* s = dynamic_cast<AudioSource*>(c)) {
         audio_.push_back(s);
+    } else if (auto* cam = dynamic_cast<Camera*>(c)) {
+        cameras_.push_back(cam);
     }
 }
 
@@ -289,6 +291,7 @@ void Scene::compact() {
     std::erase_if(colliders_, [](Collider* c) { return c->dead_; });
     std::erase_if(animators_, [](Animator* a) { return a->dead_; });
     std::erase_if(audio_, [](AudioSource* a) { return a->dead_; });
+    std::erase_if(cameras_, [](Camera* c) { return c->dead_; });
     engine_->purgeDeadColliders();
 }
 

@@ -11,6 +11,7 @@ namespace eng {
 class Collider;
 class Animator;
 class AudioSource;
+class Camera;
 
 // The live object tree. Owns every scene object; all else holds handles.
 class Scene {
@@ -47,6 +48,7 @@ public:
     const std::vector<Collider*>& colliders() const { return colliders_; }
     const std::vector<Animator*>& animators() const { return animators_; }
     const std::vector<AudioSource*>& audioSources() const { return audio_; }
+    const std::vector<Camera*>& cameras() const { return cameras_; }
 
 private:
     friend class GameObject;
@@ -68,6 +70,7 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<Animator*> animators_;
     std::vector<AudioSource*> audio_;
+    std::vector<Camera*> cameras_;
     std::uint64_t nextOrder_ = 1;
     struct Timed {
         ObjRef obj;
