@@ -387,9 +387,9 @@ void SceneRenderer::draw(eng::Engine& e) {
         } else {
             for (auto& comp : o.components()) {
                 if (comp->isDead()) continue;
-                if (auto* s = dynamic_cast<const eng::Sprite*>(comp.get()); s && s->visible)
+                if (auto* s = eng::componentAs<eng::Sprite>(comp.get()); s && s->visible)
                     world.push_back({s->sortingOrder, &o, s});
-                else if (auto* l = dynamic_cast<const eng::TextLabel*>(comp.get()); l && l->visible)
+                else if (auto* l = eng::componentAs<eng::TextLabel>(comp.get()); l && l->visible)
                     worldLabels.emplace_back(&o, l);
             }
         }
@@ -415,9 +415,9 @@ void SceneRenderer::draw(eng::Engine& e) {
     for (const eng::GameObject* o : ui)
         for (auto& comp : o->components()) {
             if (comp->isDead()) continue;
-            if (auto* s = dynamic_cast<const eng::Sprite*>(comp.get()); s && s->visible)
+            if (auto* s = eng::componentAs<eng::Sprite>(comp.get()); s && s->visible)
                 drawSprite(e, *o, *s, true, cam);
-            else if (auto* l = dynamic_cast<const eng::TextLabel*>(comp.get()); l && l->visible)
+            else if (auto* l = eng::componentAs<eng::TextLabel>(comp.get()); l && l->visible)
                 drawLabel(e, *o, *l, true, cam);
         }
     trimCaches();
