@@ -206,7 +206,10 @@ int runWindowed(const Options& o) {
     startGame(engine, o, o.lang.empty() ? platform.deviceLanguage() : o.lang, dataDir);
     // Losing focus during a run pauses it as the pause button would.
     platform.onFocusLost = [] { cumulo::PausarPorFoco(); };
-    return plat::runWindow(engine, platform, &mixer);
+    plat::RunOptions ro;
+    ro.inPlay = [] { return cumulo::PartidaActual::jugando; };
+    ro.rasterCacheDir = plat::rasterCacheDir();
+    return plat::runWindow(engine, platform, &mixer, ro);
 }
 
 }  // namespace app

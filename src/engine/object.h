@@ -306,7 +306,12 @@ T* CompRef<T>::get() const {
 class Template {
 public:
     explicit Template(std::string rootName);
+    Template(const Template& o);
+    Template& operator=(const Template&) = delete;
+    ~Template();
     GameObject* root() const { return root_.get(); }
+    // Every template that exists now (for warming caches of what may appear).
+    static const std::vector<const Template*>& all();
     // Adds an object inside the template (parent defaults to the root).
     GameObject* create(std::string name, GameObject* parent = nullptr);
     // Deep copy of the tree with its components; inner handles remapped.
