@@ -278,6 +278,10 @@ int gameMode() {
     GameScene g;
     SoftwareTarget t;
     plat::SceneRenderer sr(t.r);
+    // A cold raster cache, as on a first launch.
+    std::string cache = g.dataDir + "/rasters";
+    std::filesystem::create_directories(cache);
+    sr.setRasterCacheDir(cache);
     std::string err;
     if (!sr.init(&err)) {
         std::fprintf(stderr, "%s\n", err.c_str());
@@ -310,15 +314,18 @@ int gameMode() {
             return 1;
         }
         int atStart = sr.stats().rasterised;
+        int loadsAtStart = sr.stats().loadedFromCache;
         play(45);
         compareFrame("busy run", g.engine, sr, t);
         int busy = sr.stats().spritesDrawn;
         play(45);
         std::printf("rasterisations: %d for the menu's first second, %d more up to the run's start (%zu planned "
                     "ahead), %d after the run started (90 s of play, %d sprites on the busy frame, %d draws "
-                    "stretched from another size, %.1f MB of rasters and texts)\n",
+                    "stretched from another size, %d rasters read back from the cache folder, %.1f MB of "
+                    "rasters and texts held)\n",
                     atMenu, atStart - atMenu, planned, sr.stats().rasterised - atStart, busy,
-                    sr.stats().stretchedInstead, static_cast<double>(sr.stats().cachedBytes) / (1 << 20));
+                    sr.stats().stretchedInstead, sr.stats().loadedFromCache - loadsAtStart,
+                    static_cast<double>(sr.stats().cachedBytes) / (1 << 20));
     } catch (const app::ScriptError& e) {
         std::fprintf(stderr, "%s\n", e.message.c_str());
         return 1;

@@ -143,6 +143,39 @@ TEST_F(RasterTest, AChangedPictureIsNotTakenFromTheCache) {
     EXPECT_EQ(f.stats.loadedFromCache, 1);
 }
 
+TEST_F(RasterTest, DuringARunANewSizeIsStretchedFromAnotherAndMadeAfterIt) {
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, e.screenWidth, e.screenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
+    {
+        plat::SceneRenderer sr(r);
+        sr.setRasterCacheDir((dir / "cache").string());
+        sr.planPrewarm(e);
+        while (sr.prewarm(1000)) {
+        }
+        int ahead = sr.stats().rasterised;
+        EXPECT_GE(ahead, 2);
+        sr.draw(e);
+        EXPECT_EQ(sr.stats().rasterised, ahead) << "what the scene shows was made ahead";
+
+        sr.holdRasters(true);
+        e.scene().find("layer")->localScale = {1.3f, 1.3f};  // a size not made yet
+        sr.draw(e);
+        EXPECT_EQ(sr.stats().rasterised, ahead);
+        EXPECT_GT(sr.stats().stretchedInstead, 0);
+
+        sr.holdRasters(false);
+        while (sr.prewarm(1000)) {
+        }
+        EXPECT_EQ(sr.stats().rasterised, ahead + 1) << "the wanted size, once the run is over";
+        int stretched = sr.stats().stretchedInstead;
+        sr.holdRasters(true);
+        sr.draw(e);
+        EXPECT_EQ(sr.stats().stretchedInstead, stretched);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surf);
+}
+
 TEST(RasterPicture, OneRasterGivesWhatAFitThenACoverRasterGave) {
     // The size that fits is computed from the picture's own width and height;
     // the result must be the very raster the two-step way made.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -18,8 +19,9 @@ namespace plat {
 
 namespace {
 // Rasterised pictures and text kept across frames; past this the least
-// recently used go (a scene uses far less; this bounds a long session).
-constexpr std::size_t kCacheBudget = 16u << 20;
+// recently used go (a run with its pictures rasterised ahead holds about
+// 18 MB; this bounds a long session).
+constexpr std::size_t kCacheBudget = 24u << 20;
 // A text not drawn for this many frames goes anyway: counters and timers
 // make a new string most frames and none of the old ones comes back.
 constexpr std::uint64_t kTextIdleFrames = 120;
@@ -356,11 +358,6 @@ const SceneRenderer::Entry* SceneRenderer::spriteTexture(const std::string& id, 
     }
     Svg* svg = nullptr;
     if (!loadSvg(id, svg)) return nullptr;
-    if (holdRasters_)
-        if (const Entry* near = nearestRaster(id, pw, ph)) {
-            stats_.stretchedInstead++;
-            return near;
-        }
     Entry e;
     std::string file;
     if (!cacheDir_.empty()) {
@@ -369,7 +366,29 @@ const SceneRenderer::Entry* SceneRenderer::spriteTexture(const std::string& id, 
             svg->hashed = true;
         }
         file = cacheFile(cacheDir_, svg->content, pw, ph, trim);
-        if (readCached(file, svg->content, pw, ph, trim, e)) stats_.loadedFromCache++;
+        if (readCached(file, svg->content, pw, ph, trim, e)) {
+            stats_.loadedFromCache++;
+            onDisk_[id].emplace_back(pw, ph, trim);
+        }
+    }
+    if (!e.tex && holdRasters_) {
+        // Mid-run: the nearest size there is, and this size after the run.
+        const Entry* near = nearestRaster(id, pw, ph);
+        if (!near)
+            if (auto d = onDisk_.find(id); d != onDisk_.end() && !d->second.empty()) {
+                auto [dw, dh, dt] = *std::min_element(d->second.begin(), d->second.end(), [&](auto a, auto b) {
+                    auto miss = [&](const std::tuple<int, int, bool>& k) {
+                        return std::abs(std::get<0>(k) - pw) + std::abs(std::get<1>(k) - ph);
+                    };
+                    return miss(a) < miss(b);
+                });
+                near = spriteTexture(id, dw, dh, dt);
+            }
+        if (near) {
+            stats_.stretchedInstead++;
+            missed_.insert(key);
+            return near;
+        }
     }
     if (!e.tex) {
         SDL_Surface* s = rasterPicture(svg->data, pw, ph);
@@ -395,6 +414,7 @@ const SceneRenderer::Entry* SceneRenderer::spriteTexture(const std::string& id, 
             }
             e.tex = SDL_CreateTextureFromSurface(r_, s);
             if (e.tex && !file.empty()) writeCached(file, svg->content, pw, ph, trim, e, s);
+            if (e.tex && !file.empty()) onDisk_[id].emplace_back(pw, ph, trim);
             SDL_FreeSurface(s);
         }
     }
@@ -457,6 +477,22 @@ void SceneRenderer::planPrewarm(eng::Engine& e) {
     for (auto& r : e.scene().roots()) visit(visit, *r);
     for (const eng::Template* t : eng::Template::all())
         if (t->root()) visit(visit, *t->root());
+    // A picture only a behaviour names (a hit look, an effect) is not in any
+    // template: each one gets a raster of 96 px so that a run has a size to
+    // stretch; the size it is drawn at is made after that run.
+    std::string folder = spriteDir_;
+    if (folder.empty() && !want.empty())
+        folder = std::filesystem::path(eng::Resources::locate("sprites/" + std::get<0>(*want.begin()) + ".svg"))
+                     .parent_path()
+                     .string();
+    std::error_code ec;
+    if (!folder.empty())
+        for (auto& f : std::filesystem::directory_iterator(folder, ec)) {
+            if (f.path().extension() != ".svg") continue;
+            std::string id = f.path().stem().string();
+            auto it = want.lower_bound(SpriteKey(id, 0, 0, false));
+            if (it == want.end() || std::get<0>(*it) != id) want.emplace(id, 96, 96, false);
+        }
     plan_.clear();
     planNext_ = 0;
     for (auto& k : want)
@@ -464,6 +500,11 @@ void SceneRenderer::planPrewarm(eng::Engine& e) {
 }
 
 bool SceneRenderer::prewarm(double budgetMs) {
+    if (!holdRasters_ && !missed_.empty()) {
+        // Sizes a run wanted and got stretched: made now, kept for the next run.
+        plan_.insert(plan_.end(), missed_.begin(), missed_.end());
+        missed_.clear();
+    }
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const Uint64 t0 = SDL_GetPerformanceCounter();
     bool hold = holdRasters_;
@@ -480,14 +521,13 @@ bool SceneRenderer::prewarm(double budgetMs) {
 
 const SceneRenderer::Entry* SceneRenderer::nearestRaster(const std::string& id, int pw, int ph) {
     // The smallest raster of the picture that covers the drawn size, else the
-    // largest one; trimmed rasters are only ever copied 1:1.
+    // largest one.
     Entry* best = nullptr;
     Entry* largest = nullptr;
     long bestArea = 0, largestArea = 0;
     for (auto it = sprites_.lower_bound(SpriteKey(id, 0, 0, false)); it != sprites_.end(); ++it) {
         const auto& [kid, kw, kh, ktrim] = it->first;
         if (kid != id) break;
-        if (ktrim) continue;
         long area = static_cast<long>(kw) * kh;
         if (kw >= pw && kh >= ph && (!best || area < bestArea)) {
             best = &it->second;
@@ -613,10 +653,17 @@ bool SceneRenderer::placeSprite(eng::Engine& e, const eng::GameObject& o, const 
                 p.dst.w * p.dst.h * 8 >= static_cast<float>(e.screenWidth) * static_cast<float>(e.screenHeight);
     p.entry = p.solid ? nullptr : spriteTexture(s.sprite, p.rw, p.rh, trim);
     if (p.entry && p.entry->trimmed) {
-        p.dst.x += static_cast<float>(p.entry->offX);
-        p.dst.y += static_cast<float>(p.entry->offY);
-        p.dst.w = static_cast<float>(p.entry->w);
-        p.dst.h = static_cast<float>(p.entry->h);
+        // Only the visible part is drawn, where it lies in the whole picture
+        // (mirrored when flipped), turning about the whole picture's centre.
+        const Entry& t = *p.entry;
+        float kx = p.dst.w / static_cast<float>(t.fullW), ky = p.dst.h / static_cast<float>(t.fullH);
+        int ox = (p.flip & SDL_FLIP_HORIZONTAL) ? t.fullW - t.offX - t.w : t.offX;
+        int oy = (p.flip & SDL_FLIP_VERTICAL) ? t.fullH - t.offY - t.h : t.offY;
+        SDL_FRect part{p.dst.x + static_cast<float>(ox) * kx, p.dst.y + static_cast<float>(oy) * ky,
+                       static_cast<float>(t.w) * kx, static_cast<float>(t.h) * ky};
+        p.pivot = SDL_FPoint{p.dst.x + p.dst.w / 2 - part.x, p.dst.y + p.dst.h / 2 - part.y};
+        p.hasPivot = true;
+        p.dst = part;
     }
     return true;
 }
@@ -662,6 +709,8 @@ void SceneRenderer::drawSprite(eng::Engine& e, const eng::GameObject& o, const e
         c.ex = true;
         c.angle = p.angle;
         c.flip = p.flip;
+        c.hasCenter = p.hasPivot;
+        c.center = p.pivot;
     }
     copy(c);
     stats_.spritesDrawn++;
@@ -820,9 +869,9 @@ void SceneRenderer::trimCaches() {
         const void* key;
     };
     std::vector<Victim> v;
-    // During a run the pictures stay: each one dropped would be rasterised
-    // again mid-play (they are bounded by what the run can show).
-    if (!holdRasters_)
+    // During a run the pictures stay unless the cache folder can give them
+    // back: each one dropped would be rasterised again mid-play.
+    if (!holdRasters_ || !cacheDir_.empty())
         for (auto& [k, e] : sprites_)
             if (e.lastUsed != frame_) v.push_back({e.lastUsed, true, &k});
     for (auto& [k, e] : texts_)

@@ -4,6 +4,7 @@
 // headless screenshot shows what a player sees.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -134,6 +135,8 @@ private:
         float angle = 0;
         const Entry* entry = nullptr;  // null: draw the placeholder
         bool solid = false;            // no picture: a rectangle in the sprite's colour
+        bool hasPivot = false;         // trimmed: turns about this point of dst
+        SDL_FPoint pivot{};
     };
     bool placeSprite(eng::Engine& e, const eng::GameObject& o, const eng::Sprite& s, bool ui, eng::Camera* cam,
                      Placed& p);
@@ -156,6 +159,8 @@ private:
     std::map<SpriteKey, Entry> sprites_;
     bool holdRasters_ = false;
     std::vector<SpriteKey> plan_;
+    std::set<SpriteKey> missed_;  // wanted during a run, stretched instead
+    std::map<std::string, std::vector<std::tuple<int, int, bool>>> onDisk_;  // keys in the cache folder
     std::size_t planNext_ = 0;
     std::map<std::string, Entry> texts_;
     Entry placeholder_;
