@@ -21,7 +21,7 @@ namespace {
 // Rasterised pictures and text kept across frames; past this the least
 // recently used go (a run with its pictures rasterised ahead holds about
 // 18 MB; this bounds a long session).
-constexpr std::size_t kCacheBudget = 24u << 20;
+constexpr std::size_t kCacheBudget = 16u << 20;
 // A text not drawn for this many frames goes anyway: counters and timers
 // make a new string most frames and none of the old ones comes back.
 constexpr std::uint64_t kTextIdleFrames = 120;
@@ -326,7 +326,26 @@ SDL_Surface* SceneRenderer::rasterPicture(const std::string& svg, int pw, int ph
     }
     if (!s) s = rasterise(svg, pw, ph);
     // SVG rasters come as ABGR; blits from another format than the target's
-    // take SDL's slow converting path on every frame.
+    // take SDL's slow converting path on every frame. Red and blue swap in
+    // place: a big picture is not held twice.
+    if (s && s->format->format == SDL_PIXELFORMAT_ABGR8888 && !SDL_MUSTLOCK(s)) {
+        for (int y = 0; y < s->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x) {
+                Uint32 v = row[x];
+                row[x] = (v & 0xff00ff00u) | ((v & 0xffu) << 16) | ((v >> 16) & 0xffu);
+            }
+        }
+        // The surface is fresh (never blitted, so no blit mapping made from
+        // its old format): it may take the new format description.
+        if (SDL_PixelFormat* f = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888)) {
+            SDL_FreeFormat(s->format);
+            s->format = f;
+            return s;
+        }
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
     if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
         SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(s);
@@ -510,8 +529,31 @@ bool SceneRenderer::prewarm(double budgetMs) {
     bool hold = holdRasters_;
     holdRasters_ = false;
     while (planNext_ < plan_.size()) {
-        const auto& [id, w, h, trim] = plan_[planNext_++];
-        if (const Entry* e = spriteTexture(id, w, h, trim)) const_cast<Entry*>(e)->lastUsed = frame_;
+        const SpriteKey key = plan_[planNext_++];
+        const auto& [id, w, h, trim] = key;
+        if (sprites_.count(key)) continue;
+        if (cacheDir_.empty()) {
+            // Nowhere to keep it but here.
+            if (const Entry* e = spriteTexture(id, w, h, trim)) const_cast<Entry*>(e)->lastUsed = frame_;
+        } else {
+            // Into the cache folder only: a run reads it back when it first
+            // shows it, and memory holds only what is being drawn.
+            Svg* svg = nullptr;
+            if (!loadSvg(id, svg)) continue;
+            if (!svg->hashed) {
+                svg->content = contentHash(svg->data);
+                svg->hashed = true;
+            }
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(cacheFile(cacheDir_, svg->content, w, h, trim), ec)) {
+                onDisk_[id].emplace_back(w, h, trim);
+            } else if (spriteTexture(id, w, h, trim)) {
+                auto it = sprites_.find(key);
+                bytes_ -= it->second.bytes;
+                SDL_DestroyTexture(it->second.tex);
+                sprites_.erase(it);
+            }
+        }
         if (static_cast<double>(SDL_GetPerformanceCounter() - t0) * 1000.0 / static_cast<double>(freq) >= budgetMs)
             break;
     }
