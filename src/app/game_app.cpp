@@ -164,6 +164,7 @@ int runHeadless(const Options& o) {
     addRunCommands(console);
     addMenuCommands(console);
     addScreenshotCommand(console);
+    addSoakCommands(console);
     int rc = console.run(*in, o.script == "-");
     eng::DateTime::setNowProvider({});
     return rc;
