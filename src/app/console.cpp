@@ -267,7 +267,8 @@ void Console::addBuiltins() {
         // A point of the 540x960 view, whatever lies there: a control or the play field.
         double x = number(a[0]), y = number(a[1]);
         if (x < 0 || x > 540 || y < 0 || y > 960) throw ScriptError{2, "tap-at needs a point inside 540x960"};
-        queueClick({static_cast<float>(x * engine_.screenWidth / 540), static_cast<float>(y * engine_.screenHeight / 960)});
+        queueClick({static_cast<float>(x * engine_.screenWidth / 540),
+                    static_cast<float>(y * engine_.screenHeight / 960)});
         frames(2);
     });
     add("doubletap", [this](const Args& a) {
