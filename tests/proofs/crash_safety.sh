@@ -71,7 +71,7 @@ make_script 0
 "$bin" --headless --data-dir "$dir" --script "$script" >/dev/null || fail "the first start failed"
 coin=$saves facebook=$saves acciones=$saves
 
-start=$(date +%s.%N)
+SECONDS=0
 kills_during=0
 for ((i = 1; i <= iterations; i++)); do
     base=$((i * 1000))
@@ -111,6 +111,4 @@ for ((i = 1; i <= iterations; i++)); do
     leftovers=$(find "$dir" -name '*.tmp' | wc -l)
     [ "$leftovers" -eq 0 ] || fail "$leftovers temporary file(s) survived the next start"
 done
-end=$(date +%s.%N)
-echo "crash safety: $iterations kills ($kills_during while running), seed $seed, all files whole," \
-     "$(echo "$end - $start" | bc 2>/dev/null || echo '?') s"
+echo "crash safety: $iterations kills ($kills_during while running), seed $seed, all files whole, ${SECONDS} s"
