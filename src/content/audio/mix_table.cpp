@@ -14,7 +14,7 @@ struct EffectRow {
 // and a low gain keep a column under an explosion. Sounds that mean danger or
 // a change of state (explosion, death, revival, power) stay on top.
 constexpr EffectRow kEffects[] = {
-    {.clip = "sfx_coin", .mix = {.gain = 0.36f, .maxCopies = 2}},
+    {.clip = "sfx_coin", .mix = {.gain = 0.34f, .maxCopies = 2}},
     {.clip = "sfx_explosion", .mix = {.gain = 0.85f, .maxCopies = 2}},
     {.clip = "sfx_death", .mix = {.gain = 0.8f, .maxCopies = 1}},
     {.clip = "sfx_revive", .mix = {.gain = 0.7f, .maxCopies = 1}},
