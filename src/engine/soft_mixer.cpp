@@ -163,7 +163,9 @@ void SoftMixer::follow(const Scene& scene) {
 }
 
 void SoftMixer::render(std::int16_t* out, std::size_t frames) {
-    std::vector<float> mix(frames * 2, 0.0f);
+    // Kept between calls: the device's thread should not allocate every buffer.
+    std::vector<float>& mix = scratch_;
+    mix.assign(frames * 2, 0.0f);
     {
         std::lock_guard<std::mutex> g(lock_);
         for (auto it = voices_.begin(); it != voices_.end();) {

@@ -62,7 +62,7 @@ public:
     void follow(const Scene& scene);
 
     // Mixes the next `frames` stereo frames into `out` (2 * frames samples).
-    // Safe to call from the audio device's own thread.
+    // Safe to call from the audio device's own thread (one thread renders).
     void render(std::int16_t* out, std::size_t frames);
 
     // The music track a clip plays on, or -1 for an effect.
@@ -106,6 +106,7 @@ private:
     int nextKey_ = 0;
     std::uint64_t nextAge_ = 0;
     std::uint64_t stolen_ = 0;
+    std::vector<float> scratch_;  // render()'s mix buffer
     float env_ = 1.0f;  // the limiter's gain
     float rampStep_;    // per-sample coefficient of the volume smoothing
     float stopStep_;    // per-sample fall of a stopping voice
