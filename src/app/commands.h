@@ -7,4 +7,5 @@ void addRunCommands(Console& c);
 void addMenuCommands(Console& c);
 void addScreenshotCommand(Console& c);
 void addSoakCommands(Console& c);
+void addAudioCommands(Console& c);
 }  // namespace app
