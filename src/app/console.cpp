@@ -211,7 +211,8 @@ void Console::addBuiltins() {
             else if (found && found->is_object())
                 has = found->contains(want.get<std::string>());
             if (has != (op == "has"))
-                throw ScriptError{1, "expect " + eng::quoteForMessage(path) + " " + op + " " + eng::quoteForMessage(a[2]) + " failed; found " +
+                throw ScriptError{1, "expect " + eng::quoteForMessage(path) + " " + op + " " +
+                                         eng::quoteForMessage(a[2]) + " failed; found " +
                                          (found ? dumpJson(*found) : std::string("nothing"))};
             return;
         }
@@ -224,14 +225,16 @@ void Console::addBuiltins() {
             ok = !sameValue(*found, want);
         else if (op == "<" || op == "<=" || op == ">" || op == ">=") {
             if (!found->is_number() || !want.is_number())
-                throw ScriptError{1, "expect " + eng::quoteForMessage(path) + " " + op + ": found " + dumpJson(*found) + ", not a number"};
+                throw ScriptError{1, "expect " + eng::quoteForMessage(path) + " " + op + ": found " +
+                                         dumpJson(*found) + ", not a number"};
             double f = found->get<double>(), w = want.get<double>();
             ok = op == "<" ? f < w : op == "<=" ? f <= w + 1e-4 : op == ">" ? f > w : f >= w - 1e-4;
         } else {
             throw ScriptError{2, "unknown comparison '" + eng::quoteForMessage(op) + "'"};
         }
         if (!ok)
-            throw ScriptError{1, "expect " + eng::quoteForMessage(path) + " " + op + " " + eng::quoteForMessage(a[2]) + " failed: expected " + dumpJson(want) +
+            throw ScriptError{1, "expect " + eng::quoteForMessage(path) + " " + op + " " +
+                                     eng::quoteForMessage(a[2]) + " failed: expected " + dumpJson(want) +
                                      ", found " + dumpJson(*found)};
     });
     add("set", [this](const Args& a) {
