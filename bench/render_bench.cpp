@@ -24,17 +24,17 @@
 #include "app/commands.h"
 #include "app/console.h"
 #include "app/state.h"
+#include "content/audio/mix_table.h"
+#include "content/audio/synth.h"
 #include "content/scene.h"
+#include "engine/engine.h"
 #include "engine/random.h"
+#include "engine/resources.h"
 #include "game/i18n/config.h"
 #include "game/run/partida_actual.h"
 #include "game/save/config_estatic.h"
 #include "game/save/save_load.h"
 #include "platform/headless/headless_platform.h"
-
-#include "content/audio/synth.h"
-#include "engine/engine.h"
-#include "engine/resources.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/sdl/mixer.h"
 #include "platform/sdl/sdl_platform.h"
@@ -177,10 +177,12 @@ int windowMode(int frames, const std::string& driver) {
         return 1;
     }
     lap("window open");
-    plat::Mixer mixer([](const std::string& id) {
-        auto c = cumulo::synth::render(id);
-        return plat::ClipData{std::move(c.samples), c.sampleRate, c.channels};
-    });
+    plat::Mixer mixer(
+        [](const std::string& id) {
+            auto c = cumulo::synth::render(id);
+            return plat::ClipData{std::move(c.samples), c.sampleRate, c.channels};
+        },
+        cumulo::content::mixSettings());
     mixer.openInBackground();
     mixer.preloadInBackground(cumulo::synth::clipIds());
     lap("sound open");

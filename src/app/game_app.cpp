@@ -9,9 +9,11 @@
 #include <iostream>
 
 #include "app/ads_state.h"
+#include "app/audio_out.h"
 #include "app/commands.h"
 #include "app/console.h"
 #include "app/state.h"
+#include "content/audio/mix_table.h"
 #include "content/audio/synth.h"
 #include "content/scene.h"
 #include "engine/datetime.h"
@@ -19,6 +21,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/resources.h"
+#include "engine/utf8.h"
 #include "game/i18n/config.h"
 #include "game/menus/pausa.h"
 #include "game/run/partida_actual.h"
@@ -67,7 +70,7 @@ bool prepareDataDir(const std::string& dir, std::string& error) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (!fs::is_directory(dir, ec)) {
-        error = "cumulo: cannot use data directory '" + dir + "'";
+        error = "cumulo: cannot use data directory '" + eng::quoteForMessage(dir, 200) + "'";
         return false;
     }
     return true;
@@ -109,9 +112,11 @@ int runHeadless(const Options& o) {
     std::ifstream file;
     std::istream* in = &std::cin;
     if (o.script != "-") {
-        file.open(o.script);
-        if (!file) {
-            std::cerr << "cumulo: cannot read script '" << o.script << "'\n";
+        // A directory opens as a stream that reads nothing: refuse it as unreadable.
+        std::error_code dirEc;
+        if (!fs::is_directory(o.script, dirEc)) file.open(o.script);
+        if (!file.is_open() || !file) {
+            std::cerr << "cumulo: cannot read script '" << eng::quoteForMessage(o.script, 200) << "'\n";
             return 2;
         }
         in = &file;
@@ -130,12 +135,12 @@ int runHeadless(const Options& o) {
     if (!o.now.empty()) {
         auto start = eng::DateTime::parseLocal(o.now);
         if (!start) {
-            std::cerr << "cumulo: --now needs YYYY-MM-DDTHH:MM:SS, not '" << o.now << "'\n";
+            std::cerr << "cumulo: --now needs YYYY-MM-DDTHH:MM:SS, not '" << eng::quoteForMessage(o.now) << "'\n";
             return 2;
         }
         auto startTicks = start->toUnixTicks();
         if (!startTicks) {
-            std::cerr << "cumulo: --now '" << o.now << "' is not a valid local time\n";
+            std::cerr << "cumulo: --now '" << eng::quoteForMessage(o.now) << "' is not a valid local time\n";
             return 2;
         }
         std::int64_t startUnix = *startTicks;
@@ -161,8 +166,28 @@ int runHeadless(const Options& o) {
     addRunCommands(console);
     addMenuCommands(console);
     addScreenshotCommand(console);
+    addSoakCommands(console);
+    addAudioCommands(console);
+    AudioOut audioOut;
+    if (!o.audioOut.empty()) {
+        if (!audioOut.open(o.audioOut, o.fps, err)) {
+            std::cerr << err << "\n";
+            eng::DateTime::setNowProvider({});
+            return 2;
+        }
+        console.afterFrame.push_back([&audioOut, &engine] { audioOut.frame(engine); });
+        // Only with a mix to show: the state of a plain headless run stays as it was.
+        view.addSection("mix", [&audioOut] {
+            const eng::SoftMixer& m = *audioOut.mixer();
+            return json{{"sounding", m.sounding()}, {"stolen", m.stolen()}};
+        });
+    }
     int rc = console.run(*in, o.script == "-");
     eng::DateTime::setNowProvider({});
+    if (!audioOut.close(err)) {
+        std::cerr << err << "\n";
+        if (rc == 0) rc = 1;
+    }
     return rc;
 }
 
@@ -190,11 +215,13 @@ int runWindowed(const Options& o) {
         return 1;
     }
     engine.setPlatform(&platform);
-    plat::Mixer mixer([](const std::string& id) {
-        if (!cumulo::synth::hasClip(id)) return plat::ClipData{};
-        auto c = cumulo::synth::render(id);
-        return plat::ClipData{std::move(c.samples), c.sampleRate, c.channels};
-    });
+    plat::Mixer mixer(
+        [](const std::string& id) {
+            if (!cumulo::synth::hasClip(id)) return plat::ClipData{};
+            auto c = cumulo::synth::render(id);
+            return plat::ClipData{std::move(c.samples), c.sampleRate, c.channels};
+        },
+        cumulo::content::mixSettings());
     mixer.openInBackground();  // opening the device is slow: keep it off the first frame
     mixer.preloadInBackground(cumulo::synth::clipIds());
 
