@@ -22,15 +22,16 @@ using End = eng::Animator::End;
 // Base climb speed runs from 6.2 to 13.7 over a run. The rocket is the big
 // treat (fast, short); the mini rocket a milder boost that lasts longer; the
 // bubble climbs gently and is the safe one, but it pops on its first hazard.
-// Camera bias: 0.5 is the normal framing; lower shows more of what is ahead.
+// Camera bias: 0.5 is the normal framing; lower shows more of what is ahead
+// (the rocket frames the character 10% up from the bottom of the screen).
 struct PoderValores {
     float velocidadVuelo;
     float tiempoPoder;
     float biasY;
 };
-constexpr PoderValores kRocket{16.0f, 5.0f, -0.5f};
-constexpr PoderValores kBurbuja{8.5f, 7.0f, 0.0f};
-constexpr PoderValores kMini{11.5f, 6.0f, -0.3f};
+constexpr PoderValores kRocket{16.0f, 5.0f, -0.2f};
+constexpr PoderValores kBurbuja{8.5f, 7.0f, 0.3f};
+constexpr PoderValores kMini{11.5f, 6.0f, 0.0f};
 constexpr int kVelocidadHorizontal = 10;
 
 // Drawing order: the character is 20; its forms and effects go over it.
@@ -54,8 +55,8 @@ constexpr float kFinalDuracion = 2.5f;  // the wind-down before the power object
 
 // The clearing zone: the whole width of the view, from just below the
 // character to beyond the top of a lowered framing.
-constexpr eng::Vec2 kZonaSize{6.8f, 13.0f};
-constexpr eng::Vec2 kZonaOffset{0.0f, 3.5f};
+constexpr eng::Vec2 kZonaSize{7.2f, 14.4f};
+constexpr eng::Vec2 kZonaOffset{0.0f, 4.2f};
 
 // ---- helpers --------------------------------------------------------------------
 
