@@ -10,6 +10,7 @@
 #include "game/menus/paneles.h"
 #include "game/menus/seleccion.h"
 #include "game/run/hud_counters.h"
+#include "game/run/vuelo_inicio.h"
 
 namespace cumulo::content {
 
@@ -166,6 +167,27 @@ void buildMainMenu(SceneParts& parts) {
         a.audio = eng::CompRef<eng::AudioSource>(sonido->get<eng::AudioSource>());
     });
     p->addWith<IntroAGame>([&](IntroAGame& g) { g.panelIntro = panelIntro; });
+
+    // The lead-in's flight from the menu into the run: over the sliding menu.
+    eng::GameObject* vuelo = m("VueloInicio", parts.canvas);
+    vuelo->ui = true;
+    vuelo->setPosition({kCharacter.x, kCharacter.y, 0});
+    eng::GameObject* figura[2];
+    for (int i = 0; i < 2; ++i) {
+        std::string n = std::to_string(i + 1);
+        figura[i] = m("VueloPersonaje" + n, vuelo);
+        figura[i]->ui = true;
+        figura[i]->setPosition({kCharacter.x, kCharacter.y, 0});
+        image(m, figura[i], "VueloLlama" + n, {kCharacter.x - 38, kCharacter.y + 70}, {44, 70}, "jet");
+        image(m, figura[i], "VueloImagen" + n, kCharacter, kCharacterSize, "player" + n);
+        figura[i]->setActive(false);
+    }
+    vuelo->addWith<VueloInicio>([&](VueloInicio& v) {
+        v.personajeMenu = personaje;
+        v.figura1 = figura[0];
+        v.figura2 = figura[1];
+        v.desde = kCharacter;
+    });
 
     menus::buildPause(parts);
     menus::wireRunExits(parts, sonido);
