@@ -32,9 +32,10 @@ constexpr Vec2 kPause{650, 72}, kPauseSize{104, 104};
 constexpr Vec2 kPower{110, 1200}, kPowerSize{180, 100};
 constexpr Vec2 kPowerIcon{68, 1200};
 constexpr Vec2 kPowerText{135, 1200}, kPowerTextBox{100, 80};
-// The powers panel a double tap brings up above the character, then hides.
-constexpr Vec2 kPopup{360, 1010}, kPopupSize{250, 110};
-constexpr Vec2 kPopupIcon{290, 1010}, kPopupText{390, 1010}, kPopupTextBox{130, 84};
+// The powers panel a double tap brings up under the top counters, far from
+// the character (low on the screen), then hides.
+constexpr Vec2 kPopup{360, 200}, kPopupSize{250, 110};
+constexpr Vec2 kPopupIcon{290, 200}, kPopupText{390, 200}, kPopupTextBox{130, 84};
 constexpr float kPopupSeconds = 1.2f;
 constexpr float kIcon = 60;
 constexpr float kNumber = 54;
