@@ -33,16 +33,18 @@ constexpr Vec2 kSettings{620, 1180}, kRoundSize{120, 120};
 
 namespace salir {
 constexpr Vec2 kCard{360, 640}, kCardSize{580, 440};
-constexpr Vec2 kQuestion{360, 560};
-constexpr Vec2 kYes{225, 720}, kNo{495, 720}, kButtonSize{240, 110};
+constexpr Vec2 kQuestion{360, 510};
+// Stacked, so the longer answer ("Keep going") has the card's width.
+constexpr Vec2 kYes{360, 650}, kNo{360, 775}, kButtonSize{400, 110};
 }  // namespace salir
 
 namespace intro {
 constexpr Vec2 kCard{360, 640}, kCardSize{620, 900};
-constexpr Vec2 kDrag{360, 340}, kDragSize{220, 220};
-constexpr Vec2 kDragText{360, 490};
-constexpr Vec2 kTap{360, 640}, kTapSize{220, 220};
-constexpr Vec2 kTapText{360, 790};
+// Each hand above its text, with air between the two pairs.
+constexpr Vec2 kDrag{360, 300}, kDragSize{180, 180};
+constexpr Vec2 kDragText{360, 455};
+constexpr Vec2 kTap{360, 610}, kTapSize{180, 180};
+constexpr Vec2 kTapText{360, 765};
 constexpr Vec2 kOk{360, 960}, kOkSize{400, 120};
 }  // namespace intro
 

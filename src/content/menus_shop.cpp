@@ -38,8 +38,8 @@ constexpr Vec2 kFeedback{360, 895};
 
 namespace item {
 constexpr Vec2 kSize{196, 220};
-constexpr float kIconDy = -52, kAmountDy = 14, kPriceDy = 74;
-constexpr Vec2 kIcon{88, 88}, kPricePill{176, 60};
+constexpr float kIconDy = -56, kAmountDy = 14, kPriceDy = 74;
+constexpr Vec2 kIcon{76, 76}, kPricePill{176, 60};
 constexpr float kCoinDx = -60;
 }  // namespace item
 
@@ -219,7 +219,7 @@ eng::GameObject* buildPersonajes(SceneParts& parts, eng::GameObject* sinMonedas)
     image(m, bloqueo, "CandadoPlayer2", kLock, kLockSize, "icon_lock");
     eng::GameObject* desbloquear = button(m, bloqueo, "BotonDesbloquear", kChoice, kUnlockSize, "button_orange",
                                           std::to_string(precios::kDesbloqueo), "icon_lock");
-    image(m, desbloquear, "BotonDesbloquearMoneda", {kChoice.x + 150, kChoice.y}, {52, 52}, "icon_coin");
+    image(m, desbloquear, "BotonDesbloquearMoneda", {kChoice.x + 168, kChoice.y}, {52, 52}, "icon_coin");
     desbloquear->addWith<DesbloquearPlayer>([&](DesbloquearPlayer& d) {
         d.bUnlock = bloqueo;
         d.panelSinMonedas = sinMonedas;

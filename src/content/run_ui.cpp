@@ -31,7 +31,7 @@ constexpr Vec2 kCoinText{505, 72}, kCoinTextBox{130, 80};
 constexpr Vec2 kPause{650, 72}, kPauseSize{104, 104};
 constexpr Vec2 kPower{110, 1200}, kPowerSize{180, 100};
 constexpr Vec2 kPowerIcon{68, 1200};
-constexpr Vec2 kPowerText{135, 1200}, kPowerTextBox{100, 80};
+constexpr Vec2 kPowerText{148, 1200}, kPowerTextBox{90, 80};
 // The powers panel a double tap brings up under the top counters, far from
 // the character (low on the screen), then hides.
 constexpr Vec2 kPopup{360, 200}, kPopupSize{250, 110};
