@@ -27,7 +27,7 @@ constexpr Vec2 kBest{360, 470};
 constexpr Vec2 kCharacter{360, 625}, kCharacterSize{170, 170};
 constexpr Vec2 kPlay{360, 800}, kPlaySize{420, 130};
 constexpr Vec2 kTapToPlay{360, 892};
-constexpr Vec2 kShop{215, 1010}, kCharacters{505, 1010}, kWideSize{270, 110};
+constexpr Vec2 kShop{200, 1010}, kCharacters{520, 1010}, kWideSize{310, 110};
 constexpr Vec2 kSettings{620, 1180}, kRoundSize{120, 120};
 }  // namespace inicio
 
@@ -133,8 +133,16 @@ void buildMainMenu(SceneParts& parts) {
     bindText(label(m, p, "TextoTocaJugar", kTapToPlay, "Tap to play", look::kSmallSize, {500, 56}), "tocajugar");
     eng::GameObject* tienda = button(m, p, "BotonTienda", kShop, kWideSize, "button_orange", "Shop", "icon_shop");
     bindText(tienda->child("BotonTiendaTexto"), "tienda");
+    // The language file has no word for the characters, so the caption is a
+    // pair of language variants, like the new-record stamp.
     eng::GameObject* personajes =
-        button(m, p, "BotonPersonajes", kCharacters, kWideSize, "button_blue", "", "icon_characters");
+        button(m, p, "BotonPersonajes", kCharacters, kWideSize, "button_blue", "Heroes", "icon_characters");
+    if (eng::GameObject* en = personajes->child("BotonPersonajesTexto")) {
+        const auto* l = en->get<eng::TextLabel>();
+        eng::GameObject* es =
+            label(m, personajes, "BotonPersonajesTextoEs", en->position().xy(), "Héroes", l->fontSize, l->box);
+        addLanguageVariants(personajes, en, es);
+    }
     // Opened by the settings builder, which finds it by name.
     button(m, p, "BotonConfiguracion", kSettings, kRoundSize, "button_round", "", "icon_settings");
 
