@@ -16,8 +16,6 @@ namespace {
 constexpr float kColumnX[3] = {cumulo::Control::kLeftX, cumulo::Control::kCenterX, cumulo::Control::kRightX};
 constexpr float kLaneHalf = 0.75f;      // a hazard this close to a column's line blocks it
 constexpr float kBehind = 0.4f;         // hazards just below still count
-constexpr float kMinLookAhead = 3.5f;   // world units
-constexpr float kLookAheadTime = 0.9f;  // seconds of climb
 
 int columnOf(const cumulo::Control& c) {
     if (c.left) return 0;
@@ -77,7 +75,9 @@ void HumanBot::step(Console& c) {
     if (!ctl) return;
 
     const Sight& s = seen_.front();
-    float reach = std::max(kMinLookAhead, cumulo::PartidaActual::getSpeedY() * kLookAheadTime);
+    // A player reads the whole screen: whatever it saw ahead counts, however
+    // far up (the sight is the view, see look()).
+    float reach = std::numeric_limits<float>::infinity();
     float ahead[3];
     for (float& d : ahead) d = std::numeric_limits<float>::infinity();
     for (const Box& b : s.hazards) {
