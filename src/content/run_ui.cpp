@@ -252,7 +252,8 @@ void buildRunUi(SceneParts& parts, const WorldTemplates& t) {
                 label(m, again, "BotonOtraVezTextoEs", en->position().xy(), "Otra vez", l->fontSize, l->box);
             addLanguageVariants(again, en, es);
         }
-        // The play tap first: hiding the card ends the taps of its controls.
+        // The play tap is queued first: hiding the card ends the taps of its
+        // controls; it runs once the main menu is back, as a player's would.
         again->add<TocarControl>();
         again->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.desativar = gameOver; });
         gameOver->setActive(false);

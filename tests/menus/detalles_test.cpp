@@ -79,9 +79,13 @@ TEST_F(DetallesTest, AControlTapsEveryBehaviourOfItsTarget) {
     auto* t = boton->add<cumulo::TocarControl>();
     step();
     tap(boton);
+    step();
     EXPECT_EQ(taps, 0);  // no target yet
     t->objetivo = objetivo;
     tap(boton);
+    EXPECT_EQ(taps, 0) << "the target's taps wait until this tap is over";
+    boton->setActive(false);  // the same tap hid the control: the target is tapped all the same
+    step();
     EXPECT_EQ(taps, 2);
 }
 

@@ -36,7 +36,9 @@ void CelebrarDesbloqueo::onFrame() {
     antes_ = ahora;
 }
 
-void TocarControl::onTapped() {
+void TocarControl::onTapped() { invoke(&TocarControl::Tocar, 0.0f, "Tocar"); }
+
+void TocarControl::Tocar() {
     eng::GameObject* o = objetivo.get();
     if (!o) return;
     // By index: a tapped behaviour may add components to its object.

@@ -46,12 +46,15 @@ class CelebrarDesbloqueo : public eng::Cloneable<CelebrarDesbloqueo, eng::Behavi
     bool antes_ = false;
 };
 
-// A tap on this control taps every behaviour of `objetivo` too. Put it before
-// a behaviour that hides this control: the taps of a hidden control stop.
+// A tap on this control taps every behaviour of `objetivo` too, once the
+// tap's other work is done (a timed invocation with no delay): the same tap
+// may first show the panel the target sits on. Put it before a behaviour
+// that hides this control, since the taps of a hidden control stop.
 class TocarControl : public eng::Cloneable<TocarControl, eng::Behaviour> {
   public:
     eng::ObjRef objetivo;
     void onTapped() override;
+    void Tocar();
 };
 
 }  // namespace cumulo
