@@ -1,9 +1,15 @@
 #pragma once
 // Console command groups beyond the built-in ones.
+#include <string>
+
 namespace app {
 class Console;
 void addSaveCommands(Console& c);
 void addRunCommands(Console& c);
 void addMenuCommands(Console& c);
 void addScreenshotCommand(Console& c);
+class StateView;
+void addReplayCommands(Console& c, StateView& view);
+// `--headless --replay FILE`: plays it and prints the final state; the exit code.
+int playReplayHeadless(Console& c, const std::string& path);
 }  // namespace app

@@ -21,6 +21,9 @@
 #include "engine/resources.h"
 #include "game/i18n/config.h"
 #include "game/menus/pausa.h"
+#include "game/replay/diario.h"
+#include "game/replay/repeticion.h"
+#include "game/replay/streams.h"
 #include "game/run/partida_actual.h"
 #include "game/save/save_load.h"
 #include "platform/ads/simulated_ads.h"
@@ -81,6 +84,11 @@ void startGame(eng::Engine& engine, const Options& o, const std::string& languag
     };
     cumulo::SaveLoad::setDataDir(dataDir);
     cumulo::PartidaActual::RestoreInitial();
+    cumulo::SemillaPartida::RestoreInitial();
+    cumulo::Repeticiones::RestoreInitial();
+    cumulo::Repeticiones::setGameVersion(CUMULO_VERSION);
+    cumulo::HistorialDiario::RestoreInitial();
+    cumulo::AjustesFantasma::RestoreInitial();
     cumulo::DeviceLanguage::set(language);
     cumulo::Config::Load();
     plat::SimulatedAds::setMode(o.ads);
@@ -108,7 +116,7 @@ int runHeadless(const Options& o) {
 
     std::ifstream file;
     std::istream* in = &std::cin;
-    if (o.script != "-") {
+    if (!o.script.empty() && o.script != "-") {
         file.open(o.script);
         if (!file) {
             std::cerr << "cumulo: cannot read script '" << o.script << "'\n";
@@ -122,10 +130,13 @@ int runHeadless(const Options& o) {
     platform.android = o.android;
     platform.language = o.lang.empty() ? "en" : o.lang;
     platform.dataDirectory = dataDir;
-    engine.setPlatform(&platform);
+    // Every frame's input passes the replay recorder on its way in.
+    cumulo::Plataforma grabadora(platform);
+    engine.setPlatform(&grabadora);
     engine.screenWidth = 540;
     engine.screenHeight = 960;
     double dt = 1.0 / o.fps;
+    cumulo::Repeticiones::setStep(dt);
 
     if (!o.now.empty()) {
         auto start = eng::DateTime::parseLocal(o.now);
@@ -161,7 +172,8 @@ int runHeadless(const Options& o) {
     addRunCommands(console);
     addMenuCommands(console);
     addScreenshotCommand(console);
-    int rc = console.run(*in, o.script == "-");
+    addReplayCommands(console, view);
+    int rc = o.replay.empty() ? console.run(*in, o.script == "-") : playReplayHeadless(console, o.replay);
     eng::DateTime::setNowProvider({});
     return rc;
 }
@@ -189,7 +201,8 @@ int runWindowed(const Options& o) {
         std::cerr << "cumulo: " << err << "\n";
         return 1;
     }
-    engine.setPlatform(&platform);
+    cumulo::Plataforma grabadora(platform);
+    engine.setPlatform(&grabadora);
     plat::Mixer mixer([](const std::string& id) {
         if (!cumulo::synth::hasClip(id)) return plat::ClipData{};
         auto c = cumulo::synth::render(id);
@@ -204,9 +217,33 @@ int runWindowed(const Options& o) {
         return 1;
     }
     startGame(engine, o, o.lang.empty() ? platform.deviceLanguage() : o.lang, dataDir);
-    // Losing focus during a run pauses it as the pause button would.
-    platform.onFocusLost = [] { cumulo::PausarPorFoco(); };
-    return plat::runWindow(engine, platform, &mixer);
+    // Losing focus during a run pauses it as the pause button would (a
+    // replay being watched goes on: it is not the player's run).
+    platform.onFocusLost = [] {
+        if (cumulo::Repeticiones::reproduciendo()) return;
+        cumulo::Repeticiones::FocoPerdido();
+        cumulo::PausarPorFoco();
+    };
+    plat::RunOptions ro;
+    ro.enginePlatform = &grabadora;
+    // The step the loop has always taken (1/60 through a float).
+    ro.engineStep = static_cast<double>(static_cast<float>(1.0 / 60.0));
+    cumulo::replay::Repeticion aVer;
+    if (!o.replay.empty()) {
+        std::string why;
+        if (!cumulo::replay::readFile(o.replay, aVer, why)) {
+            std::cerr << "cumulo: " << why << "\n";
+            return 2;
+        }
+        ro.engineStep = aVer.step;  // the recording's own step, for the same run
+        ro.afterPresent = [&aVer](int frame) {
+            if (frame != 1) return;
+            std::string w;
+            if (!cumulo::Repeticiones::Reproducir(aVer, w)) std::cerr << "cumulo: replay: " << w << "\n";
+        };
+    }
+    cumulo::Repeticiones::setStep(ro.engineStep);
+    return plat::runWindow(engine, platform, &mixer, ro);
 }
 
 }  // namespace app

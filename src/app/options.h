@@ -20,6 +20,7 @@ struct Options {
     int fps = 60;
     bool fullscreen = false;
     std::string dumpSave;
+    std::string replay;       // a replay file to play (window or headless)
 };
 
 // Parses argv. On a bad flag returns nullopt and sets `error` to one line.
