@@ -12,7 +12,10 @@ namespace {
 using eng::Vec2;
 
 namespace diario {
-constexpr Vec2 kButton{290, 1160}, kButtonSize{300, 110};
+// A round control in the bottom row, between the link rewards and the mail.
+constexpr Vec2 kButton{360, 1180}, kButtonSize{120, 120};
+constexpr Vec2 kCaption{360, 1252}, kCaptionBox{150, 40};
+constexpr float kCaptionSize = 28;
 constexpr Vec2 kCard{360, 640}, kCardSize{600, 760};
 constexpr Vec2 kClose{612, 312}, kCloseSize{96, 96};
 constexpr Vec2 kTitle{360, 370};
@@ -62,8 +65,8 @@ void buildReplayUi(SceneParts& parts) {
     if (parts.panelInicio && parts.canvas) {
         using namespace diario;
         eng::GameObject* boton =
-            button(m, parts.panelInicio, "BotonDiario", kButton, kButtonSize, "button_orange", "Daily", "icon_calendar");
-        bindText(boton->findDescendant("BotonDiarioTexto"), "diario");
+            button(m, parts.panelInicio, "BotonDiario", kButton, kButtonSize, "button_round", "", "icon_calendar");
+        bindText(label(m, parts.panelInicio, "BotonDiarioTexto", kCaption, "Daily", kCaptionSize, kCaptionBox), "diario");
 
         eng::GameObject* card = panel(m, parts.canvas, "PanelDiario", kCard, kCardSize);
         bindText(label(m, card, "TituloDiario", kTitle, "Daily run", look::kTitleSize, {520, 90}, look::kInk),
