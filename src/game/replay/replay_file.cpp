@@ -18,6 +18,7 @@ namespace {
 
 constexpr char kMagic[8] = {'C', 'U', 'M', 'U', 'L', 'O', 'R', 'P'};
 constexpr std::size_t kMaxVersionText = 32;
+constexpr std::uint8_t kTouchAtPointer = 0x80;
 constexpr eng::Key kKeys[] = {eng::Key::Back, eng::Key::Up, eng::Key::Down, eng::Key::Fullscreen};
 
 class Writer {
@@ -169,19 +170,23 @@ std::vector<std::uint8_t> encode(const Repeticion& r) {
         w.u8(static_cast<std::uint8_t>(e.kind));
         if (e.kind != Event::Kind::Input) continue;
         const eng::InputState& in = e.input;
-        w.u8(buttonMask(in.mouseDown));
-        w.u8(buttonMask(in.mouseUp));
-        w.u8(buttonMask(in.mouseHeld));
+        w.le<std::uint16_t>(static_cast<std::uint16_t>(buttonMask(in.mouseDown) | buttonMask(in.mouseUp) << 3 |
+                                                        buttonMask(in.mouseHeld) << 6));
         w.f32(in.mousePosition.x);
         w.f32(in.mousePosition.y);
-        w.u8(keyMask(in.keysDown));
-        w.u8(keyMask(in.keysHeld));
+        w.u8(static_cast<std::uint8_t>(keyMask(in.keysDown) | keyMask(in.keysHeld) << 4));
         std::size_t n = std::min(in.touches.size(), kMaxTouches);
-        w.u8(static_cast<std::uint8_t>(n));
+        // On the desktop the one touch is the pointer: its place is not repeated.
+        bool atPointer = true;
+        for (std::size_t i = 0; i < n; ++i)
+            atPointer = atPointer && in.touches[i].position.x == in.mousePosition.x &&
+                        in.touches[i].position.y == in.mousePosition.y;
+        w.u8(static_cast<std::uint8_t>(n | (atPointer && n > 0 ? kTouchAtPointer : 0)));
         for (std::size_t i = 0; i < n; ++i) {
             const eng::Touch& t = in.touches[i];
             w.u8(static_cast<std::uint8_t>(t.fingerId));
             w.u8(static_cast<std::uint8_t>(t.phase));
+            if (atPointer) continue;
             w.f32(t.position.x);
             w.f32(t.position.y);
         }
@@ -243,29 +248,26 @@ bool decode(std::span<const std::uint8_t> bytes, Repeticion& out, std::string& w
         Event e;
         frame += rd.leb("an event's frame");
         if (rd.ok() && frame >= r.frames) rd.fail("an event after the last frame");
-        if (rd.ok() && i > 0 && frame < r.events.back().frame) rd.fail("events out of order");
         e.frame = static_cast<std::uint32_t>(frame);
         std::uint8_t kind = rd.u8("an event's kind");
         if (rd.ok() && (kind < 1 || kind > 3)) rd.fail("an unknown kind of event");
         e.kind = static_cast<Event::Kind>(kind);
         if (rd.ok() && kind == 1) {
             eng::InputState& in = e.input;
-            std::uint8_t m[3];
-            for (auto& b : m) {
-                b = rd.u8("an input event");
-                if (rd.ok() && (b & ~7u)) rd.fail("unknown mouse buttons");
-            }
-            buttonsOf(m[0], in.mouseDown);
-            buttonsOf(m[1], in.mouseUp);
-            buttonsOf(m[2], in.mouseHeld);
+            std::uint16_t buttons = rd.le<std::uint16_t>("an input event");
+            if (rd.ok() && (buttons >> 9)) rd.fail("unknown mouse buttons");
+            buttonsOf(static_cast<std::uint8_t>(buttons & 7), in.mouseDown);
+            buttonsOf(static_cast<std::uint8_t>((buttons >> 3) & 7), in.mouseUp);
+            buttonsOf(static_cast<std::uint8_t>((buttons >> 6) & 7), in.mouseHeld);
             in.mousePosition.x = rd.f32("an input event");
             in.mousePosition.y = rd.f32("an input event");
-            std::uint8_t kd = rd.u8("an input event"), kh = rd.u8("an input event");
-            if (rd.ok() && ((kd | kh) & ~15u)) rd.fail("unknown keys");
-            in.keysDown = keysOf(kd);
-            in.keysHeld = keysOf(kh);
-            std::size_t nt = rd.u8("an input event");
-            if (rd.ok() && nt > kMaxTouches) rd.fail("too many touches");
+            std::uint8_t keys = rd.u8("an input event");
+            in.keysDown = keysOf(keys & 15);
+            in.keysHeld = keysOf(static_cast<std::uint8_t>(keys >> 4));
+            std::uint8_t tc = rd.u8("an input event");
+            bool atPointer = tc & kTouchAtPointer;
+            std::size_t nt = tc & ~kTouchAtPointer;
+            if (rd.ok() && (nt > kMaxTouches || (atPointer && nt == 0))) rd.fail("too many touches");
             for (std::size_t t = 0; t < nt && rd.ok(); ++t) {
                 eng::Touch touch;
                 touch.fingerId = rd.u8("a touch");
@@ -273,8 +275,12 @@ bool decode(std::span<const std::uint8_t> bytes, Repeticion& out, std::string& w
                 if (rd.ok() && phase > static_cast<std::uint8_t>(eng::TouchPhase::Canceled))
                     rd.fail("an unknown touch phase");
                 touch.phase = static_cast<eng::TouchPhase>(phase);
-                touch.position.x = rd.f32("a touch");
-                touch.position.y = rd.f32("a touch");
+                if (atPointer) {
+                    touch.position = in.mousePosition;
+                } else {
+                    touch.position.x = rd.f32("a touch");
+                    touch.position.y = rd.f32("a touch");
+                }
                 in.touches.push_back(touch);
             }
         }

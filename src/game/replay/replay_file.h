@@ -16,10 +16,12 @@
 //          LEB128 frame delta from the previous event (at most 5 bytes)
 //          u8 kind: 1 input, 2 focus lost before the frame, 3 focus lost
 //          while the frame read its input
-//          input: u8 buttons down, u8 buttons up, u8 buttons held (3 bits
-//          each), f32 x2 pointer, u8 keys down, u8 keys held (4 bits each),
-//          u8 touches (at most kMaxTouches), each u8 finger, u8 phase (0-4),
-//          f32 x2 position
+//          input: u16 mouse buttons (bits 0-2 went down, 3-5 went up,
+//          6-8 held; the rest 0), f32 x2 pointer, u8 keys (bits 0-3 went
+//          down, 4-7 held: back, up, down, fullscreen), u8 touch count (at
+//          most kMaxTouches; bit 7 set: every touch is at the pointer and
+//          its position is not written), then per touch u8 finger, u8 phase
+//          (0-4) and, unless bit 7, f32 x2 position
 //   u32  ghost sample count (at most kMaxFrames); if not 0, i32 the first
 //        sample's height in hundredths, then per sample (one every
 //        kGhostEvery frames) i16 x in hundredths and u16 rise in hundredths
