@@ -86,7 +86,7 @@ void Fantasma::onFrame() {
     }
     float f = static_cast<float>(at - static_cast<double>(i));
     const replay::GhostSample &a = best->ghost[i], &b = best->ghost[i + 1];
-    eng::Vec3 p{a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, 0};
+    eng::Vec3 p{a.x + (b.x - a.x) * f, static_cast<float>(a.y + (b.y - a.y) * f), 0};
     gameObject()->setPosition(p);
     auto* s = gameObject()->get<eng::Sprite>();
     if (s) {

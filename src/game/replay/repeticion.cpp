@@ -52,7 +52,7 @@ void Repeticiones::Muestrear() {
     replay::GhostSample s;
     if (eng::GameObject* p = personaje()) {
         eng::Vec3 at = p->position();
-        s = {at.x, at.y};
+        s = {at.x, at.y};  // widened: the file keeps hundredths
     } else if (!r->ghost.empty()) {
         s = r->ghost.back();
     }
@@ -85,7 +85,13 @@ void Repeticiones::Entrada(eng::InputState& in) {
             recording_->distance = res.distance;
             recording_->coins = res.coins;
         }
-        Terminar();
+        // A recording always ends with its run; a file that stops short must
+        // not hand the player a live run started from its values.
+        if (playing_ && PartidaActual::jugando)
+            Dejar();
+        else
+            Terminar();
+        in = eng::InputState{};
         return;
     }
 

@@ -127,7 +127,7 @@ void buttonsOf(std::uint8_t m, bool (&b)[3]) {
     for (int i = 0; i < 3; ++i) b[i] = (m >> i) & 1;
 }
 
-std::int64_t hundredths(float v) { return std::llround(static_cast<double>(v) * 100.0); }
+std::int64_t hundredths(double v) { return std::llround(v * 100.0); }
 
 }  // namespace
 
@@ -294,7 +294,7 @@ bool decode(std::span<const std::uint8_t> bytes, Repeticion& out, std::string& w
         for (std::uint32_t i = 0; i < g && rd.ok(); ++i) {
             auto x = static_cast<std::int16_t>(rd.le<std::uint16_t>("the ghost"));
             y += rd.le<std::uint16_t>("the ghost");
-            r.ghost.push_back({static_cast<float>(x) / 100.0f, static_cast<float>(static_cast<double>(y) / 100.0)});
+            r.ghost.push_back({static_cast<float>(x) / 100.0f, static_cast<double>(y) / 100.0});
         }
     }
     if (rd.ok() && rd.left() != 0) rd.fail("bytes after the end of the replay");

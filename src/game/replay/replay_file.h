@@ -56,7 +56,7 @@ struct Event {
 
 struct GhostSample {
     float x = 0;
-    float y = 0;
+    double y = 0;  // a long climb still keeps its hundredths
 };
 
 struct Repeticion {
