@@ -1,6 +1,7 @@
 // Console commands for replays and layouts:
 //   record FILE   also write the next finished run's replay to FILE
-//   replay FILE   play a replay to its end (records are left as they were)
+//   replay FILE   play a replay to its end (records are left as they were);
+//                 "last" and "best" are the data folder's own
 //   spawnlog      the current run's spawns so far, one JSON line
 // and the "replay" section of the state.
 #include <iostream>
@@ -11,6 +12,7 @@
 #include "game/replay/diario.h"
 #include "game/replay/repeticion.h"
 #include "game/replay/streams.h"
+#include "game/save/save_load.h"
 
 namespace app {
 
@@ -35,7 +37,10 @@ void playToEnd(Console& c, const cumulo::replay::Repeticion& r) {
     if (cumulo::Repeticiones::reproduciendo()) cumulo::Repeticiones::Dejar();
 }
 
-cumulo::replay::Repeticion readOrThrow(const std::string& path) {
+// "last" and "best" name the data folder's own two replays.
+cumulo::replay::Repeticion readOrThrow(std::string path) {
+    if (path == "last") path = cumulo::SaveLoad::pathOf(cumulo::Repeticiones::kUltima);
+    if (path == "best") path = cumulo::SaveLoad::pathOf(cumulo::Repeticiones::kMejor);
     cumulo::replay::Repeticion r;
     std::string why;
     if (!cumulo::replay::readFile(path, r, why)) throw ScriptError{2, why};

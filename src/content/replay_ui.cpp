@@ -69,7 +69,7 @@ void buildReplayUi(SceneParts& parts) {
         bindText(label(m, parts.panelInicio, "BotonDiarioTexto", kCaption, "Daily", kCaptionSize, kCaptionBox), "diario");
 
         eng::GameObject* card = panel(m, parts.canvas, "PanelDiario", kCard, kCardSize);
-        bindText(label(m, card, "TituloDiario", kTitle, "Daily run", look::kTitleSize, {520, 90}, look::kInk),
+        bindText(label(m, card, "TituloDiario", kTitle, "Daily run", look::kTitleSize, {440, 90}, look::kInk),
                  "diarioTitulo");
         eng::GameObject* fecha = label(m, card, "TextoFechaDiario", kDate, "", look::kSmallSize, {400, 60}, look::kInk);
         bindText(label(m, card, "TextoMejorHoyTitulo", kBestCaption, "Today's best", look::kTextSize, {520, 70},
@@ -134,6 +134,16 @@ void buildReplayUi(SceneParts& parts) {
                            {kMarkerSize.x - 20, kMarkerSize.y - 10}, look::kInk),
                      "mejorFantasma");
             marcador->setActive(false);
+
+            // The banner of a replay, under the counters.
+            eng::GameObject* holder = m("AvisoRepeticion", parts.inRunUi);
+            holder->ui = true;
+            eng::GameObject* aviso = panel(m, holder, "PanelAvisoRepeticion", {360, 165}, {580, 64}, false, "panel_small");
+            bindText(label(m, aviso, "TextoAvisoRepeticion", {360, 165}, "Replay · tap to leave", look::kSmallSize,
+                           {550, 54}, look::kInk),
+                     "repeticionAviso");
+            aviso->setActive(false);
+            holder->addWith<AvisoRepeticion>([&](AvisoRepeticion& a) { a.aviso = aviso; });
         }
         Maker wm = Maker::of(*parts.gameWorld);
         eng::GameObject* root = parts.gameWorld->root();

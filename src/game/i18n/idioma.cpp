@@ -43,6 +43,7 @@ const std::array<Idioma::Field, Idioma::FieldCount>& Idioma::fields() {
         {"racha", &Idioma::racha},
         {"fantasma", &Idioma::fantasma},
         {"mejorFantasma", &Idioma::mejorFantasma},
+        {"repeticionAviso", &Idioma::repeticionAviso},
     }};
     return table;
 }

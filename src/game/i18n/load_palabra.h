@@ -42,6 +42,7 @@
 //   racha              daily card: days played in a row
 //   fantasma           settings: the best run's ghost switch
 //   mejorFantasma      the marker of the ghost when it is off screen
+//   repeticionAviso    banner over a replay being watched
 #include <string>
 
 #include "engine/object.h"

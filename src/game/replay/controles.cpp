@@ -48,6 +48,10 @@ void VerRepeticion::onTapped() {
     if (!Repeticiones::Reproducir(r, why)) eng::debugLog("replay: " + why);
 }
 
+void AvisoRepeticion::onFrame() {
+    if (eng::GameObject* a = aviso.get()) a->setActive(Repeticiones::reproduciendo());
+}
+
 void BotonFantasma::onActivated() { Mostrar(); }
 
 void BotonFantasma::onTapped() {
@@ -103,7 +107,7 @@ void Fantasma::onFrame() {
     bool arriba = ref.y < 0, abajo = ref.y > eng::Engine::kRefHeight;
     m->setActive(arriba || abajo);
     if (arriba || abajo) {
-        float y = arriba ? margenMarcador : eng::Engine::kRefHeight - margenMarcador;
+        float y = arriba ? margenArriba : eng::Engine::kRefHeight - margenAbajo;
         m->setPosition({std::clamp(ref.x, 80.0f, eng::Engine::kRefWidth - 80.0f), y, m->position().z});
     }
 }

@@ -32,6 +32,13 @@ class VerRepeticion : public eng::Cloneable<VerRepeticion, eng::Behaviour> {
     void onTapped() override;
 };
 
+// Over the run while a replay plays: shows `aviso` ("tap to leave").
+class AvisoRepeticion : public eng::Cloneable<AvisoRepeticion, eng::Behaviour> {
+  public:
+    eng::ObjRef aviso;
+    void onFrame() override;
+};
+
 // The ghost switch in the settings.
 class BotonFantasma : public eng::Cloneable<BotonFantasma, eng::Behaviour> {
   public:
@@ -51,7 +58,9 @@ class Fantasma : public eng::Cloneable<Fantasma, eng::Behaviour> {
   public:
     static constexpr float kAlpha = 0.4f;
     eng::ObjRef marcador;  // interface object: shown at the top or bottom edge
-    float margenMarcador = 90;  // reference pixels from the edge
+    // Reference pixels from the top and bottom edges, clear of the counters.
+    float margenArriba = 170;
+    float margenAbajo = 190;
     void onFrame() override;
     void onDeactivated() override;
 

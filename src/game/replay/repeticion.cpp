@@ -87,11 +87,12 @@ void Repeticiones::Entrada(eng::InputState& in) {
         }
         // A recording always ends with its run; a file that stops short must
         // not hand the player a live run started from its values.
-        if (playing_ && PartidaActual::jugando)
+        bool wasPlaying = playing_.has_value();
+        if (wasPlaying && PartidaActual::jugando)
             Dejar();
         else
             Terminar();
-        in = eng::InputState{};
+        if (wasPlaying) in = eng::InputState{};  // the frame a playback ends on feeds the game nothing
         return;
     }
 
