@@ -83,6 +83,15 @@ int playReplayHeadless(Console& c, const std::string& path) {
         c.frames(1);  // the start-up sequence loads the records first
         playToEnd(c, r);
         c.runLine("state");
+        // A replay that went another way than its recording is a failure, not
+        // a result (a file edited by hand, or a game that is not the same).
+        const auto& got = cumulo::Repeticiones::ultimo();
+        if (!got || got->frames != r.frames || got->deathFrame != r.deathFrame || got->distance != r.distance ||
+            got->coins != r.coins) {
+            std::cerr << "cumulo: " << path << ": the replay went another way than its recording (distance "
+                      << (got ? got->distance : 0) << ", recorded " << r.distance << ")\n";
+            return 1;
+        }
     } catch (const ScriptError& e) {
         std::cerr << "cumulo: " << e.message << "\n";
         return e.code;
