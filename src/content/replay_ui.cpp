@@ -95,6 +95,7 @@ void buildReplayUi(SceneParts& parts) {
             j.cerrar = card;
         });
         boton->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.activar = card; });
+        card->addWith<AtrasDiario>([&](AtrasDiario& a) { a.salir = scene.findAnyByName("PanelSalir"); });
         card->setActive(false);
     }
 

@@ -36,6 +36,12 @@ void TarjetaDiaria::onActivated() {
     }
 }
 
+void AtrasDiario::onFrame() {
+    if (!eng::input().getKeyDown(eng::Key::Back) || PartidaActual::jugando) return;
+    gameObject()->setActive(false);
+    if (salir) salir->setActive(false);
+}
+
 void VerRepeticion::onTapped() {
     if (PartidaActual::jugando || Repeticiones::reproduciendo()) return;
     replay::Repeticion r;

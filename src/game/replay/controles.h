@@ -25,6 +25,15 @@ class TarjetaDiaria : public eng::Cloneable<TarjetaDiaria, eng::Behaviour> {
     void onActivated() override;
 };
 
+// The back key on the daily card closes it. The main menu's own back key
+// runs first and, seeing none of its panels open, asks whether to quit: that
+// question is taken back in the same frame, before it is ever drawn.
+class AtrasDiario : public eng::Cloneable<AtrasDiario, eng::Behaviour> {
+  public:
+    eng::ObjRef salir;  // the main menu's exit question
+    void onFrame() override;
+};
+
 // "BotonRepeticion" on the game-over card: plays the last run again.
 class VerRepeticion : public eng::Cloneable<VerRepeticion, eng::Behaviour> {
   public:

@@ -66,6 +66,10 @@ void Repeticiones::Entrada(eng::InputState& in) {
     }
     // This frame's input is read at its start: what the last frame did is done.
     ++frame_;
+    if (recording_ && frame_ >= replay::kMaxFrames) {
+        recording_.reset();  // longer than a replay may be: this run is not kept
+        return;
+    }
     if (!runVista_ && eng::scene().findWithTag("GameJugando")) runVista_ = true;
     if (!PartidaActual::conVida && deathSeen_ == replay::kNoDeath) deathSeen_ = frame_ - 1;
 
