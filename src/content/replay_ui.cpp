@@ -49,7 +49,12 @@ void volverAlMenu(eng::Scene& s) {
     for (const char* n : cerrar)
         if (eng::GameObject* o = s.findAnyByName(n)) o->setActive(false);
     if (eng::GameObject* o = s.findAnyByName("ImagePause")) o->setActive(true);
-    if (eng::GameObject* o = s.findAnyByName("PanelInicio")) o->setActive(true);
+    // Shown afresh even if still up (a replay left in its lead-in): showing
+    // it puts it back in place and gives its controls their taps again.
+    if (eng::GameObject* o = s.findAnyByName("PanelInicio")) {
+        o->setActive(false);
+        o->setActive(true);
+    }
 }
 
 }  // namespace
