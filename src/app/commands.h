@@ -8,6 +8,7 @@ void addSaveCommands(Console& c);
 void addRunCommands(Console& c);
 void addMenuCommands(Console& c);
 void addScreenshotCommand(Console& c);
+void addAudioCommands(Console& c);
 class StateView;
 void addReplayCommands(Console& c, StateView& view);
 // `--headless --replay FILE`: plays it and prints the final state; the exit code.
