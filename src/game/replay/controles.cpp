@@ -44,9 +44,12 @@ void AtrasDiario::onFrame() {
 
 void VerRepeticion::onTapped() {
     if (PartidaActual::jugando || Repeticiones::reproduciendo()) return;
+    // The run this card shows (also one just watched), else the last one saved.
     replay::Repeticion r;
     std::string why;
-    if (!replay::readFile(SaveLoad::pathOf(Repeticiones::kUltima), r, why)) {
+    if (const replay::Repeticion* shown = Repeticiones::enTarjeta()) {
+        r = *shown;
+    } else if (!replay::readFile(SaveLoad::pathOf(Repeticiones::kUltima), r, why)) {
         eng::debugLog("replay: " + why);
         return;
     }

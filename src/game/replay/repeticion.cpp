@@ -171,6 +171,7 @@ bool Repeticiones::Reproducir(const replay::Repeticion& r, std::string& why) {
         return false;
     }
     recording_.reset();
+    enTarjeta_ = r;
     Playback p;
     p.rep = r;
     p.datos = *SaveLoad::datos;
@@ -221,6 +222,7 @@ void Repeticiones::Terminar() {
     replay::Repeticion r = std::move(*recording_);
     recording_.reset();
     if (!runVista_) return;  // left during the lead-in: nothing was played
+    enTarjeta_ = r;
     escribir(SaveLoad::pathOf(kUltima), r);
     if (!extra_.empty()) {
         escribir(extra_, r);
@@ -261,6 +263,7 @@ void Repeticiones::RestoreInitial() {
     playing_.reset();
     ultimo_.reset();
     mejor_.reset();
+    enTarjeta_.reset();
     mejorCargado_ = false;
     extra_.clear();
     frame_ = 0;

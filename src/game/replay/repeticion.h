@@ -63,6 +63,9 @@ public:
     // The frame of the current recording or playback (0 = the play tap).
     static std::uint32_t frame() { return frame_; }
 
+    // The run the game-over card is about: the last one recorded or played.
+    static const replay::Repeticion* enTarjeta() { return enTarjeta_ ? &*enTarjeta_ : nullptr; }
+
     // The best run's track for the ghost (loaded at start-up and after a new best).
     static const replay::Repeticion* mejor();
     static void CargarMejor();
@@ -90,6 +93,7 @@ private:
     static inline std::optional<Playback> playing_;
     static inline std::optional<Resultado> ultimo_;
     static inline std::optional<replay::Repeticion> mejor_;
+    static inline std::optional<replay::Repeticion> enTarjeta_;
     static inline bool mejorCargado_ = false;
     static inline std::uint32_t frame_ = 0;
     static inline std::uint32_t deathSeen_ = replay::kNoDeath;
