@@ -8,6 +8,7 @@ void addSaveCommands(Console& c);
 void addRunCommands(Console& c);
 void addMenuCommands(Console& c);
 void addScreenshotCommand(Console& c);
+void addSoakCommands(Console& c);
 void addAudioCommands(Console& c);
 class StateView;
 void addReplayCommands(Console& c, StateView& view);

@@ -14,7 +14,7 @@ using eng::Vec2;
 namespace diario {
 // A round control in the bottom row, between the link rewards and the mail.
 constexpr Vec2 kButton{360, 1180}, kButtonSize{120, 120};
-constexpr Vec2 kCaption{360, 1252}, kCaptionBox{150, 40};
+constexpr Vec2 kCaption{360, 1260}, kCaptionBox{150, 34};
 constexpr float kCaptionSize = 28;
 constexpr Vec2 kCard{360, 640}, kCardSize{600, 760};
 constexpr Vec2 kClose{612, 312}, kCloseSize{96, 96};
@@ -74,7 +74,7 @@ void buildReplayUi(SceneParts& parts) {
         bindText(label(m, parts.panelInicio, "BotonDiarioTexto", kCaption, "Daily", kCaptionSize, kCaptionBox), "diario");
 
         eng::GameObject* card = panel(m, parts.canvas, "PanelDiario", kCard, kCardSize);
-        bindText(label(m, card, "TituloDiario", kTitle, "Daily run", look::kTitleSize, {440, 90}, look::kInk),
+        bindText(label(m, card, "TituloDiario", kTitle, "Daily run", look::kTitleSize, {400, 90}, look::kInk),
                  "diarioTitulo");
         eng::GameObject* fecha = label(m, card, "TextoFechaDiario", kDate, "", look::kSmallSize, {400, 60}, look::kInk);
         bindText(label(m, card, "TextoMejorHoyTitulo", kBestCaption, "Today's best", look::kTextSize, {520, 70},
