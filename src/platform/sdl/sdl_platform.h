@@ -89,6 +89,12 @@ struct RunOptions {
     std::function<bool()> inPlay;
     // Where rasters are kept across launches; empty: not kept.
     std::string rasterCacheDir;
+    // What the engine reads its input through (default: the window itself;
+    // the game puts its replay recorder in between).
+    eng::Platform* enginePlatform = nullptr;
+    // Seconds per step; 0 keeps the usual 1/60 s. A replay plays with the
+    // step it was recorded with, to the last bit.
+    double engineStep = 0;
 };
 
 // The user's cache folder for rasters ($XDG_CACHE_HOME or ~/.cache, then
