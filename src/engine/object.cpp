@@ -1,6 +1,7 @@
 #include "engine/object.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/engine.h"
 #include "engine/scene.h"
@@ -91,6 +92,13 @@ std::uint64_t nextObjectId() {
 
 GameObject::GameObject(std::string n) : name(std::move(n)), id_(nextObjectId()) {}
 GameObject::~GameObject() = default;
+
+Tag& Tag::operator=(std::string s) {
+    if (s == s_) return *this;
+    std::string old = std::exchange(s_, std::move(s));
+    if (owner_->scene_) owner_->scene_->tagChanged(old, s_);
+    return *this;
+}
 
 GameObject* GameObject::child(const std::string& n) const {
     for (auto& c : children_)
@@ -232,6 +240,7 @@ std::shared_ptr<GameObject> GameObject::detachChild(GameObject* c) {
         if (it->get() == c) {
             auto keep = *it;
             children_.erase(it);
+            if (scene_) scene_->treeChanged(*keep);
             return keep;
         }
     }
@@ -254,9 +263,11 @@ void GameObject::setParent(GameObject* p, bool keepWorld) {
     parent_ = p;
     if (p) {
         p->children_.push_back(self);
+        if (p->scene_ && p->scene_ != scene_) p->scene_->treeChanged(*this);
     } else if (scene_) {
         scene_->roots_.push_back(self);
     }
+    if (scene_) scene_->treeChanged(*this);
     if (keepWorld) {
         setPosition(w);
         setRotation(r);
@@ -288,6 +299,7 @@ GameObject* Template::create(std::string n, GameObject* parent) {
     auto o = std::make_shared<GameObject>(std::move(n));
     o->parent_ = p;
     p->children_.push_back(o);
+    if (p->scene_) p->scene_->treeChanged(*o);
     return o.get();
 }
 

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
@@ -177,6 +179,28 @@ private:
 
 enum class ObjFlags : std::uint8_t { None = 0, Hidden = 1 };
 
+// An object's tag. Reads and compares as a string; a change tells the
+// object's scene, whose tag lookups are served from an index.
+class Tag {
+public:
+    Tag(const Tag&) = delete;
+    Tag& operator=(const Tag& o) { return *this = o.s_; }
+    Tag& operator=(std::string s);
+    Tag& operator=(const char* s) { return *this = std::string(s); }
+    operator const std::string&() const { return s_; }
+    const std::string& str() const { return s_; }
+    bool empty() const { return s_.empty(); }
+    bool operator==(std::string_view v) const { return s_ == v; }
+    bool operator==(const Tag& o) const { return s_ == o.s_; }
+    friend std::ostream& operator<<(std::ostream& os, const Tag& t) { return os << t.s_; }
+
+private:
+    friend class GameObject;
+    explicit Tag(GameObject* owner) : owner_(owner) {}
+    std::string s_;
+    GameObject* owner_;
+};
+
 class GameObject : public std::enable_shared_from_this<GameObject> {
 public:
     explicit GameObject(std::string name = "GameObject");
@@ -185,7 +209,7 @@ public:
     GameObject& operator=(const GameObject&) = delete;
 
     std::string name;
-    std::string tag;
+    Tag tag{this};
     bool hidden = false;  // skipped by every lookup (engine-internal objects)
     bool ui = false;      // screen-space interface: positions in 720x1280 reference pixels
 
@@ -260,6 +284,7 @@ private:
     friend class Scene;
     friend class Template;
     friend class Engine;
+    friend class Tag;
     void attach(std::unique_ptr<Component> c, std::uint32_t serial);
     void propagateActivity();
     void refreshActivity(bool parentActive);

@@ -14,6 +14,7 @@ Scene::~Scene() {
         return true;
     });
     roots_.clear();
+    tagIndex_.clear();
 }
 
 GameObject* Scene::create(std::string name, GameObject* parent) {
@@ -23,6 +24,7 @@ GameObject* Scene::create(std::string name, GameObject* parent) {
         parent->children_.push_back(o);
     else
         roots_.push_back(o);
+    treeChanged(*o);
     o->enterScene(this);
     o->propagateActivity();
     return o.get();
@@ -63,6 +65,7 @@ GameObject* Scene::instantiate(const Template& t, Vec3 position, float rotation,
         parent->children_.push_back(root);
     else
         roots_.push_back(root);
+    treeChanged(*raw);
     raw->setPosition(position);
     raw->setRotation(rotation);
     raw->enterScene(this);
@@ -126,32 +129,57 @@ GameObject* Scene::find(const std::string& name) const {
     return found;
 }
 
-GameObject* Scene::findWithTag(const std::string& tag) const {
-    GameObject* found = nullptr;
-    bool stop = false;
-    forEachActive(
-        roots_,
-        [&](GameObject& o) {
-            if (!o.hidden && o.tag == tag) {
-                found = &o;
-                return false;
-            }
+void Scene::treeChanged(const GameObject& subtree) {
+    if (tagIndex_.empty()) return;
+    for (TagList& l : tagIndex_)
+        if (subtree.tag == l.tag) l.stale = true;
+    for (auto& ch : subtree.children()) treeChanged(*ch);
+}
+
+void Scene::tagChanged(const std::string& from, const std::string& to) {
+    for (TagList& l : tagIndex_)
+        if (l.tag == from || l.tag == to) l.stale = true;
+}
+
+const std::vector<GameObject*>& Scene::tagged(const std::string& tag) const {
+    auto it = std::find_if(tagIndex_.begin(), tagIndex_.end(), [&](const TagList& l) { return l.tag == tag; });
+    if (it == tagIndex_.end()) {
+        tagIndex_.push_back({tag, true, {}});
+        it = tagIndex_.end() - 1;
+    }
+    TagList& list = *it;
+    if (list.stale) {
+        list.stale = false;
+        list.objects.clear();
+        forEach([&](GameObject& o) {
+            if (o.tag == tag) list.objects.push_back(&o);
             return true;
-        },
-        stop);
-    return found;
+        });
+    }
+    return list.objects;
+}
+
+namespace {
+// What the active walk reaches: the object and every ancestor active (an
+// inactive object hides its subtree), and not hidden.
+bool reachable(const GameObject& o) {
+    if (o.hidden) return false;
+    for (const GameObject* a = &o; a; a = a->parent())
+        if (!a->activeInHierarchy()) return false;
+    return true;
+}
+}  // namespace
+
+GameObject* Scene::findWithTag(const std::string& tag) const {
+    for (GameObject* o : tagged(tag))
+        if (reachable(*o)) return o;
+    return nullptr;
 }
 
 std::vector<GameObject*> Scene::findAllWithTag(const std::string& tag) const {
     std::vector<GameObject*> out;
-    bool stop = false;
-    forEachActive(
-        roots_,
-        [&](GameObject& o) {
-            if (!o.hidden && o.tag == tag) out.push_back(&o);
-            return true;
-        },
-        stop);
+    for (GameObject* o : tagged(tag))
+        if (reachable(*o)) out.push_back(o);
     return out;
 }
 
@@ -197,6 +225,7 @@ std::shared_ptr<GameObject> Scene::takeRoot(GameObject* o) {
         if (it->get() == o) {
             auto keep = *it;
             roots_.erase(it);
+            treeChanged(*keep);
             return keep;
         }
     }

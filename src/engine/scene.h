@@ -54,6 +54,14 @@ private:
     friend class GameObject;
     friend class Engine;
     friend class Behaviour;
+    friend class Tag;
+    friend class Template;
+    // The tag index: a tag's list is rebuilt on its next use after an object
+    // with that tag enters, leaves or moves in the tree, or gets or loses it.
+    void treeChanged(const GameObject& subtree);
+    void tagChanged(const std::string& from, const std::string& to);
+    // Every object with the tag, in pre-order, active or not.
+    const std::vector<GameObject*>& tagged(const std::string& tag) const;
     void registerComponent(Component* c);
     void queueDestroy(GameObject* o, float delay);
     void queueRemove(Component* c);
@@ -80,6 +88,12 @@ private:
     std::vector<ObjRef> destroyQueue_;
     std::vector<Component*> removeQueue_;
     bool dirty_ = false;
+    struct TagList {
+        std::string tag;
+        bool stale = true;
+        std::vector<GameObject*> objects;
+    };
+    mutable std::vector<TagList> tagIndex_;  // only the tags looked up, a handful
 };
 
 }  // namespace eng
