@@ -66,6 +66,7 @@ int rasterSize(float px) {
 SceneRenderer::SceneRenderer(SDL_Renderer* r) : r_(r) {}
 
 SceneRenderer::~SceneRenderer() {
+    writeHeldRasters();
     for (auto& [k, e] : sprites_) SDL_DestroyTexture(e.tex);
     for (auto& [k, e] : texts_) SDL_DestroyTexture(e.tex);
     if (placeholder_.tex) SDL_DestroyTexture(placeholder_.tex);
@@ -193,6 +194,15 @@ std::string cacheFile(const std::string& dir, std::uint64_t content, int w, int 
     return dir + name;
 }
 }  // namespace
+
+void SceneRenderer::writeHeldRasters() {
+    holdWrites_ = false;
+    for (HeldWrite& w : heldWrites_) {
+        writeCached(w.path, w.content, w.askW, w.askH, w.trim, w.e, w.s);
+        SDL_FreeSurface(w.s);
+    }
+    heldWrites_.clear();
+}
 
 bool SceneRenderer::readCached(const std::string& path, std::uint64_t content, int askW, int askH, bool trim,
                                Entry& e) {
@@ -429,9 +439,16 @@ const SceneRenderer::Entry* SceneRenderer::spriteTexture(const std::string& id, 
                 }
             }
             e.tex = SDL_CreateTextureFromSurface(r_, s);
-            if (e.tex && !file.empty()) writeCached(file, svg->content, pw, ph, trim, e, s);
-            if (e.tex && !file.empty()) onDisk_[id].emplace_back(pw, ph, trim);
-            SDL_FreeSurface(s);
+            if (e.tex && !file.empty()) {
+                if (holdWrites_) {
+                    heldWrites_.push_back({file, svg->content, pw, ph, trim, e, s});
+                    s = nullptr;  // kept for the write
+                } else {
+                    writeCached(file, svg->content, pw, ph, trim, e, s);
+                }
+                onDisk_[id].emplace_back(pw, ph, trim);
+            }
+            if (s) SDL_FreeSurface(s);
         }
     }
     if (!e.tex) {

@@ -40,6 +40,10 @@ public:
     // A folder for rasters kept across launches (keyed by picture content and
     // size; a stale or broken file is made again); empty: none.
     void setRasterCacheDir(std::string dir) { cacheDir_ = std::move(dir); }
+    // Rasters made before this call are written to the cache folder here, not
+    // while they are made: writing them would delay the first frame. Later
+    // ones are written at once. Also done when the renderer goes.
+    void writeHeldRasters();
 
     // Output pixels per logical pixel (2 on a high-DPI screen): pictures and
     // text are rasterised at that resolution and drawn at logical size.
@@ -162,6 +166,16 @@ private:
     std::set<SpriteKey> missed_;  // wanted during a run, stretched instead
     std::map<std::string, std::vector<std::tuple<int, int, bool>>> onDisk_;  // keys in the cache folder
     std::size_t planNext_ = 0;
+    struct HeldWrite {
+        std::string path;
+        std::uint64_t content;
+        int askW, askH;
+        bool trim;
+        Entry e;
+        SDL_Surface* s;
+    };
+    bool holdWrites_ = true;
+    std::vector<HeldWrite> heldWrites_;
     std::map<std::string, Entry> texts_;
     Entry placeholder_;
     std::size_t bytes_ = 0;

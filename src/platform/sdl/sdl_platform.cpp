@@ -280,7 +280,10 @@ int runWindow(eng::Engine& e, SdlPlatform& p, Mixer* mixer, const RunOptions& o)
             if (o.maxFrames > 0 && frames >= o.maxFrames) break;
             // The first frame shows only what it needs; the pictures a run
             // can show are rasterised after it, a few milliseconds a frame.
-            if (frames == 1) scene.planPrewarm(e);
+            if (frames == 1) {
+                scene.writeHeldRasters();
+                scene.planPrewarm(e);
+            }
             if (!playing && scene.prewarmLeft() > 0) scene.prewarm(4.0);
         }
         if (!p.vsync()) {
