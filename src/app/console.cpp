@@ -114,9 +114,9 @@ std::string Console::queueTap(const std::string& name) {
     eng::Vec3 p = o->position();
     eng::Vec2 px = engine_.referenceToScreen({p.x, p.y});
     eng::Control* top = engine_.controlAt(px);
-    if (top != c)
-        return "control '" + name + "' is covered by '" + (top ? top->gameObject()->name : std::string("nothing")) +
-               "'";
+    // No control at all under it: this one is locked (the lead-in) or off screen.
+    if (!top) return "control '" + name + "' takes no taps now";
+    if (top != c) return "control '" + name + "' is covered by '" + top->gameObject()->name + "'";
     queueClick(px);
     return {};
 }
