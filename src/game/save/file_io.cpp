@@ -79,6 +79,12 @@ ReadStatus readSaveFile(const std::string& path, std::vector<std::uint8_t>& byte
     return ReadStatus::Ok;
 }
 
+namespace {
+void (*fileReplacedHook)() = nullptr;
+}
+
+void setFileReplacedHook(void (*hook)()) { fileReplacedHook = hook; }
+
 bool replaceFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                            std::string& why) {
     const std::string tmp = path + ".tmp";
@@ -107,6 +113,7 @@ bool replaceFileAtomically(const std::string& path, std::span<const std::uint8_t
         return false;
     }
     syncParentDir(path);
+    if (fileReplacedHook) fileReplacedHook();
     return true;
 }
 

@@ -22,4 +22,8 @@ ReadStatus readSaveFile(const std::string& path, std::vector<std::uint8_t>& byte
 bool replaceFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                            std::string& why);
 
+// Called after every file replaced, once it is in place; the browser build
+// writes its storage out then. Null: nothing to do.
+void setFileReplacedHook(void (*hook)());
+
 }  // namespace cumulo
