@@ -21,6 +21,7 @@
 #include "app/options.h"
 #include "app/state.h"
 #include "content/audio/synth.h"
+#include "engine/datetime.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -206,6 +207,19 @@ int main(int argc, char** argv) {
     if (!g.scene->init(&err)) {
         std::cerr << "cumulo: " << err << "\n";
         return 1;
+    }
+    if (!opts->now.empty()) {
+        // ?now=...: the local clock starts there and runs with the game's real time, as headless.
+        auto start = eng::DateTime::parseLocal(opts->now);
+        auto ticks = start ? start->toUnixTicks() : std::nullopt;
+        if (!ticks) {
+            std::cerr << "cumulo: now needs YYYY-MM-DDTHH:MM:SS, not '" << opts->now << "'\n";
+            return 2;
+        }
+        std::int64_t startUnix = *ticks;
+        eng::Engine* e = &g.engine;
+        eng::DateTime::setNowProvider(
+            [startUnix, e] { return startUnix + static_cast<std::int64_t>(e->time().realtime * 1e7); });
     }
     cumulo::setFileReplacedHook(&plat::flushStorage);
     std::string language = opts->lang.empty() ? g.platform.deviceLanguage() : opts->lang;

@@ -89,7 +89,7 @@ class Browser:
     def __init__(self, lang="en-US"):
         self.profile = tempfile.mkdtemp(prefix="cumulo-chromium-")
         args = [chromium_binary(), "--headless=new", "--remote-debugging-port=0", f"--user-data-dir={self.profile}",
-                f"--lang={lang}", "--no-first-run", "--no-default-browser-check", "--disable-background-networking",
+                f"--lang={lang}", f"--accept-lang={lang}", "--no-first-run", "--no-default-browser-check", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--disable-quic", "--disable-extensions",
                 "--disable-default-apps", "--mute-audio", "--enable-unsafe-swiftshader", "--use-angle=swiftshader",
                 # Only the page's own server answers.
@@ -156,6 +156,7 @@ class Browser:
 
     def open(self, url, timeout=30.0):
         self.events.clear()
+        self.eval("window.cumuloOldPage = true")  # gone once the new page is there
         start = time.monotonic()
         self.send("Page.navigate", url=url)
         self.wait_started(timeout)
@@ -163,7 +164,8 @@ class Browser:
 
     def wait_started(self, timeout=30.0):
         def ready():
-            v = self.eval("window.cumulo && window.cumulo.firstFrameMs !== null && window.cumulo.frames >= 2 ? "
+            v = self.eval("!window.cumuloOldPage && window.cumulo && window.cumulo.firstFrameMs !== null && "
+                          "window.cumulo.frames >= 2 ? "
                           "{first: window.cumulo.firstFrameMs, errors: window.cumulo.errors} : null")
             if v is None:
                 failed = self.eval("document.getElementById('loading') && "
@@ -330,7 +332,7 @@ def run(args):
         if "BotonConfirmarIntro" in s["active"]:
             b.tap("BotonConfirmarIntro")
             s = b.state()
-        check("PanelMenuP" in s["active"] and "BotonJugar" in s["active"],
+        check("PanelInicio" in s["active"] and "BotonJugar" in s["active"],
               f"the main menu does not show; active: {s['active']}")
         b.screenshot(os.path.join(out, "menu.png"))
 
@@ -379,13 +381,16 @@ def run(args):
         check(s["run"]["jugando"], "the run ended before the double tap (the bot is off; a hazard?)")
         power = s["datos"]["poder"]
         check(power > 0, "no power banked to fire")
+        wait_for(lambda: not b.state()["run"]["poderActivo"], "a power picked up on the way to end", 15, 0.2)
+        power = b.state()["datos"]["poder"]
         for _ in range(2):
             b.touch("touchStart", sx, sy)
             b.frames_later(1)
             b.touch("touchEnd", sx, sy)
             b.frames_later(1)
         wait_for(lambda: b.state()["run"]["poderActivo"], "the double tap to fire a power", 3)
-        check(b.state()["datos"]["poder"] == power - 1, "the power's charge was not spent")
+        after = b.state()["datos"]["poder"]
+        check(after == power - 1, f"the power's charge was not spent: {power} before, {after} after")
         print("double tap: power fired")
 
         png = b.screenshot(os.path.join(out, "run.png"))
@@ -395,6 +400,7 @@ def run(args):
         check(colours >= 16, f"the run screenshot looks blank ({colours} colours)")
 
         # Records survive a reload: what the shop sold is still there.
+        b.eval("window.cumuloOldPage = true")
         b.send("Page.reload")
         b.wait_started()
         s = b.state()
