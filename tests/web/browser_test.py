@@ -383,12 +383,17 @@ def run(args):
         check(power > 0, "no power banked to fire")
         wait_for(lambda: not b.state()["run"]["poderActivo"], "a power picked up on the way to end", 15, 0.2)
         power = b.state()["datos"]["poder"]
-        for _ in range(2):
-            b.touch("touchStart", sx, sy)
-            b.frames_later(1)
-            b.touch("touchEnd", sx, sy)
-            b.frames_later(1)
-        wait_for(lambda: b.state()["run"]["poderActivo"], "the double tap to fire a power", 3)
+        # Sent back to back: the page keeps each touch edge to a frame of its
+        # own, and a loaded machine's round trips must not stretch the 0.3 s
+        # a double tap has.
+        for kind in ("touchStart", "touchEnd", "touchStart", "touchEnd"):
+            b.touch(kind, sx, sy)
+        try:
+            wait_for(lambda: b.state()["run"]["poderActivo"], "the double tap to fire a power", 3)
+        except Failure as e:
+            s = b.state()
+            raise Failure(f"{e}; run: jugando={s['run']['jugando']} conVida={s['run']['conVida']} "
+                          f"poder={s['datos']['poder']}")
         after = b.state()["datos"]["poder"]
         check(after == power - 1, f"the power's charge was not spent: {power} before, {after} after")
         print("double tap: power fired")
