@@ -158,6 +158,13 @@ EMSCRIPTEN_KEEPALIVE const char* cumulo_command(const char* line) {
     return g.answer.c_str();
 }
 
+// The page's visibility changed: SDL has queued the window event; acting on
+// it now pauses a live run at once, not when the tab shows again (a hidden
+// tab gets no frames).
+EMSCRIPTEN_KEEPALIVE void cumulo_pump() {
+    if (game) game->platform.window().pumpEvents();
+}
+
 // The phone's back gesture or button (the page turns it into this): the game's back key.
 EMSCRIPTEN_KEEPALIVE void cumulo_back() {
     SDL_Event ev{};
@@ -197,7 +204,7 @@ int main(int argc, char** argv) {
     wo.renderDriver = "";
     wo.vsync = true;
     // The canvas follows the page's size (CSS); SDL keeps it at devicePixelRatio.
-    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+    // Keys are read from the whole page (SDL's default): the game is the page.
     if (!g.platform.window().open(wo, g.engine.screenWidth, g.engine.screenHeight, &err)) {
         std::cerr << "cumulo: " << err << "\n";
         return 1;

@@ -206,6 +206,12 @@ class Browser:
         self.touch("touchEnd", where["x"], where["y"])
         self.frames_later(3)
 
+    def key(self, name, code=27):
+        for kind in ("rawKeyDown", "keyUp"):
+            self.send("Input.dispatchKeyEvent", type=kind, key=name, code=name, windowsVirtualKeyCode=code,
+                      nativeVirtualKeyCode=code)
+        self.frames_later(2)
+
     def screenshot(self, path):
         import base64
         data = base64.b64decode(self.send("Page.captureScreenshot", format="png")["data"])
@@ -328,10 +334,12 @@ def run(args):
 
         s = b.state()
         check(s["platform"]["language"] == "en", f"language {s['platform']['language']!r}, expected en")
-        # A first launch shows the instructions; confirming them shows the main menu.
-        if "BotonConfirmarIntro" in s["active"]:
-            b.tap("BotonConfirmarIntro")
-            s = b.state()
+        # A first visit shows the instructions; confirming them (the first touch) shows the main menu.
+        check("BotonConfirmarIntro" in s["active"], f"a first visit shows no instructions; active: {s['active']}")
+        b.tap("BotonConfirmarIntro")
+        s = b.state()
+        audio = b.eval("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'")
+        check(audio == "running", f"after a touch the page's sound is {audio!r}, not running")
         check("PanelInicio" in s["active"] and "BotonJugar" in s["active"],
               f"the main menu does not show; active: {s['active']}")
         b.screenshot(os.path.join(out, "menu.png"))
@@ -349,6 +357,12 @@ def run(args):
         b.eval("history.back()")
         wait_for(lambda: "PanelTienda" not in b.state()["active"], "the back gesture to close the shop", 5)
 
+        # Escape is the back key too: the exit question, and away again.
+        b.key("Escape")
+        wait_for(lambda: "PanelSalir" in b.state()["active"], "Escape to ask about leaving", 5)
+        b.key("Escape")
+        wait_for(lambda: "PanelSalir" not in b.state()["active"], "Escape to close the exit question", 5)
+
         b.tap("BotonJugar")
         wait_for(lambda: b.state()["player"]["active"] and b.state()["run"]["jugando"], "the run to start", 5)
         x0 = b.state()["player"]["x"]
@@ -365,16 +379,6 @@ def run(args):
         b.touch("touchEnd", sx - w / 5, sy)
         wait_for(lambda: abs(b.state()["player"]["x"] + 1.9) < 1e-4, "the character to reach x = -1.9", 3)
         print("drag left: player.x = -1.9")
-
-        # Frame times on the run screen.
-        b.eval("window.cumulo.frameTimes.length = 0; window.cumulo.workTimes.length = 0")
-        time.sleep(3)
-        ft = b.eval("window.cumulo.frameTimes.slice()")
-        wt = b.eval("window.cumulo.workTimes.slice()")
-        print(f"run screen frame interval: {stats(ft)}")
-        print(f"run screen game work per frame: {stats(wt)}")
-        fps = 1000 * len(ft) / sum(ft) if ft else 0
-        print(f"run screen: {fps:.1f} frames a second")
 
         # A double tap fires a banked power.
         s = b.state()
@@ -398,6 +402,33 @@ def run(args):
         check(after == power - 1, f"the power's charge was not spent: {power} before, {after} after")
         print("double tap: power fired")
 
+        # A hidden tab pauses the run as a lost focus does; it stays paused when shown again.
+        other = b.send("Target.createTarget", url="about:blank")["targetId"]
+        wait_for(lambda: b.eval("document.visibilityState") == "hidden", "the game's tab to be hidden", 5)
+        s = wait_for(lambda: (lambda st: st if st["time"]["scale"] == 0 else None)(b.state()),
+                     "a hidden tab to pause the run", 5)
+        check("PanelMenuP" in s["active"], f"no pause panel after the tab was hidden; active: {s['active']}")
+        b.send("Target.closeTarget", targetId=other)
+        b.send("Page.bringToFront")
+        wait_for(lambda: b.eval("document.visibilityState") == "visible", "the game's tab to show again", 5)
+        b.frames_later(3)
+        check(b.state()["time"]["scale"] == 0, "the run went on by itself when the tab showed again")
+        b.tap("BotonReanudar")
+        wait_for(lambda: b.state()["time"]["scale"] == 1, "the resume countdown", 6, 0.1)
+        print("hidden tab: the run paused, resumed from the pause panel")
+
+        # Frame times on the run screen, the autopilot steering clear of hazards meanwhile.
+        b.command("bot on")
+        b.eval("window.cumulo.frameTimes.length = 0; window.cumulo.workTimes.length = 0")
+        time.sleep(3)
+        ft = b.eval("window.cumulo.frameTimes.slice()")
+        wt = b.eval("window.cumulo.workTimes.slice()")
+        print(f"run screen frame interval: {stats(ft)}")
+        print(f"run screen game work per frame: {stats(wt)}")
+        fps = 1000 * len(ft) / sum(ft) if ft else 0
+        print(f"run screen: {fps:.1f} frames a second")
+
+        b.command("bot off")
         png = b.screenshot(os.path.join(out, "run.png"))
         colours, pw, ph = png_colours(png)
         print(f"run screenshot: {pw}x{ph}, {colours} colours sampled ({os.path.join(out, 'run.png')})")

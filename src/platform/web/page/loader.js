@@ -82,7 +82,13 @@
       wakeLock = null;
     }
   };
-  document.addEventListener("visibilitychange", requestWake);
+  document.addEventListener("visibilitychange", function () {
+    requestWake();
+    // After SDL's own listener has queued the event: a hidden tab pauses the run now.
+    setTimeout(function () {
+      if (started) Module._cumulo_pump();
+    }, 0);
+  });
 
   // ---- sound: browsers start it only after a touch -------------------------
   function unlockSound() {
