@@ -443,6 +443,35 @@ def run(args):
         got = {"coin": s["datos"]["coin"], "corazon": s["datos"]["corazon"]}
         check(got == bought, f"after a reload the records are {got}, expected {bought}")
         print(f"reload: records kept {got}")
+
+        # Offline after the first visit: the page's worker has every file.
+        wait_for(lambda: b.eval("navigator.serviceWorker && navigator.serviceWorker.controller ? "
+                                "navigator.serviceWorker.controller.state : null") == "activated",
+                 "the offline worker to take over the page", 10, 0.1)
+        b.send("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
+               uploadThroughput=-1)
+        b.eval("window.cumuloOldPage = true")
+        b.send("Page.reload")
+        b.wait_started()
+        check(b.state()["datos"]["coin"] == bought["coin"], "offline, the records are not there")
+        b.send("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1,
+               uploadThroughput=-1)
+        print("offline: the page starts from its worker's cache")
+
+        # A broken record in the store is refused as a broken file is: the game starts, that record fresh.
+        files = b.eval("FS.readdir('/data').filter(f => f !== '.' && f !== '..')")
+        check(len(files) >= 1, f"no saved records in the browser's storage: {files}")
+        saves = b.eval("Module.cumuloSaves")
+        b.eval("FS.readdir('/data').forEach(f => { if (f.startsWith('Datos')) "
+               "FS.writeFile('/data/' + f, new Uint8Array([1, 2, 3, 4, 5])); }); Module.cumuloFlush()")
+        wait_for(lambda: b.eval("Module.cumuloSaves") > saves, "the broken records to reach the storage", 5)
+        b.eval("window.cumuloOldPage = true")
+        b.send("Page.reload")
+        b.wait_started()
+        s = b.state()
+        check(s["datos"]["coin"] != bought["coin"] or s["datos"]["corazon"] != bought["corazon"],
+              f"a broken record file still gave the old records {s['datos']}")
+        print(f"broken store file: the game starts with fresh records (files: {', '.join(files)})")
         b.close()
         browsers.remove(b)
 
