@@ -16,7 +16,7 @@ add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
 target_include_directories(PkgConfig::SDL2 INTERFACE "${CUMULO_WEB_PREFIX}/include/SDL2")
 set(_l "${CUMULO_WEB_PREFIX}/lib")
 target_link_libraries(PkgConfig::SDL2 INTERFACE "${_l}/libSDL2_ttf.a" "${_l}/libfreetype.a" "${_l}/libSDL2_image.a"
-  "${_l}/libSDL2_mixer.a" "${_l}/libSDL2.a")
+  "${_l}/libSDL2.a")
 
 # Script errors travel as C++ exceptions.
 add_compile_options(-fexceptions)

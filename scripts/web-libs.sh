@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The web build's toolchain: Debian's emscripten, and SDL2, SDL2_image, SDL2_mixer, SDL2_ttf and FreeType
+# The web build's toolchain: Debian's emscripten, and SDL2, SDL2_image, SDL2_ttf and FreeType
 # built for it from Debian's own source packages (emscripten's ports would download them).
 # Sourced by scripts/web and scripts/test. The libraries land in one prefix keyed by the compiler's and
 # the source packages' versions, under the user's cache folder, so later builds and CI runs on the same
@@ -7,8 +7,8 @@
 
 CUMULO_WEB_PACKAGES=(emscripten node-acorn dpkg-dev cmake make fonts-dejavu-core gzip python3)
 CUMULO_WEB_TEST_PACKAGES=(chromium python3-websocket)
-# Source package, then the SDL-style name its built library is found by.
-CUMULO_WEB_SOURCES=(libsdl2 freetype libsdl2-image libsdl2-mixer libsdl2-ttf)
+# Source packages, built in this order (each may use the ones before).
+CUMULO_WEB_SOURCES=(libsdl2 freetype libsdl2-image libsdl2-ttf)
 
 cumulo_web_sudo() {
   if [ "$(id -u)" -ne 0 ]; then sudo "$@"; else "$@"; fi
@@ -125,9 +125,6 @@ cumulo_web_libs() {
     b SDL2_image 'libsdl2-image-2*/' -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_VENDORED=OFF \
       -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
       -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_SVG=ON
-    b SDL2_mixer 'libsdl2-mixer-2*/' -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_VENDORED=OFF \
-      -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
-      -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
     b SDL2_ttf 'libsdl2-ttf-2*/' -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
   ) || return 1
   echo "$key" >"$prefix/.done"

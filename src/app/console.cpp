@@ -86,6 +86,7 @@ void Console::frames(long n) {
     for (long i = 0; i < n && !quit_; ++i) {
         for (auto& f : beforeFrame) f();
         engine_.step(dt_);
+        for (auto& f : afterFrame) f();
         if (platform_.quitRequested) quit_ = true;
     }
 }
@@ -290,6 +291,15 @@ void Console::addBuiltins() {
         need(a, 1, "tap NAME");
         std::string err = queueTap(a[0]);
         if (!err.empty()) throw ScriptError{2, err};
+        frames(2);
+    });
+    add("tap-at", [this](const Args& a) {
+        need(a, 2, "tap-at X Y");
+        // A point of the 540x960 view, whatever lies there: a control or the play field.
+        double x = number(a[0]), y = number(a[1]);
+        if (x < 0 || x > 540 || y < 0 || y > 960) throw ScriptError{2, "tap-at needs a point inside 540x960"};
+        queueClick({static_cast<float>(x * engine_.screenWidth / 540),
+                    static_cast<float>(y * engine_.screenHeight / 960)});
         frames(2);
     });
     add("doubletap", [this](const Args& a) {

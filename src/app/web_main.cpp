@@ -20,6 +20,7 @@
 #include "app/game_app.h"
 #include "app/options.h"
 #include "app/state.h"
+#include "content/audio/mix_table.h"
 #include "content/audio/synth.h"
 #include "engine/datetime.h"
 #include "engine/engine.h"
@@ -112,11 +113,14 @@ void frame() {
     if (!g.mixer && g.frames >= 1) {
         // After the first frame is on screen: the page must not wait for sound.
         // The browser keeps it silent until the first touch (the page resumes it then).
-        g.mixer = std::make_unique<plat::Mixer>([](const std::string& id) {
-            if (!cumulo::synth::hasClip(id)) return plat::ClipData{};
-            auto c = cumulo::synth::render(id);
-            return plat::ClipData{std::move(c.samples), c.sampleRate, c.channels};
-        });
+        g.mixer = std::make_unique<plat::Mixer>(
+            [](const std::string& id) {
+                if (!cumulo::synth::hasClip(id)) return plat::ClipData{};
+                auto c = cumulo::synth::render(id);
+                return plat::ClipData{std::move(c.samples), c.sampleRate, c.channels};
+            },
+            cumulo::content::mixSettings());
+        // No worker threads here: the device opens at once, clips render when first played.
         g.mixer->open();
     }
 }

@@ -122,20 +122,30 @@ class Browser:
             return []
 
     def send(self, method, timeout=30.0, **params):
-        self.next_id += 1
-        my = self.next_id
-        self.ws.send(json.dumps({"id": my, "method": method, "params": params}))
+        return self.send_all([(method, params)], timeout)[0]
+
+    def send_all(self, calls, timeout=30.0):
+        """Sends every call before reading any answer (no round trip between them)."""
+        ids = {}
+        for method, params in calls:
+            self.next_id += 1
+            ids[self.next_id] = method
+            self.ws.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
+        results = {}
         end = time.monotonic() + timeout
-        while time.monotonic() < end:
+        while len(results) < len(ids) and time.monotonic() < end:
             self.ws.settimeout(max(0.1, end - time.monotonic()))
             msg = json.loads(self.ws.recv())
-            if msg.get("id") == my:
+            if msg.get("id") in ids:
                 if "error" in msg:
-                    raise Failure(f"{method}: {msg['error'].get('message')}")
-                return msg.get("result", {})
-            if "method" in msg:
+                    raise Failure(f"{ids[msg['id']]}: {msg['error'].get('message')}")
+                results[msg["id"]] = msg.get("result", {})
+            elif "method" in msg:
                 self.events.append(msg)
-        raise Failure(f"no answer to {method} within {timeout:.0f} s")
+        if len(results) < len(ids):
+            missing = [m for i, m in ids.items() if i not in results]
+            raise Failure(f"no answer to {', '.join(missing)} within {timeout:.0f} s")
+        return [results[i] for i in sorted(ids)]
 
     def eval(self, expr, await_promise=False, timeout=30.0):
         r = self.send("Runtime.evaluate", timeout=timeout, expression=expr, returnByValue=True,
@@ -194,9 +204,17 @@ class Browser:
         start = self.eval("window.cumulo.frames")
         wait_for(lambda: self.eval("window.cumulo.frames") >= start + n, f"{n} more frames", timeout, 0.01)
 
-    def touch(self, kind, x, y):
+    @staticmethod
+    def _touch_call(kind, x, y):
         pts = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 0, "radiusX": 4, "radiusY": 4, "force": 1}]
-        self.send("Input.dispatchTouchEvent", type=kind, touchPoints=pts)
+        return ("Input.dispatchTouchEvent", {"type": kind, "touchPoints": pts})
+
+    def touch(self, kind, x, y):
+        self.send_all([self._touch_call(kind, x, y)])
+
+    def touches(self, kinds, x, y):
+        """Touch events at one point, all sent at once."""
+        self.send_all([self._touch_call(k, x, y) for k in kinds])
 
     def tap(self, name):
         where = json.loads(self.command(f"where {name}"))
@@ -387,11 +405,10 @@ def run(args):
         check(power > 0, "no power banked to fire")
         wait_for(lambda: not b.state()["run"]["poderActivo"], "a power picked up on the way to end", 15, 0.2)
         power = b.state()["datos"]["poder"]
-        # Sent back to back: the page keeps each touch edge to a frame of its
-        # own, and a loaded machine's round trips must not stretch the 0.3 s
-        # a double tap has.
-        for kind in ("touchStart", "touchEnd", "touchStart", "touchEnd"):
-            b.touch(kind, sx, sy)
+        # Sent at once: the page keeps each touch edge to a frame of its own,
+        # and a loaded machine's round trips must not stretch the 0.3 s a
+        # double tap has.
+        b.touches(("touchStart", "touchEnd", "touchStart", "touchEnd"), sx, sy)
         try:
             wait_for(lambda: b.state()["run"]["poderActivo"], "the double tap to fire a power", 3)
         except Failure as e:
