@@ -506,6 +506,26 @@ def run(args):
         print(f"--lang=es-ES: Spanish texts shown, e.g. {shown[0]!r}")
         es.screenshot(os.path.join(out, "menu-es.png"))
 
+        # A link opens in a new tab (the game's page stays).
+        es.tap("BotonConfirmarIntro")
+        before = {t["targetId"] for t in es.send("Target.getTargets")["targetInfos"]}
+        where = json.loads(es.command("where BotonContacto"))
+        es.touch("touchStart", where["x"], where["y"])
+        es.frames_later(2)
+        es.touch("touchEnd", where["x"], where["y"])  # the new tab takes the front: no frames to wait for
+        new_tabs = wait_for(lambda: [t for t in es.send("Target.getTargets")["targetInfos"]
+                                     if t["type"] == "page" and t["targetId"] not in before],
+                            "the link's new tab", 5)
+        for t in new_tabs:
+            es.send("Target.closeTarget", targetId=t["targetId"])
+        es.send("Page.bringToFront")
+        wait_for(lambda: es.eval("document.visibilityState") == "visible", "the game's tab to show again", 5)
+        opened = es.state()["opened"]
+        check(len(opened) == 1 and opened[0].startswith("http"), f"the contact link was not opened: {opened}")
+        check(new_tabs[0]["url"].rstrip("/") == opened[0].rstrip("/"),
+              f"the new tab shows {new_tabs[0]['url']!r}, not {opened[0]!r}")
+        print(f"link: {opened[0]} opened in a new tab")
+
         # The same script gives the same state as the native headless game.
         if args.native:
             es.open(server.url + "?console&seed=5&lang=en&now=2026-03-01T10:00:00")
