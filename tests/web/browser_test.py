@@ -433,6 +433,9 @@ def run(args):
         b.tap("BotonReanudar")
         wait_for(lambda: b.state()["time"]["scale"] == 1, "the resume countdown", 6, 0.1)
         print("hidden tab: the run paused, resumed from the pause panel")
+        awake = b.eval("[window.cumulo.screenKeptOn, window.cumulo.wakeLocked]")
+        check(awake[0] and b.state()["platform"]["screenKeptOn"], "the game did not ask to keep the screen on")
+        print(f"keep the screen on: asked; wake lock granted by this browser: {awake[1]}")
 
         # Frame times on the run screen, the autopilot steering clear of hazards meanwhile.
         b.command("bot on")

@@ -14,6 +14,8 @@ var Module = typeof Module !== "undefined" ? Module : {};
     if (q.has("console")) args.push("--console-driven");
   } catch (e) {}
   Module.arguments = args;
+  // Set when the saved records could not be read in time (see below).
+  var keepOut = false;
 
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
@@ -25,7 +27,8 @@ var Module = typeof Module !== "undefined" ? Module : {};
       persistent = false;
     }
     // The saved files are read before the game starts; a store that cannot be
-    // opened or read leaves an empty folder: the game starts as on a first launch.
+    // opened or read leaves an empty folder: the game starts as on a first
+    // launch, and its saves make new files, as with missing ones.
     if (!persistent || typeof indexedDB === "undefined") return;
     addRunDependency("cumulo-storage");
     var done = false;
@@ -36,7 +39,12 @@ var Module = typeof Module !== "undefined" ? Module : {};
       }
     };
     setTimeout(function () {
-      if (!done) console.warn("cumulo: the browser's storage did not answer; starting without saved records");
+      if (done) return;
+      // The store may still hold the records: nothing is written over it
+      // this visit (the records made now stay in this tab), none is lost.
+      console.warn("cumulo: the browser's storage did not answer; starting without saved records, " +
+                   "and this visit's saves stay in this tab");
+      keepOut = true;
       finish();
     }, 3000);
     try {
@@ -55,6 +63,7 @@ var Module = typeof Module !== "undefined" ? Module : {};
   var writing = false, again = false;
   Module.cumuloSaves = 0;
   Module.cumuloFlush = function () {
+    if (keepOut) return;
     if (writing) {
       again = true;
       return;

@@ -25,6 +25,8 @@
     frameTimes: [], // ms between drawn frames, the newest 600
     workTimes: [], // ms of game work (steps and drawing) per drawn frame, the newest 600
     errors: [],
+    screenKeptOn: false,
+    wakeLocked: false,
     ready: null, // a promise: the game has drawn its first frame
     command: function (line) {
       if (!started) return "error: the game has not started\n";
@@ -67,8 +69,10 @@
     navigator.wakeLock.request("screen").then(
       function (l) {
         wakeLock = l;
+        cumulo.wakeLocked = true;
         l.addEventListener("release", function () {
           wakeLock = null;
+          cumulo.wakeLocked = false;
         });
       },
       function () {} // refused (no gesture yet, battery saver): the game goes on
@@ -76,6 +80,7 @@
   }
   cumulo.keepScreenOn = function (on) {
     wantAwake = on;
+    cumulo.screenKeptOn = on; // what the game asked; cumulo.wakeLocked: what the browser granted
     if (on) requestWake();
     else if (wakeLock) {
       wakeLock.release();
