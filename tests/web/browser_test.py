@@ -350,6 +350,8 @@ def run(args):
               f"downloaded {b.downloaded_bytes() / 1e6:.2f} MB over the wire")
         check(first <= 3000, f"the first frame came {first:.0f} ms after navigation, over 3 s")
 
+        errs = b.send("Page.getInstallabilityErrors")["installabilityErrors"]
+        check(not errs, f"the page does not install to the home screen: {errs}")
         s = b.state()
         check(s["platform"]["language"] == "en", f"language {s['platform']['language']!r}, expected en")
         # A first visit shows the instructions; confirming them (the first touch) shows the main menu.

@@ -10,6 +10,17 @@
   var statusText = document.getElementById("status");
   var canvas = document.getElementById("canvas");
   var started = false;
+  // Before the game's own texts are there: the browser's language picks these.
+  var es = /^es\b/i.test(navigator.language || "");
+  var T = es
+    ? { loading: "Cargando\u2026 ", starting: "Iniciando\u2026", stopped: "El juego se ha detenido: ",
+        noWasm: "Este navegador no puede ejecutar el juego (no tiene WebAssembly).",
+        noCode: "No se puede cargar el juego. Comprueba la conexi\u00f3n y recarga.",
+        noFiles: "No se puede descargar el juego (%s). Comprueba la conexi\u00f3n y recarga." }
+    : { loading: "Loading\u2026 ", starting: "Starting\u2026", stopped: "The game stopped: ",
+        noWasm: "This browser cannot run the game (no WebAssembly).",
+        noCode: "Cannot load the game's code. Check the connection and reload.",
+        noFiles: "Cannot download the game (%s). Check the connection and reload." };
 
   function fail(why) {
     loading.classList.remove("done");
@@ -158,7 +169,7 @@
     var pct = total > 0 ? Math.floor((got * 100) / total) : 0;
     fill.style.width = pct + "%";
     loading.setAttribute("aria-valuenow", String(pct));
-    statusText.textContent = pct < 100 ? "Loading\u2026 " + pct + "%" : "Starting\u2026";
+    statusText.textContent = pct < 100 ? T.loading + pct + "%" : T.starting;
   }
   function download(name) {
     return fetch(name).then(function (res) {
@@ -209,7 +220,7 @@
         started = true;
       },
       onAbort: function (what) {
-        fail("The game stopped: " + what);
+        fail(T.stopped + what);
       },
       // The page sets its own options (pre.js reads them from the address).
       noExitRuntime: true,
@@ -217,13 +228,13 @@
     var s = document.createElement("script");
     s.src = "cumulo.js";
     s.onerror = function () {
-      fail("Cannot load the game's code. Check the connection and reload.");
+      fail(T.noCode);
     };
     document.body.appendChild(s);
   }
 
   if (typeof WebAssembly !== "object") {
-    fail("This browser cannot run the game (no WebAssembly).");
+    fail(T.noWasm);
     return;
   }
   fetch("bundle.json", { cache: "no-cache" })
@@ -246,7 +257,7 @@
         start(r[0], r[1]);
       },
       function (e) {
-        fail("Cannot download the game (" + e.message + "). Check the connection and reload.");
+        fail(T.noFiles.replace("%s", e.message));
       }
     );
 })();
