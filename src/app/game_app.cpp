@@ -21,6 +21,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/resources.h"
+#include "engine/utf8.h"
 #include "game/i18n/config.h"
 #include "game/menus/pausa.h"
 #include "game/run/partida_actual.h"
@@ -69,7 +70,7 @@ bool prepareDataDir(const std::string& dir, std::string& error) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (!fs::is_directory(dir, ec)) {
-        error = "cumulo: cannot use data directory '" + dir + "'";
+        error = "cumulo: cannot use data directory '" + eng::quoteForMessage(dir, 200) + "'";
         return false;
     }
     return true;
@@ -111,9 +112,11 @@ int runHeadless(const Options& o) {
     std::ifstream file;
     std::istream* in = &std::cin;
     if (o.script != "-") {
-        file.open(o.script);
-        if (!file) {
-            std::cerr << "cumulo: cannot read script '" << o.script << "'\n";
+        // A directory opens as a stream that reads nothing: refuse it as unreadable.
+        std::error_code dirEc;
+        if (!fs::is_directory(o.script, dirEc)) file.open(o.script);
+        if (!file.is_open() || !file) {
+            std::cerr << "cumulo: cannot read script '" << eng::quoteForMessage(o.script, 200) << "'\n";
             return 2;
         }
         in = &file;
@@ -132,12 +135,12 @@ int runHeadless(const Options& o) {
     if (!o.now.empty()) {
         auto start = eng::DateTime::parseLocal(o.now);
         if (!start) {
-            std::cerr << "cumulo: --now needs YYYY-MM-DDTHH:MM:SS, not '" << o.now << "'\n";
+            std::cerr << "cumulo: --now needs YYYY-MM-DDTHH:MM:SS, not '" << eng::quoteForMessage(o.now) << "'\n";
             return 2;
         }
         auto startTicks = start->toUnixTicks();
         if (!startTicks) {
-            std::cerr << "cumulo: --now '" << o.now << "' is not a valid local time\n";
+            std::cerr << "cumulo: --now '" << eng::quoteForMessage(o.now) << "' is not a valid local time\n";
             return 2;
         }
         std::int64_t startUnix = *startTicks;
@@ -163,6 +166,7 @@ int runHeadless(const Options& o) {
     addRunCommands(console);
     addMenuCommands(console);
     addScreenshotCommand(console);
+    addSoakCommands(console);
     addAudioCommands(console);
     AudioOut audioOut;
     if (!o.audioOut.empty()) {

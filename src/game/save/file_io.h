@@ -26,4 +26,9 @@ bool replaceFileAtomically(const std::string& path, std::span<const std::uint8_t
 // writes its storage out then. Null: nothing to do.
 void setFileReplacedHook(void (*hook)());
 
+// Removes `path`.tmp when it is a regular file: the remains of a save that
+// was cut off before its rename. Links and anything else are left alone.
+// True if a file was removed.
+bool removeStaleTemporary(const std::string& path);
+
 }  // namespace cumulo
