@@ -255,6 +255,8 @@ int main(int argc, char** argv) {
     app::addRunCommands(*g.console);
     app::addMenuCommands(*g.console);
     app::addScreenshotCommand(*g.console);
+    app::addSoakCommands(*g.console);
+    app::addAudioCommands(*g.console);
     // Where a control is on the page, in CSS pixels from the canvas's top
     // left: what a test needs to touch it with real touch events.
     g.console->add("where", [&g](const app::Console::Args& a) {
