@@ -28,6 +28,7 @@
 #include "engine/random.h"
 #include "engine/resources.h"
 #include "game/menus/pausa.h"
+#include "game/replay/repeticion.h"
 #include "game/save/file_io.h"
 #include "platform/render/letterbox.h"
 #include "platform/render/scene_renderer.h"
@@ -45,6 +46,8 @@ namespace {
 struct WebGame {
     eng::Engine engine;
     plat::WebPlatform platform;
+    // What the engine sees: the page, with every frame's input passing the replay recorder.
+    cumulo::Plataforma grabadora{platform};
     std::unique_ptr<plat::SceneRenderer> scene;
     std::unique_ptr<plat::Mixer> mixer;
     std::unique_ptr<app::StateView> view;
@@ -213,7 +216,9 @@ int main(int argc, char** argv) {
         std::cerr << "cumulo: " << err << "\n";
         return 1;
     }
-    g.engine.setPlatform(&g.platform);
+    g.engine.setPlatform(&g.grabadora);
+    // The step the loop takes (1/60 through a float, as the window's).
+    cumulo::Repeticiones::setStep(static_cast<double>(static_cast<float>(kStep)));
     g.scene = std::make_unique<plat::SceneRenderer>(g.platform.window().renderer());
     if (!g.scene->init(&err)) {
         std::cerr << "cumulo: " << err << "\n";
@@ -237,7 +242,12 @@ int main(int argc, char** argv) {
     g.platform.language = language;
     g.platform.dataDirectory = plat::WebPlatform::kDataDir;
     app::startGame(g.engine, *opts, language, plat::WebPlatform::kDataDir);
-    g.platform.window().onFocusLost = [] { cumulo::PausarPorFoco(); };
+    // A replay being watched goes on: it is not the player's run.
+    g.platform.window().onFocusLost = [] {
+        if (cumulo::Repeticiones::reproduciendo()) return;
+        cumulo::Repeticiones::FocoPerdido();
+        cumulo::PausarPorFoco();
+    };
 
     g.view = std::make_unique<app::StateView>(g.engine);
     app::addCoreState(*g.view, g.engine);
@@ -257,6 +267,7 @@ int main(int argc, char** argv) {
     app::addScreenshotCommand(*g.console);
     app::addSoakCommands(*g.console);
     app::addAudioCommands(*g.console);
+    app::addReplayCommands(*g.console, *g.view);
     // Where a control is on the page, in CSS pixels from the canvas's top
     // left: what a test needs to touch it with real touch events.
     g.console->add("where", [&g](const app::Console::Args& a) {
