@@ -29,6 +29,7 @@
 #include "engine/resources.h"
 #include "game/menus/pausa.h"
 #include "game/replay/repeticion.h"
+#include "game/run/partida_actual.h"
 #include "game/save/file_io.h"
 #include "platform/render/letterbox.h"
 #include "platform/render/scene_renderer.h"
@@ -77,10 +78,15 @@ void draw(WebGame& g) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
     }
+    // No rasterising during a run: what it can show is made ahead, between runs.
+    bool playing = cumulo::PartidaActual::jugando;
+    g.scene->holdRasters(playing);
     g.scene->draw(g.engine);
     SDL_RenderPresent(r);
     g.drawn = true;
     ++g.frames;
+    if (g.frames == 1) g.scene->planPrewarm(g.engine);
+    if (!playing && g.scene->prewarmLeft() > 0) g.scene->prewarm(4.0);
 }
 
 void frame() {
