@@ -79,7 +79,9 @@ bool prepareDataDir(const std::string& dir, std::string& error) {
     return true;
 }
 
-// What both builds do before the first frame, in this order: the records'
+}  // namespace
+
+// What every build does before the first frame, in this order: the records'
 // folder, the run state, the launch hook (language), the advert network, the scene.
 void startGame(eng::Engine& engine, const Options& o, const std::string& language, const std::string& dataDir) {
     engine.clipLength = [](const std::string& id) {
@@ -97,8 +99,6 @@ void startGame(eng::Engine& engine, const Options& o, const std::string& languag
     plat::SimulatedAds::setMode(o.ads);
     cumulo::content::buildScene(engine.scene());
 }
-
-}  // namespace
 
 int runHeadless(const Options& o) {
     std::string assets = findAssets();
