@@ -540,6 +540,7 @@ bool SceneRenderer::prewarm(double budgetMs) {
     }
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const Uint64 t0 = SDL_GetPerformanceCounter();
+    writeHeldRasters();  // after the first frame: what it made is on disk before more is made
     bool hold = holdRasters_;
     holdRasters_ = false;
     while (planNext_ < plan_.size()) {
