@@ -119,15 +119,24 @@ void Engine::runControls() {
 }
 
 void Engine::runStarts() {
-    auto& bs = scene_->behaviours_;
+    // Only the behaviours not started yet, in creation order; those
+    // registered by a start hook wait for the next frame.
+    if (scene_->startSeen_ == scene_->startGen_) return;
+    scene_->startSeen_ = scene_->startGen_;  // a hook below that readies one: looked at next frame
+    auto& bs = scene_->unstarted_;
     std::size_t n = bs.size();
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = bs[i];
-        if (b->dead_ || b->started_ || !b->created_ || !b->enabledState_) continue;
-        if (!b->gameObject()->activeInHierarchy()) continue;
+        if (b->dead_ || b->started_) continue;
+        if (!b->created_ || !b->enabledState_ || !b->gameObject()->activeInHierarchy()) {
+            bs[kept++] = b;
+            continue;
+        }
         b->started_ = true;
         b->onStart();
     }
+    bs.erase(bs.begin() + static_cast<std::ptrdiff_t>(kept), bs.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 void Engine::runFrames() {

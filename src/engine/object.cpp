@@ -151,9 +151,11 @@ void GameObject::attach(std::unique_ptr<Component> c, std::uint32_t serial) {
     if (scene_->building() || !activeHier_ || !raw->isBehaviour()) return;
     auto* b = static_cast<Behaviour*>(raw);
     b->created_ = true;
+    scene_->mayStart();
     b->onCreated();
     if (activeHier_ && !b->enabledState_ && !b->dead_) {
         b->enabledState_ = true;
+        if (scene_) scene_->mayStart();
         b->onActivated();
     }
 }
@@ -197,6 +199,7 @@ void GameObject::refreshActivity(bool parentActive) {
     bool now = activeSelf_ && parentActive;
     if (now == activeHier_) return;
     activeHier_ = now;
+    if (now && scene_) scene_->mayStart();
     bool hooks = scene_ && !scene_->building();
     if (hooks && now) {
         for (std::size_t i = 0; i < components_.size(); ++i) {
@@ -206,10 +209,12 @@ void GameObject::refreshActivity(bool parentActive) {
             auto* b = static_cast<Behaviour*>(c);
             if (!b->created_) {
                 b->created_ = true;
+                scene_->mayStart();
                 b->onCreated();
             }
             if (activeHier_ && !b->enabledState_ && !b->dead_) {
                 b->enabledState_ = true;
+                if (scene_) scene_->mayStart();
                 b->onActivated();
             }
         }

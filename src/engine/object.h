@@ -208,7 +208,7 @@ public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
 
-    std::string name;
+    const std::string name;  // fixed at creation: lookups by name are served from an index
     Tag tag{this};
     bool hidden = false;  // skipped by every lookup (engine-internal objects)
     bool ui = false;      // screen-space interface: positions in 720x1280 reference pixels

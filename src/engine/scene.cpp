@@ -15,6 +15,7 @@ Scene::~Scene() {
     });
     roots_.clear();
     tagIndex_.clear();
+    nameIndex_.clear();
 }
 
 GameObject* Scene::create(std::string name, GameObject* parent) {
@@ -39,10 +40,12 @@ void Scene::initialHooks(GameObject& o) {
         if (!o.activeInHierarchy()) return;
         if (!b->created_) {
             b->created_ = true;
+            mayStart();
             b->onCreated();
         }
         if (o.activeInHierarchy() && !b->enabledState_ && !b->dead_) {
             b->enabledState_ = true;
+            mayStart();
             b->onActivated();
         }
     }
@@ -85,54 +88,11 @@ void Scene::forEach(const std::function<bool(GameObject&)>& fn) const {
     }
 }
 
-GameObject* Scene::findAnyByName(const std::string& name) const {
-    GameObject* found = nullptr;
-    forEach([&](GameObject& o) {
-        if (!o.hidden && o.name == name) {
-            found = &o;
-            return false;
-        }
-        return true;
-    });
-    return found;
-}
-
-namespace {
-// Walks active objects only: an inactive object hides its whole subtree.
-template <class F>
-void forEachActive(const std::vector<std::shared_ptr<GameObject>>& list, F&& fn, bool& stop) {
-    for (auto& o : list) {
-        if (stop) return;
-        if (!o->activeInHierarchy()) continue;
-        if (!fn(*o)) {
-            stop = true;
-            return;
-        }
-        forEachActive(o->children(), fn, stop);
-    }
-}
-}  // namespace
-
-GameObject* Scene::find(const std::string& name) const {
-    GameObject* found = nullptr;
-    bool stop = false;
-    forEachActive(
-        roots_,
-        [&](GameObject& o) {
-            if (!o.hidden && o.name == name) {
-                found = &o;
-                return false;
-            }
-            return true;
-        },
-        stop);
-    return found;
-}
-
 void Scene::treeChanged(const GameObject& subtree) {
-    if (tagIndex_.empty()) return;
+    if (tagIndex_.empty() && nameIndex_.empty()) return;
     for (TagList& l : tagIndex_)
         if (subtree.tag == l.tag) l.stale = true;
+    if (auto it = nameIndex_.find(subtree.name); it != nameIndex_.end()) it->second.stale = true;
     for (auto& ch : subtree.children()) treeChanged(*ch);
 }
 
@@ -159,6 +119,19 @@ const std::vector<GameObject*>& Scene::tagged(const std::string& tag) const {
     return list.objects;
 }
 
+const std::vector<GameObject*>& Scene::named(const std::string& name) const {
+    TagList& list = nameIndex_[name];
+    if (list.stale) {
+        list.stale = false;
+        list.objects.clear();
+        forEach([&](GameObject& o) {
+            if (o.name == name) list.objects.push_back(&o);
+            return true;
+        });
+    }
+    return list.objects;
+}
+
 namespace {
 // What the active walk reaches: the object and every ancestor active (an
 // inactive object hides its subtree), and not hidden.
@@ -169,6 +142,18 @@ bool reachable(const GameObject& o) {
     return true;
 }
 }  // namespace
+
+GameObject* Scene::findAnyByName(const std::string& name) const {
+    for (GameObject* o : named(name))
+        if (!o->hidden) return o;
+    return nullptr;
+}
+
+GameObject* Scene::find(const std::string& name) const {
+    for (GameObject* o : named(name))
+        if (reachable(*o)) return o;
+    return nullptr;
+}
 
 GameObject* Scene::findWithTag(const std::string& tag) const {
     for (GameObject* o : tagged(tag))
@@ -200,11 +185,13 @@ void Scene::registerComponent(Component* c) {
         b->scene_ = this;
         b->order_ = nextOrder_++;
         behaviours_.push_back(b);
-    } else if (auto* col = dynamic_cast<Collider*>(c)) {
+        unstarted_.push_back(b);
+        mayStart();
+    } else if (auto* col = componentAs<Collider>(c)) {  // final types: a type compare, no cast
         colliders_.push_back(col);
-    } else if (auto* a = dynamic_cast<Animator*>(c)) {
+    } else if (auto* a = componentAs<Animator>(c)) {
         animators_.push_back(a);
-    } else if (auto* s = dynamic_cast<AudioSource*>(c)) {
+    } else if (auto* s = componentAs<AudioSource>(c)) {
         audio_.push_back(s);
     } else if (auto* cam = dynamic_cast<Camera*>(c)) {
         cameras_.push_back(cam);
@@ -317,6 +304,7 @@ void Scene::compact() {
     for (Behaviour* b : behaviours_)
         if (b->dead_) engine_->forgetBehaviour(b);
     std::erase_if(behaviours_, [](Behaviour* b) { return b->dead_; });
+    std::erase_if(unstarted_, [](Behaviour* b) { return b->dead_; });
     std::erase_if(colliders_, [](Collider* c) { return c->dead_; });
     std::erase_if(animators_, [](Animator* a) { return a->dead_; });
     std::erase_if(audio_, [](AudioSource* a) { return a->dead_; });

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/object.h"
@@ -60,8 +61,9 @@ private:
     // with that tag enters, leaves or moves in the tree, or gets or loses it.
     void treeChanged(const GameObject& subtree);
     void tagChanged(const std::string& from, const std::string& to);
-    // Every object with the tag, in pre-order, active or not.
+    // Every object with the tag (or name), in pre-order, active or not.
     const std::vector<GameObject*>& tagged(const std::string& tag) const;
+    const std::vector<GameObject*>& named(const std::string& name) const;
     void registerComponent(Component* c);
     void queueDestroy(GameObject* o, float delay);
     void queueRemove(Component* c);
@@ -75,6 +77,12 @@ private:
     bool building_ = true;
     std::vector<std::shared_ptr<GameObject>> roots_;
     std::vector<Behaviour*> behaviours_;
+    std::vector<Behaviour*> unstarted_;  // a subsequence of behaviours_
+    // Bumped whenever a behaviour may have become ready to start (registered,
+    // created, enabled, its object activated); no bump since the last look at
+    // unstarted_ means none of them can start now.
+    void mayStart() { ++startGen_; }
+    std::uint64_t startGen_ = 1, startSeen_ = 0;
     std::vector<Collider*> colliders_;
     std::vector<Animator*> animators_;
     std::vector<AudioSource*> audio_;
@@ -94,6 +102,7 @@ private:
         std::vector<GameObject*> objects;
     };
     mutable std::vector<TagList> tagIndex_;  // only the tags looked up, a handful
+    mutable std::unordered_map<std::string, TagList> nameIndex_;  // only the names looked up
 };
 
 }  // namespace eng

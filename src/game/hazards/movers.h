@@ -10,7 +10,7 @@
 namespace cumulo {
 
 // Flies across the play area; once hit it tumbles and drifts away slower.
-class Bird : public eng::Cloneable<Bird, eng::Behaviour> {
+class Bird final : public eng::Cloneable<Bird, eng::Behaviour> {
   public:
     float velocidad = 0.5f;  // per frame, not per second
     bool Left = true;

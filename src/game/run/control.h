@@ -6,7 +6,7 @@ namespace cumulo {
 
 // Steering of the character: a sideways drag steps between three columns;
 // the character eases toward its column and climbs at the run's speed.
-class Control : public eng::Cloneable<Control, eng::Behaviour> {
+class Control final : public eng::Cloneable<Control, eng::Behaviour> {
 public:
     static constexpr float kLeftX = -1.9f;
     static constexpr float kCenterX = 0.0f;
