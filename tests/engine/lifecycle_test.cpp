@@ -56,6 +56,51 @@ TEST_F(LifecycleTest, ObjectInactiveAtBeginIsCreatedWhenFirstActivated) {
     EXPECT_THAT(take(), ElementsAre("A.start", "A.frame"));
 }
 
+// Start hooks are looked for only after something may have readied one; each
+// way of readying one, after idle frames, still starts it on the next step.
+TEST_F(LifecycleTest, StartsAfterIdleFramesWhicheverWayTheBehaviourIsReadied) {
+    eng::GameObject* parent = scene().create("P");
+    eng::GameObject* child = scene().create("C", parent);
+    record(child, "C");
+    parent->setActive(false);
+    eng::GameObject* a = scene().create("A");
+    Recorder* ra = record(a, "A");
+    scene().begin();
+    step(3);
+    take();
+
+    parent->setActive(true);  // readied by a parent's activation
+    step(2);
+    EXPECT_THAT(take(), ElementsAre("C.created", "C.activated", "C.start", "C.frame", "A.frame", "C.frame",
+                                    "A.frame"));
+    parent->setActive(false);
+    take();
+
+    // Readied from inside a frame hook, by a behaviour added to a live object.
+    bool added = false;
+    ra->actions["frame"] = [&](Recorder&) {
+        if (!added) record(a, "B");
+        added = true;
+    };
+    step(2);
+    EXPECT_THAT(take(), ElementsAre("A.frame", "B.created", "B.activated", "B.start", "A.frame", "B.frame"));
+
+    // Activated and deactivated between steps: no start; activated later: a start.
+    eng::GameObject* d = scene().create("D");
+    d->setActive(false);
+    record(d, "D");
+    step();
+    take();
+    d->setActive(true);
+    d->setActive(false);
+    step(2);
+    EXPECT_THAT(take(), ElementsAre("D.created", "D.activated", "D.deactivated", "A.frame", "B.frame", "A.frame",
+                                    "B.frame"));
+    d->setActive(true);
+    step();
+    EXPECT_THAT(take(), ElementsAre("D.activated", "D.start", "A.frame", "B.frame", "D.frame"));
+}
+
 TEST_F(LifecycleTest, TemplateCopyRunsCreatedInsideInstantiateAndStartsNextStep) {
     step();  // the scene is live
     eng::Template t("Coin");
