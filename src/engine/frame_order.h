@@ -1,6 +1,7 @@
 #pragma once
 // The order of one engine frame. Everything the game relies on about "when"
-// follows from this list; Engine::step implements it and the engine tests pin it.
+// follows from this list; Engine::step implements it, and
+// tests/engine/frame_order_test.cpp runs one frame through every phase to pin it.
 //
 //  1. Time: real frame time is added to real time; scaled frame time
 //     (real x time scale) to game time.
