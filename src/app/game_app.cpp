@@ -11,19 +11,12 @@
 #include "app/ads_state.h"
 #include "app/commands.h"
 #include "app/console.h"
+#include "app/session.h"
 #include "app/state.h"
 #include "content/audio/synth.h"
-#include "content/scene.h"
 #include "engine/datetime.h"
 #include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/random.h"
-#include "engine/resources.h"
-#include "game/i18n/config.h"
 #include "game/menus/pausa.h"
-#include "game/run/partida_actual.h"
-#include "game/save/save_load.h"
-#include "platform/ads/simulated_ads.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/render/fonts.h"
 #include "platform/sdl/mixer.h"
@@ -73,20 +66,6 @@ bool prepareDataDir(const std::string& dir, std::string& error) {
     return true;
 }
 
-// What both builds do before the first frame, in this order: the records'
-// folder, the run state, the launch hook (language), the advert network, the scene.
-void startGame(eng::Engine& engine, const Options& o, const std::string& language, const std::string& dataDir) {
-    engine.clipLength = [](const std::string& id) {
-        return cumulo::synth::hasClip(id) ? cumulo::synth::clipDuration(id) : 0.0;
-    };
-    cumulo::SaveLoad::setDataDir(dataDir);
-    cumulo::PartidaActual::RestoreInitial();
-    cumulo::DeviceLanguage::set(language);
-    cumulo::Config::Load();
-    plat::SimulatedAds::setMode(o.ads);
-    cumulo::content::buildScene(engine.scene());
-}
-
 }  // namespace
 
 int runHeadless(const Options& o) {
@@ -95,9 +74,6 @@ int runHeadless(const Options& o) {
         std::cerr << "cumulo: cannot find the game's assets folder\n";
         return 1;
     }
-    eng::Resources::setRoots({assets});
-    eng::Random::seed(o.seed);
-
     TempDir temp;
     std::string dataDir = o.dataDir.empty() ? temp.path : o.dataDir;
     std::string err;
@@ -127,6 +103,12 @@ int runHeadless(const Options& o) {
     engine.screenHeight = 960;
     double dt = 1.0 / o.fps;
 
+    SessionSetup setup;
+    setup.assets = assets;
+    setup.dataDir = dataDir;
+    setup.language = platform.language;
+    setup.ads = o.ads;
+    setup.seed = o.seed;
     if (!o.now.empty()) {
         auto start = eng::DateTime::parseLocal(o.now);
         if (!start) {
@@ -139,11 +121,11 @@ int runHeadless(const Options& o) {
             return 2;
         }
         std::int64_t startUnix = *startTicks;
-        eng::DateTime::setNowProvider([startUnix, &engine] {
+        setup.clock = [startUnix, &engine] {
             return startUnix + static_cast<std::int64_t>(engine.time().realtime * 1e7);
-        });
+        };
     }
-    startGame(engine, o, platform.language, dataDir);
+    startSession(engine, setup);
 
     StateView view(engine);
     addCoreState(view, engine);
@@ -162,7 +144,7 @@ int runHeadless(const Options& o) {
     addMenuCommands(console);
     addScreenshotCommand(console);
     int rc = console.run(*in, o.script == "-");
-    eng::DateTime::setNowProvider({});
+    resetProcessState();  // nothing of this session (the clock holds the engine) outlives it
     return rc;
 }
 
@@ -172,15 +154,11 @@ int runWindowed(const Options& o) {
         std::cerr << "cumulo: cannot find the game's assets folder\n";
         return 1;
     }
-    eng::Resources::setRoots({assets});
     std::string err;
     if (plat::findFontFile(false, &err).empty() || plat::findFontFile(true, &err).empty()) {
         std::cerr << "cumulo: " << err << "\n";
         return 1;
     }
-    eng::Random::seed(o.seedGiven ? o.seed : static_cast<std::uint64_t>(std::time(nullptr)));
-    eng::Log::setEcho([](const std::string& l) { std::cerr << l << '\n'; });
-
     eng::Engine engine;
     plat::SdlPlatform platform;
     plat::WindowOptions wo;
@@ -203,7 +181,14 @@ int runWindowed(const Options& o) {
         std::cerr << (err.empty() ? "cumulo: no private data directory" : err) << "\n";
         return 1;
     }
-    startGame(engine, o, o.lang.empty() ? platform.deviceLanguage() : o.lang, dataDir);
+    SessionSetup setup;
+    setup.assets = assets;
+    setup.dataDir = dataDir;
+    setup.language = o.lang.empty() ? platform.deviceLanguage() : o.lang;
+    setup.ads = o.ads;
+    setup.seed = o.seedGiven ? o.seed : static_cast<std::uint64_t>(std::time(nullptr));
+    setup.logEcho = [](const std::string& l) { std::cerr << l << '\n'; };
+    startSession(engine, setup);
     // Losing focus during a run pauses it as the pause button would.
     platform.onFocusLost = [] { cumulo::PausarPorFoco(); };
     return plat::runWindow(engine, platform, &mixer);

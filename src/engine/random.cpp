@@ -6,7 +6,7 @@
 namespace eng {
 namespace {
 std::mt19937_64& gen() {
-    static std::mt19937_64 g(20261223);
+    static std::mt19937_64 g(Random::kDefaultSeed);
     return g;
 }
 }  // namespace

@@ -7,6 +7,7 @@ namespace eng {
 // real ranges include both ends.
 class Random {
 public:
+    static constexpr std::uint64_t kDefaultSeed = 20261223;  // a fresh process's seed
     static void seed(std::uint64_t s);
     static int range(int minInclusive, int maxExclusive);
     static float range(float minInclusive, float maxInclusive);

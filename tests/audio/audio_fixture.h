@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/session.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "game/run/partida_actual.h"
@@ -24,19 +25,11 @@ protected:
         char tmpl[] = "/tmp/cumulo-audio-XXXXXX";
         ASSERT_NE(::mkdtemp(tmpl), nullptr);
         dir_ = tmpl;
+        app::resetProcessState();
         cumulo::SaveLoad::setDataDir(dir_);
-        cumulo::SaveLoad::ResetRecords();
-        cumulo::PartidaActual::RestoreInitial();
-        cumulo::ConfigEstatic::ismusica = true;
-        cumulo::ConfigEstatic::isSonido = true;
-        eng::Log::clear();
     }
     void TearDown() override {
-        cumulo::SaveLoad::ResetRecords();
-        cumulo::SaveLoad::setDataDir("");
-        cumulo::PartidaActual::RestoreInitial();
-        cumulo::ConfigEstatic::ismusica = true;
-        cumulo::ConfigEstatic::isSonido = true;
+        app::resetProcessState();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/session.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "game/i18n/config.h"
@@ -49,22 +50,11 @@ private:
 class I18nTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedRoots_ = eng::Resources::roots();
+        app::resetProcessState();
         eng::Resources::setRoots({CUMULO_TEST_ASSETS});
-        cumulo::Config::RestoreInitial();
-        cumulo::DeviceLanguage::set("en");
-        eng::Log::clear();
     }
-    void TearDown() override {
-        eng::Resources::setRoots(savedRoots_);
-        cumulo::Config::RestoreInitial();
-        cumulo::DeviceLanguage::set("en");
-        eng::Log::clear();
-    }
+    void TearDown() override { app::resetProcessState(); }
     void useRoot(const TempRoot& r) { eng::Resources::setRoots({r.path()}); }
-
-private:
-    std::vector<std::string> savedRoots_;
 };
 
 }  // namespace cumulo_test

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/session.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -46,10 +47,8 @@ protected:
         char tmpl[] = "/tmp/cumulo-powers-XXXXXX";
         ASSERT_NE(::mkdtemp(tmpl), nullptr);
         dir_ = tmpl;
-        cumulo::PartidaActual::RestoreInitial();
-        cumulo::SaveLoad::ResetRecords();
+        app::resetProcessState();
         cumulo::SaveLoad::setDataDir(dir_);
-        eng::Log::clear();
         eng::Random::seed(7);
         engine.setPlatform(&platform);
 
@@ -65,11 +64,9 @@ protected:
     }
 
     void TearDown() override {
-        cumulo::SaveLoad::ResetRecords();
-        cumulo::SaveLoad::setDataDir("");
+        app::resetProcessState();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
-        cumulo::PartidaActual::RestoreInitial();
     }
 
     eng::Scene& scene() { return engine.scene(); }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/session.h"
 #include "engine/ads.h"
 #include "engine/datetime.h"
 #include "engine/engine.h"
@@ -42,26 +43,13 @@ protected:
     }
 
     void SetUp() override {
+        app::resetProcessState();
         setNow(2026, 3, 10, 12, 0);
         eng::DateTime::setNowProvider([this] { return nowUnix; });
-        cumulo::PartidaActual::RestoreInitial();
-        cumulo::SaveLoad::ResetRecords();
         cumulo::SaveLoad::setDataDir(dir_.string());
-        cumulo::ConfigEstatic::isSonido = true;
-        cumulo::ConfigEstatic::ismusica = true;
-        cumulo::ADSInterstitial::Reset();
-        cumulo::AdsAndroidBonifi::Reset();
         ASSERT_TRUE(plat::SimulatedAds::setMode("fill"));
-        ads().reset();
-        eng::Log::clear();
     }
-    void TearDown() override {
-        cumulo::ADSInterstitial::Reset();
-        cumulo::AdsAndroidBonifi::Reset();
-        ads().reset();
-        eng::setAdService(nullptr);
-        eng::DateTime::setNowProvider({});
-    }
+    void TearDown() override { app::resetProcessState(); }
 
     static plat::SimulatedAds& ads() { return plat::SimulatedAds::instance(); }
     // Real time passing for the advert network only (no engine frame).

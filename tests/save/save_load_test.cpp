@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/session.h"
 #include "engine/log.h"
 #include "game/save/codec.h"
 #include "game/save/save_load.h"
@@ -24,18 +25,14 @@ protected:
         char tmpl[] = "/tmp/cumulo-save-XXXXXX";
         ASSERT_NE(::mkdtemp(tmpl), nullptr);
         dir_ = tmpl;
+        app::resetProcessState();
         SaveLoad::setDataDir(dir_);
-        SaveLoad::ResetRecords();
-        eng::Log::clear();
     }
     void TearDown() override {
-        SaveLoad::ResetRecords();
-        SaveLoad::setDataDir("");
-        eng::DateTime::setNowProvider({});
+        app::resetProcessState();
         std::error_code ec;
         fs::permissions(dir_, fs::perms::owner_all, ec);
         fs::remove_all(dir_, ec);
-        eng::Log::clear();
     }
 
     std::string path(std::string_view file) const { return dir_ + std::string(file); }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/session.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "game/run/partida_actual.h"
@@ -46,17 +47,10 @@ protected:
     SceneFixture() { engine.setPlatform(&platform); }
 
     void SetUp() override {
-        cumulo::PartidaActual::RestoreInitial();
-        cumulo::SaveLoad::ResetRecords();
+        app::resetProcessState();
         cumulo::SaveLoad::setDataDir(data.path());
-        cumulo::ConfigEstatic::isSonido = true;
-        eng::Log::clear();
     }
-    void TearDown() override {
-        cumulo::SaveLoad::ResetRecords();
-        cumulo::SaveLoad::setDataDir("");
-        cumulo::PartidaActual::RestoreInitial();
-    }
+    void TearDown() override { app::resetProcessState(); }
 
     eng::Scene& scene() { return engine.scene(); }
     eng::GameObject* make(const std::string& name, eng::GameObject* parent = nullptr) {
