@@ -144,7 +144,7 @@ TextLayout layoutText(const std::string& text, float boxW, float boxH, int start
             std::string line;
             int lineW = 0;
             for (const auto& w : words) {
-                std::string candidate = line.empty() ? w : line + " " + w;
+                std::string candidate = line.empty() ? w : std::string(line).append(" ").append(w);
                 int cw = width(px, candidate);
                 if (line.empty() || boxW <= 0 || static_cast<float>(cw) <= boxW) {
                     line = std::move(candidate);

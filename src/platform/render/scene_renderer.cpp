@@ -110,7 +110,7 @@ bool isOpaque(SDL_Surface* s) {
     if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
     const Uint32 a = s->format->Amask;
     for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
         for (int x = 0; x < s->w; ++x)
             if ((row[x] & a) != a) return false;
     }
