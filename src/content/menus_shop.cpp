@@ -89,9 +89,22 @@ eng::GameObject* feedback(const Maker& m, eng::GameObject* parent, const std::st
     return t;
 }
 
-eng::GameObject* shopItem(const Maker& m, eng::GameObject* parent, const std::string& name, Vec2 c,
-                          const std::string& icon, int cantidad, int precio, bool vida, bool poder,
-                          eng::GameObject* sinMonedas, eng::GameObject* mas) {
+// One offer of a shop: what it sells, how many, for how many coins.
+struct Offer {
+    const char* name;
+    Vec2 at;
+    enum class Sells { Corazones, Poderes } sells;
+    int cantidad;
+    int precio;
+};
+
+eng::GameObject* shopItem(const Maker& m, eng::GameObject* parent, const Offer& o, eng::GameObject* sinMonedas) {
+    const std::string name = o.name;
+    const Vec2 c = o.at;
+    const bool vida = o.sells == Offer::Sells::Corazones, poder = !vida;
+    const std::string icon = vida ? "icon_heart" : "icon_power";
+    const int cantidad = o.cantidad, precio = o.precio;
+    eng::GameObject* mas = nullptr;
     using namespace item;
     eng::GameObject* b = button(m, parent, name, c, kSize, "panel_small");
     image(m, b, name + "Icono", {c.x, c.y + kIconDy}, kIcon, icon);
@@ -147,18 +160,22 @@ eng::GameObject* buildTienda(SceneParts& parts, eng::GameObject* sinMonedas) {
     eng::GameObject* mas = nullptr;
     // Built after the items so the toast is drawn over them.
     eng::GameObject* items[6];
-    items[0] = shopItem(m, p, "ItemCorazon", {kCol[0], kHeartsY}, "icon_heart", 1, precios::kCorazon1, true, false,
-                        sinMonedas, nullptr);
-    items[1] = shopItem(m, p, "ItemCorazones5", {kCol[1], kHeartsY}, "icon_heart", 5, precios::kCorazon5, true, false,
-                        sinMonedas, nullptr);
-    items[2] = shopItem(m, p, "ItemCorazones12", {kCol[2], kHeartsY}, "icon_heart", 12, precios::kCorazon12, true,
-                        false, sinMonedas, nullptr);
-    items[3] = shopItem(m, p, "ItemPoder", {kCol[0], kPowersY}, "icon_power", 1, precios::kPoder1, false, true,
-                        sinMonedas, nullptr);
-    items[4] = shopItem(m, p, "ItemPoderes5", {kCol[1], kPowersY}, "icon_power", 5, precios::kPoder5, false, true,
-                        sinMonedas, nullptr);
-    items[5] = shopItem(m, p, "ItemPoderes12", {kCol[2], kPowersY}, "icon_power", 12, precios::kPoder12, false, true,
-                        sinMonedas, nullptr);
+    using Sells = Offer::Sells;
+    const Offer offers[6] = {
+        {.name = "ItemCorazon", .at = {kCol[0], kHeartsY}, .sells = Sells::Corazones, .cantidad = 1,
+         .precio = precios::kCorazon1},
+        {.name = "ItemCorazones5", .at = {kCol[1], kHeartsY}, .sells = Sells::Corazones, .cantidad = 5,
+         .precio = precios::kCorazon5},
+        {.name = "ItemCorazones12", .at = {kCol[2], kHeartsY}, .sells = Sells::Corazones, .cantidad = 12,
+         .precio = precios::kCorazon12},
+        {.name = "ItemPoder", .at = {kCol[0], kPowersY}, .sells = Sells::Poderes, .cantidad = 1,
+         .precio = precios::kPoder1},
+        {.name = "ItemPoderes5", .at = {kCol[1], kPowersY}, .sells = Sells::Poderes, .cantidad = 5,
+         .precio = precios::kPoder5},
+        {.name = "ItemPoderes12", .at = {kCol[2], kPowersY}, .sells = Sells::Poderes, .cantidad = 12,
+         .precio = precios::kPoder12},
+    };
+    for (int i = 0; i < 6; ++i) items[i] = shopItem(m, p, offers[i], sinMonedas);
     mas = feedback(m, p, "PanelMas", kFeedback);
     for (eng::GameObject* i : items) i->get<ItemByMonedas>()->panelMas = mas;
     p->setActive(false);
@@ -169,10 +186,15 @@ void addHeartItems(SceneParts& parts, eng::GameObject* sinMonedas) {
     eng::GameObject* p = parts.panelComprarCorazones;
     if (!p) return;
     const Maker& m = parts.make;
-    eng::GameObject* a = shopItem(m, p, "ItemCorazonCompra1", {compra::kCol[0], compra::kY}, "icon_heart", 1,
-                                  precios::kCorazon1, true, false, sinMonedas, nullptr);
-    eng::GameObject* b = shopItem(m, p, "ItemCorazonCompra5", {compra::kCol[1], compra::kY}, "icon_heart", 5,
-                                  precios::kCorazon5, true, false, sinMonedas, nullptr);
+    using Sells = Offer::Sells;
+    eng::GameObject* a = shopItem(m, p,
+                                  {.name = "ItemCorazonCompra1", .at = {compra::kCol[0], compra::kY},
+                                   .sells = Sells::Corazones, .cantidad = 1, .precio = precios::kCorazon1},
+                                  sinMonedas);
+    eng::GameObject* b = shopItem(m, p,
+                                  {.name = "ItemCorazonCompra5", .at = {compra::kCol[1], compra::kY},
+                                   .sells = Sells::Corazones, .cantidad = 5, .precio = precios::kCorazon5},
+                                  sinMonedas);
     eng::GameObject* mas = feedback(m, p, "PanelMasCorazones", compra::kFeedback);
     a->get<ItemByMonedas>()->panelMas = mas;
     b->get<ItemByMonedas>()->panelMas = mas;
