@@ -23,7 +23,7 @@ using eng::Vec2;
 namespace precios {
 constexpr int kCorazon1 = 150, kCorazon5 = 600, kCorazon12 = 1200;
 constexpr int kPoder1 = 200, kPoder5 = 800, kPoder12 = 1600;
-constexpr int kDesbloqueo = 12000;
+// The unlock keeps DesbloquearPlayer's own price.
 }  // namespace precios
 
 namespace tienda {
@@ -240,12 +240,11 @@ eng::GameObject* buildPersonajes(SceneParts& parts, eng::GameObject* sinMonedas)
     bloqueo->setPosition({kChoice.x, kChoice.y, 0});
     image(m, bloqueo, "CandadoPlayer2", kLock, kLockSize, "icon_lock");
     eng::GameObject* desbloquear = button(m, bloqueo, "BotonDesbloquear", kChoice, kUnlockSize, "button_orange",
-                                          std::to_string(precios::kDesbloqueo), "icon_lock");
+                                          std::to_string(DesbloquearPlayer::kPrecioInicial), "icon_lock");
     image(m, desbloquear, "BotonDesbloquearMoneda", {kChoice.x + 150, kChoice.y}, {52, 52}, "icon_coin");
     desbloquear->addWith<DesbloquearPlayer>([&](DesbloquearPlayer& d) {
         d.bUnlock = bloqueo;
         d.panelSinMonedas = sinMonedas;
-        d.precio = precios::kDesbloqueo;
     });
 
     for (int i = 0; i < 2; ++i) {
