@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/session.h"
+#include "support/temp_dir.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -44,9 +45,6 @@ protected:
     };
 
     void SetUp() override {
-        char tmpl[] = "/tmp/cumulo-powers-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
         app::resetProcessState();
         cumulo::SaveLoad::setDataDir(dir_);
         eng::Random::seed(7);
@@ -65,8 +63,6 @@ protected:
 
     void TearDown() override {
         app::resetProcessState();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     eng::Scene& scene() { return engine.scene(); }
@@ -128,7 +124,8 @@ protected:
 
     eng::Engine engine;
     TouchPlatform platform;
-    std::string dir_;
+    TempDataDir data_;
+    std::string dir_ = data_.path();
     eng::FollowCamera* cam = nullptr;
     eng::GameObject* panel = nullptr;
     eng::GameObject* efect = nullptr;

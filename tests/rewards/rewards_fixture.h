@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/temp_dir.h"
 #include "app/session.h"
 #include "engine/ads.h"
 #include "engine/datetime.h"
@@ -30,17 +31,7 @@ inline std::int64_t unixAt(int y, int mo, int d, int h, int mi, int s = 0) {
 
 class RewardsTest : public ::testing::Test {
 protected:
-    RewardsTest() {
-        static int serial = 0;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("cumulo_rewards_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
-        std::filesystem::create_directories(dir_);
-        engine.setPlatform(&platform);
-    }
-    ~RewardsTest() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
+    RewardsTest() { engine.setPlatform(&platform); }
 
     void SetUp() override {
         app::resetProcessState();
@@ -80,7 +71,8 @@ protected:
     std::int64_t nowUnix = 0;
 
 private:
-    std::filesystem::path dir_;
+    cumulo_test::TempDataDir data_;
+    std::filesystem::path dir_ = data_.fsPath();
 };
 
 }  // namespace rewards_test

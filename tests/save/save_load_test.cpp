@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "app/session.h"
+#include "support/temp_dir.h"
 #include "engine/log.h"
 #include "game/save/codec.h"
 #include "game/save/save_load.h"
@@ -22,17 +23,11 @@ namespace {
 class SaveLoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/cumulo-save-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
         app::resetProcessState();
         SaveLoad::setDataDir(dir_);
     }
     void TearDown() override {
         app::resetProcessState();
-        std::error_code ec;
-        fs::permissions(dir_, fs::perms::owner_all, ec);
-        fs::remove_all(dir_, ec);
     }
 
     std::string path(std::string_view file) const { return dir_ + std::string(file); }
@@ -51,7 +46,8 @@ protected:
         return names;
     }
 
-    std::string dir_;
+    cumulo_test::TempDataDir data_;
+    std::string dir_ = data_.path();
 };
 
 const Datos kOddDatos{4321, 98765, 0, -3, 2, true, true};
