@@ -262,6 +262,15 @@ void Console::addBuiltins() {
         if (!err.empty()) throw ScriptError{2, err};
         frames(2);
     });
+    add("tap-at", [this](const Args& a) {
+        need(a, 2, "tap-at X Y");
+        // A point of the 540x960 view, whatever lies there: a control or the play field.
+        double x = number(a[0]), y = number(a[1]);
+        if (x < 0 || x > 540 || y < 0 || y > 960) throw ScriptError{2, "tap-at needs a point inside 540x960"};
+        queueClick({static_cast<float>(x * engine_.screenWidth / 540),
+                    static_cast<float>(y * engine_.screenHeight / 960)});
+        frames(2);
+    });
     add("doubletap", [this](const Args& a) {
         need(a, 0, "doubletap");
         eng::Vec2 px{engine_.screenWidth / 2.0f, engine_.screenHeight * 0.6f};

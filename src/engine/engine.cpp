@@ -85,6 +85,7 @@ void Engine::step(double realDt) {
     runAudio();
     runContacts();
     scene_->processDestroys();
+    runLateFrames();
     g_current = prev ? prev : this;
 }
 
@@ -144,6 +145,17 @@ void Engine::runFrames() {
         if (b->dead_ || !b->started_ || !b->enabledState_) continue;
         if (!b->gameObject()->activeInHierarchy()) continue;
         b->onFrame();
+    }
+}
+
+void Engine::runLateFrames() {
+    auto& bs = scene_->behaviours_;
+    std::size_t n = bs.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = bs[i];
+        if (b->dead_ || !b->started_ || !b->enabledState_) continue;
+        if (!b->gameObject()->activeInHierarchy()) continue;
+        b->onLateFrame();
     }
 }
 

@@ -91,6 +91,7 @@ private:
     friend class Scene;
     void runStarts();
     void runFrames();
+    void runLateFrames();
     void runInvocations();
     void runRoutines();
     void runAnimators();

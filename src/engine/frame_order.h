@@ -21,4 +21,7 @@
 // 10. Destruction: timed destroys that are due, then every object destroyed
 //     during the frame (children first get deactivated/destroyed hooks); their
 //     handles read null from here on. Behaviours removed from their object go too.
-// 11. Draw (the platform, after Engine::step returns).
+// 11. Late steps: onLateFrame of every active, started behaviour in creation
+//     order, once everything else of the frame has happened; what shows the
+//     frame's values (the run's counter labels) reads them here.
+// 12. Draw (the platform, after Engine::step returns).

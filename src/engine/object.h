@@ -121,6 +121,7 @@ public:
     virtual void onActivated() {}    // each time it becomes active
     virtual void onStart() {}        // once, before the first onFrame
     virtual void onFrame() {}        // every frame while active
+    virtual void onLateFrame() {}    // every frame while active, after all else of the frame
     virtual void onDeactivated() {}  // each time it stops being active
     virtual void onDestroyed() {}    // when destroyed (after onDeactivated)
     virtual void onContact(GameObject& /*other*/) {}

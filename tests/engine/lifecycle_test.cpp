@@ -272,3 +272,47 @@ TEST_F(LifecycleTest, RemovingComponentInDestroyHookIsSafe) {
 
 }  // namespace
 }  // namespace cumulo_test
+
+namespace cumulo_test {
+namespace {
+
+// Logs its late step next to a Recorder's hooks.
+class LateRecorder : public eng::Cloneable<LateRecorder, eng::Behaviour> {
+public:
+    Log* log = nullptr;
+    std::string label;
+    void onLateFrame() override { log->push_back(label + ".late"); }
+};
+
+TEST_F(LifecycleTest, LateStepsComeAfterEverythingElseOfTheFrame) {
+    auto late = [&](eng::GameObject* o, const std::string& label) {
+        o->addWith<LateRecorder>([&](LateRecorder& r) {
+            r.log = &log;
+            r.label = label;
+        });
+    };
+    eng::GameObject* a = scene().create("A");
+    record(a, "A");
+    late(a, "A");
+    eng::GameObject* gone = scene().create("Gone");
+    record(gone, "Gone");
+    eng::GameObject* off = scene().create("Off");
+    late(off, "Off");
+    off->setActive(false);
+    scene().begin();
+    step();
+    (void)take();
+    gone->destroy();
+    step();
+    EXPECT_THAT(take(), ElementsAre("A.frame", "Gone.frame", "Gone.deactivated", "Gone.destroyed", "A.late"));
+    // A copy made in this frame's steps has not started: no late step yet.
+    a->get<Recorder>()->actions["frame"] = [&](Recorder&) {
+        eng::GameObject* b = scene().create("B");
+        late(b, "B");
+    };
+    step();
+    EXPECT_THAT(take(), ElementsAre("A.frame", "A.late"));
+}
+
+}  // namespace
+}  // namespace cumulo_test

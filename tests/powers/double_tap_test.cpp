@@ -25,11 +25,12 @@ protected:
     ActivarPoder* activar = nullptr;
 };
 
-// Gap in frames (1/60 s) between the end of the first tap and the end of the second.
+// Gap in frames between the end of the first tap and the end of the second.
 struct GapCase {
     const char* name;
     int gapFrames;
     bool fires;
+    int fps = 60;
 };
 // Printed by what it is, so test names and failures carry no raw bytes.
 void PrintTo(const GapCase& c, std::ostream* os) { *os << c.name; }
@@ -38,6 +39,7 @@ class DoubleTapGap : public DoubleTapTest, public ::testing::WithParamInterface<
 
 TEST_P(DoubleTapGap, FiresOnlyWhenTheSecondTapEndsBeforeTheReset) {
     const GapCase& c = GetParam();
+    frameDt = 1.0 / c.fps;
     queueTap();
     queueIdle(c.gapFrames - 2);  // the second tap's Began frame is part of the gap
     queueTap();
@@ -49,9 +51,73 @@ TEST_P(DoubleTapGap, FiresOnlyWhenTheSecondTapEndsBeforeTheReset) {
 
 INSTANTIATE_TEST_SUITE_P(Gaps, DoubleTapGap,
                          ::testing::Values(GapCase{"back_to_back", 2, true}, GapCase{"quarter_second", 15, true},
-                                           GapCase{"just_under", 17, true}, GapCase{"over_reset", 20, false},
-                                           GapCase{"a_second", 60, false}),
+                                           GapCase{"just_under", 17, true}, GapCase{"exactly_the_reset", 18, false},
+                                           GapCase{"over_reset", 20, false}, GapCase{"a_second", 60, false},
+                                           GapCase{"just_under_at_30", 8, true, 30},
+                                           GapCase{"exactly_the_reset_at_30", 9, false, 30}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Taps that land on an interface control belong to the control; taps while
+// the character is down belong to the death menu. Neither counts.
+struct OwnerCase {
+    const char* name;
+    bool firstOnControl;
+    bool secondOnControl;
+    bool conVida;
+    bool fires;
+};
+
+class DoubleTapOwner : public DoubleTapTest, public ::testing::WithParamInterface<OwnerCase> {};
+
+TEST_P(DoubleTapOwner, OnlyPlayFieldTapsOfALiveCharacterCount) {
+    const OwnerCase& c = GetParam();
+    // A control under the tap point, shown only for the taps that hit it.
+    eng::GameObject* boton = scene().create("Boton");
+    boton->ui = true;
+    boton->setPosition({360, 768, 0});
+    boton->add<eng::Control>()->size = {200, 100};
+    PartidaActual::conVida = c.conVida;
+    boton->setActive(c.firstOnControl);
+    queueTap();
+    playQueued();
+    boton->setActive(c.secondOnControl);
+    queueIdle(3);
+    queueTap();
+    playQueued();
+    EXPECT_EQ(panel->activeSelf(), c.fires);
+    EXPECT_EQ(rocket.obj->activeSelf(), c.fires);
+    EXPECT_EQ(SaveLoad::datos->poder, c.fires ? 4 : 5);
+    int counted = c.conVida ? !c.firstOnControl + !c.secondOnControl : 0;
+    EXPECT_EQ(activar->tapCountActual(), c.fires ? 0 : counted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DoubleTapOwner,
+                         ::testing::Values(OwnerCase{"play_field", false, false, true, true},
+                                           OwnerCase{"two_on_a_control", true, true, true, false},
+                                           OwnerCase{"control_then_field", true, false, true, false},
+                                           OwnerCase{"field_then_control", false, true, true, false},
+                                           OwnerCase{"character_down", false, false, false, false},
+                                           OwnerCase{"controls_while_down", true, true, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DoubleTapTest, AControlTapStartsNoResetOfItsOwn) {
+    // control tap, field taps 0.2 s and 0.35 s later: a reset from the
+    // control's tap (due at 0.3 s) would fall between the two field taps.
+    eng::GameObject* boton = scene().create("Boton");
+    boton->ui = true;
+    boton->setPosition({360, 768, 0});
+    boton->add<eng::Control>()->size = {200, 100};
+    queueTap();
+    playQueued();
+    boton->setActive(false);
+    queueIdle(10);
+    queueTap();
+    queueIdle(7);
+    queueTap();
+    playQueued();
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(SaveLoad::datos->poder, 4);
+}
 
 TEST_F(DoubleTapTest, ASingleTapCountsOneAndTheResetClearsIt) {
     queueTap();

@@ -85,13 +85,14 @@ protected:
     }
 
     void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine.step(kDt);
+        for (int i = 0; i < frames; ++i) engine.step(frameDt);
     }
     // Runs frames until `seconds` of game time have passed.
     void run(double seconds) {
         double until = engine.time().time + seconds - 1e-9;
-        while (engine.time().time < until) engine.step(kDt);
+        while (engine.time().time < until) engine.step(frameDt);
     }
+    double frameDt = kDt;  // real seconds per frame
 
     // A touch of the first finger, one list per frame.
     void queueTouch(eng::TouchPhase ph) { platform.frames.push_back({{0, ph, {270, 576}}}); }

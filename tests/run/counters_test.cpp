@@ -131,6 +131,20 @@ TEST_F(HudTest, ShowsTheValueTheMomentItsPanelOpens) {
     EXPECT_EQ(best->text, "00900M");
 }
 
+// Labels made before the world's distance counter (the run's labels sit in
+// the interface, the counter in the world): each frame the label shows the
+// distance of that same frame, not the one before.
+TEST_F(HudTest, ShowsTheValueOfTheFrameItIsDrawnIn) {
+    auto* dist = labelWith<cumulo::GetRecorrido>();
+    eng::GameObject* player = make("PlayerJugador1");
+    make("Contador")->addWith<cumulo::Contador>([&](cumulo::Contador& c) { c.ubicacion = player; });
+    for (int y : {0, 10, 25, 26, 100}) {
+        player->setPosition({0, static_cast<float>(y), 0});
+        step();
+        EXPECT_EQ(dist->text, cumulo::FormatoMetros(y + 2)) << "at height " << y;
+    }
+}
+
 // A reload of the saved record is what the labels show: no stale copy.
 TEST_F(HudTest, ReadsTheRecordThroughTheHolderAfterALoad) {
     auto* coin = labelWith<cumulo::GetCoin>();

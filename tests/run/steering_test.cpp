@@ -241,6 +241,93 @@ TEST_F(SteeringTest, NothingHappensWhilePaused) {
     EXPECT_GT(player->position().y, at.y);
 }
 
+// A press that began before a pause, or before the character came back from
+// a death, never steps it once play goes on: only a new press does. The same
+// table on the mouse and the touch paths.
+struct StalePressCase {
+    const char* name;
+    bool touch;
+    bool releasedInPause;  // else still held when play goes on
+    bool death;            // the character was hidden instead of the game paused
+};
+
+class StalePress : public SteeringTest, public ::testing::WithParamInterface<StalePressCase> {
+  protected:
+    void pointerDown(float x) {
+        if (GetParam().touch)
+            touch(eng::TouchPhase::Began, x);
+        else
+            press(x);
+    }
+    void pointerHeldAt(float x) {
+        if (GetParam().touch)
+            touch(eng::TouchPhase::Moved, x);
+        else
+            moveTo(x);
+    }
+    void pointerUp(float x) {
+        if (GetParam().touch) {
+            touch(eng::TouchPhase::Ended, x);
+            platform.touches.clear();
+        } else {
+            platform.pos.x = x;
+            release();
+        }
+    }
+    // The pointer moves with no press: a mouse pointer hovering, no touch.
+    void pointerAway(float x) {
+        if (GetParam().touch)
+            platform.touches.clear();
+        platform.pos.x = x;
+        step();
+    }
+};
+
+TEST_P(StalePress, NeverStepsTheCharacter) {
+    const StalePressCase& c = GetParam();
+    platform.android = c.touch;
+    makePlayer();
+    pointerDown(kX);  // e.g. the press on the pause button
+    if (c.death)
+        player->setActive(false);
+    else
+        engine.time().timeScale = 0;
+    step(3);
+    if (c.releasedInPause) pointerUp(kX);
+    step(3);
+    if (c.death)
+        player->setActive(true);
+    else
+        engine.time().timeScale = 1;
+    // Play goes on with the pointer somewhere else, held or not.
+    if (c.releasedInPause)
+        pointerAway(kX - 100);
+    else
+        pointerHeldAt(kX - 100);
+    step(20);
+    EXPECT_NEAR(x(), 0, 1e-4f);
+    EXPECT_EQ(sounds(), 0u);
+    if (!c.releasedInPause) pointerUp(kX - 100);
+    // A new press steers as ever.
+    pointerDown(kX);
+    pointerHeldAt(kX + 50);
+    pointerUp(kX + 50);
+    step(20);
+    EXPECT_NEAR(x(), 1.9f, 1e-4f);
+    EXPECT_EQ(sounds(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StalePress,
+                         ::testing::Values(StalePressCase{"mouse_released_in_pause", false, true, false},
+                                           StalePressCase{"mouse_held_through_pause", false, false, false},
+                                           StalePressCase{"mouse_held_since_death", false, false, true},
+                                           StalePressCase{"mouse_released_while_down", false, true, true},
+                                           StalePressCase{"touch_released_in_pause", true, true, false},
+                                           StalePressCase{"touch_held_through_pause", true, false, false},
+                                           StalePressCase{"touch_held_since_death", true, false, true},
+                                           StalePressCase{"touch_released_while_down", true, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Without a sprite or jets the step still happens; facing and the jet swap
 // need them.
 TEST_F(SteeringTest, MissingPartsOnlyDropTheirOwnEffects) {

@@ -1,6 +1,7 @@
 #include "game/menus/paneles.h"
 
 #include "engine/engine.h"
+#include "game/menus/tecla_atras.h"
 #include "game/run/partida_actual.h"
 #include "game/save/config_estatic.h"
 #include "game/save/save_load.h"
@@ -21,7 +22,7 @@ void IrToInicio::onTapped() {
 void Salir::onTapped() { eng::engine().platform().quit(); }
 
 void Atras::onFrame() {
-    if (!eng::input().getKeyDown(eng::Key::Back) || PartidaActual::jugando) return;
+    if (!TeclaAtras() || PartidaActual::jugando) return;
     // The exit question sits after panel6: a sub-panel opened above it closes first.
     const eng::ObjRef* orden[] = {&panel1, &panel2, &panel3, &panel4, &panel5, &panel6, &panelSalir, &panel7};
     bool cerrado = false;
@@ -37,7 +38,7 @@ void Atras::onFrame() {
 }
 
 void AtrasMenuPerdio::onFrame() {
-    if (!eng::input().getKeyDown(eng::Key::Back) || PartidaActual::jugando) return;
+    if (!TeclaAtras() || PartidaActual::jugando) return;
     sonar(audio);
     if (PanelActivar) PanelActivar->setActive(true);
     if (panelDesativar) panelDesativar->setActive(false);
@@ -70,7 +71,7 @@ void ConfirmarIntrucion::onTapped() {
 }
 
 void CerrarConAtras::onFrame() {
-    if (eng::input().getKeyDown(eng::Key::Back)) gameObject()->setActive(false);
+    if (TeclaAtras()) gameObject()->setActive(false);
 }
 
 }  // namespace cumulo

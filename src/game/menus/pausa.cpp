@@ -1,6 +1,7 @@
 #include "game/menus/pausa.h"
 
 #include "engine/engine.h"
+#include "game/menus/tecla_atras.h"
 #include "game/run/partida_actual.h"
 
 namespace cumulo {
@@ -61,7 +62,7 @@ void ControlAtras::Buscar() {
 void ControlAtras::onStart() { Buscar(); }
 
 void ControlAtras::onFrame() {
-    if (!eng::input().getKeyDown(eng::Key::Back)) return;
+    if (!TeclaAtras()) return;
     if (panelConfirmar && panelConfirmar->activeSelf()) {
         panelConfirmar->setActive(false);
         return;

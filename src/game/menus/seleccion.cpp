@@ -97,8 +97,8 @@ void ItemByMonedas::onTapped() {
         mostrar(panelSinMonedas, true);
         return;
     }
-    if (vida) SaveLoad::datos->corazon += cantidad;
-    if (poder) SaveLoad::datos->poder += cantidad;
+    if (vida) SumarSaturado(SaveLoad::datos->corazon, cantidad);
+    if (poder) SumarSaturado(SaveLoad::datos->poder, cantidad);
     DesativarMas();
     SaveLoad::datos->coin -= precio;
     SaveLoad::SaveDataG();

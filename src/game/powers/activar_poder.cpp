@@ -10,27 +10,63 @@ namespace cumulo {
 
 void ActivarPoder::onStart() { cantidadPoderes = FindInActiveObjectByName("PanelPoderJugando"); }
 
+namespace {
+constexpr double kTimeEps = 1e-6;  // as the engine's own waits
+}
+
 void ActivarPoder::onFrame() {
+    const eng::InputState& in = eng::input();
+    const eng::Touch* t = in.touches.empty() ? nullptr : &in.touches.front();
+    // A control fires on the release, so at the press it is still where it
+    // was; looked at whatever the time scale (the press may come in a pause).
+    if (t && t->phase == eng::TouchPhase::Began)
+        toqueEnControl = eng::engine().controlAt(t->position) != nullptr;
+    // A reset due on this frame comes before this frame's tap: two taps
+    // 0.3 s apart never fire, whatever the frame rate.
+    AplicarReinicios();
     // Nothing counts while paused or slowed down.
     if (eng::time().timeScale != 1.0f) return;
-    const eng::InputState& in = eng::input();
-    if (!in.touches.empty() && in.touches.front().phase == eng::TouchPhase::Ended) {
-        if (!movioT) ++tapCount;
+    if (t && t->phase == eng::TouchPhase::Ended) {
+        bool enControl = toqueEnControl;
+        toqueEnControl = false;
+        // A control's tap, or any tap while the character is down, is not a
+        // play-field tap: it neither counts nor starts a reset.
+        if (!enControl && PartidaActual::conVida) {
+            if (!movioT) ++tapCount;
+            reinicios.push_back(eng::time().time + kTiempoReinicio);
+            startRoutine(Countdown());
+        }
         movioT = false;
-        startRoutine(Countdown());
-    } else if (!in.touches.empty() && in.touches.front().phase == eng::TouchPhase::Moved) {
+    } else if (t && t->phase == eng::TouchPhase::Moved) {
         movioT = true;  // a slide is steering, not a tap
     }
-    if (tapCount == 2) {
+    if (tapCount == 2 && PartidaActual::conVida) {
         ActictivarPoder();
         tapCount = 0;
         stopAllRoutines();
+        reinicios.clear();
     }
+}
+
+void ActivarPoder::onDeactivated() {
+    // The reset routines stop with the object; so do their due times.
+    reinicios.clear();
+}
+
+void ActivarPoder::AplicarReinicios() {
+    double now = eng::time().time;
+    bool due = false;
+    while (!reinicios.empty() && now + kTimeEps >= reinicios.front()) {
+        reinicios.erase(reinicios.begin());
+        due = true;
+    }
+    if (due) tapCount = 0;
 }
 
 eng::Routine ActivarPoder::Countdown() {
     co_await eng::waitSeconds(kTiempoReinicio);
-    tapCount = 0;
+    // Usually already applied at the start of this frame's step.
+    AplicarReinicios();
 }
 
 void ActivarPoder::ActictivarPoder() {

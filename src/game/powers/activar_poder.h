@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/object.h"
 #include "engine/routine.h"
 
@@ -17,6 +19,7 @@ public:
 
     void onStart() override;
     void onFrame() override;
+    void onDeactivated() override;
 
     void DesativarEfect();
 
@@ -25,10 +28,16 @@ public:
 private:
     void ActictivarPoder();
     eng::Routine Countdown();
+    void AplicarReinicios();
 
     int tapCount = 0;
     eng::ObjRef cantidadPoderes;
     bool movioT = false;
+    // The current touch began on an interface control: its tap is the
+    // control's, not the play field's.
+    bool toqueEnControl = false;
+    // When each pending counter reset falls due (scaled time), oldest first.
+    std::vector<double> reinicios;
 };
 
 }  // namespace cumulo

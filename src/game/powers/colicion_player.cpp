@@ -10,7 +10,7 @@ void ColicionPlayer::onContact(eng::GameObject& other) {
     if (other.tag != "ActivarPoder") return;
     if (PartidaActual::poderActivo) {
         // Banked; it reaches the file with the next save of the record.
-        SaveLoad::datos->poder += 1;
+        SumarSaturado(SaveLoad::datos->poder, 1);
     } else {
         switch (eng::Random::range(1, 4)) {
             case 1: if (rocket) rocket->setActive(true); break;

@@ -10,9 +10,9 @@ namespace cumulo {
 void PremioEnable::onActivated() { Premio(); }
 
 void PremioEnable::Premio() {
-    if (corazon) SaveLoad::datos->corazon += cantidad;
-    if (poderes) SaveLoad::datos->poder += cantidad;
-    if (coins) SaveLoad::datos->coin += cantidad;
+    if (corazon) SumarSaturado(SaveLoad::datos->corazon, cantidad);
+    if (poderes) SumarSaturado(SaveLoad::datos->poder, cantidad);
+    if (coins) SumarSaturado(SaveLoad::datos->coin, cantidad);
     if (fechaCorazon) SaveLoad::fechasActividad->corazonByVideo = eng::DateTime::Now();
     SaveLoad::SaveDataFechas();
     SaveLoad::SaveDataG();
@@ -21,9 +21,9 @@ void PremioEnable::Premio() {
 void PremioPorURL::onTapped() {
     if (PartidaActual::jugando) return;
     AbrirDireccion(url);
-    if (corazon) SaveLoad::datos->corazon += cantidad;
-    if (poderes) SaveLoad::datos->poder += cantidad;
-    if (coins) SaveLoad::datos->coin += cantidad;
+    if (corazon) SumarSaturado(SaveLoad::datos->corazon, cantidad);
+    if (poderes) SumarSaturado(SaveLoad::datos->poder, cantidad);
+    if (coins) SumarSaturado(SaveLoad::datos->coin, cantidad);
     ModificarUltimaFecha();
 }
 

@@ -21,8 +21,17 @@ void Control::onStart() {
 void Control::IniciarVolar() { volar = true; }
 void Control::Volar() { volar = true; }
 
+// A press that was already down while the character was hidden (dead) is
+// not a drag of the revived character; only a new press steers.
+void Control::onActivated() { mousePresionado = false; }
+
 void Control::onFrame() {
-    if (eng::time().timeScale == 0.0f) return;  // paused
+    if (eng::time().timeScale == 0.0f) {
+        // Paused: the press on the pause or resume control is not a drag, and
+        // its release may never reach us (it happens at time scale 0).
+        mousePresionado = false;
+        return;
+    }
     if (isAndroid)
         ControlAndroid();
     else

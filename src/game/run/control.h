@@ -29,6 +29,7 @@ public:
 
     void onCreated() override;
     void onStart() override;
+    void onActivated() override;
     void onFrame() override;
 
     void IniciarVolar();

@@ -14,7 +14,9 @@ std::string FormatoMetros(long long value);
 class ContadorTexto : public eng::Behaviour {
   public:
     void onActivated() override { Refrescar(); }
-    void onFrame() override { Refrescar(); }
+    // Late, so the label shows this frame's value: the distance counter and
+    // the pick-ups change theirs during the frame.
+    void onLateFrame() override { Refrescar(); }
     void Refrescar();
 
   protected:

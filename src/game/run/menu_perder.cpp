@@ -33,7 +33,7 @@ void MenuPerder::FinDelJuego() {
     if (pausa) pausa->setActive(true);
     PartidaActual::jugando = false;
     if (eng::GameObject* world = eng::scene().findWithTag("GameJugando")) world->destroy();
-    SaveLoad::datos->coin += PartidaActual::coins;
+    SumarSaturado(SaveLoad::datos->coin, PartidaActual::coins);
     if (SaveLoad::datos->record < PartidaActual::recorridoActual) {
         if (newRecord) newRecord->setActive(true);
         SaveLoad::datos->record = PartidaActual::recorridoActual;

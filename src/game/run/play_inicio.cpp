@@ -9,9 +9,13 @@ void PlayInicio::onStart() {
     if (PanelMenu) animacionJugar = eng::CompRef<eng::Animator>(PanelMenu->get<eng::Animator>());
 }
 
+// The menu is back (game over, or a run left from the pause panel).
+void PlayInicio::onActivated() { DesbloquearMenu(); }
+
 void PlayInicio::onTapped() {
     // ResetGame sets jugando, so taps during the lead-in and the run are ignored.
     if (PartidaActual::jugando) return;
+    BloquearMenu();
     if (eng::Animator* a = animacionJugar.get()) a->setTrigger("Jugar");
     if (fondoEfect) {
         fondoEfect->setActive(false);
@@ -19,6 +23,29 @@ void PlayInicio::onTapped() {
     }
     PartidaActual::ResetGame();
     invoke(&PlayInicio::ActivarGame, kLeadIn, "ActivarGame");
+}
+
+void PlayInicio::BloquearMenu() {
+    // The menu animates away for the lead-in: none of its controls may act
+    // (open settings, count an action, prompt or advertise) over the run.
+    eng::GameObject* menu = PanelMenu.get();
+    if (!menu) return;
+    std::vector<eng::GameObject*> stack{menu};
+    while (!stack.empty()) {
+        eng::GameObject* o = stack.back();
+        stack.pop_back();
+        if (auto* c = o->get<eng::Control>(); c && c->interactable) {
+            c->interactable = false;
+            bloqueados.emplace_back(c);
+        }
+        for (auto& ch : o->children()) stack.push_back(ch.get());
+    }
+}
+
+void PlayInicio::DesbloquearMenu() {
+    for (auto& ref : bloqueados)
+        if (eng::Control* c = ref.get()) c->interactable = true;
+    bloqueados.clear();
 }
 
 void PlayInicio::ActivarGame() {

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/components.h"
 #include "engine/object.h"
 
@@ -15,11 +17,18 @@ class PlayInicio : public eng::Cloneable<PlayInicio, eng::Behaviour> {
     eng::TemplatePtr Game;
 
     void onStart() override;
+    void onActivated() override;
     void onTapped() override;
     void ActivarGame();
 
   private:
+    void BloquearMenu();
+    void DesbloquearMenu();
+
     eng::CompRef<eng::Animator> animacionJugar;
+    // Controls of the menu switched off for the lead-in, to switch back on
+    // when the menu shows again.
+    std::vector<eng::CompRef<eng::Control>> bloqueados;
 };
 
 }  // namespace cumulo

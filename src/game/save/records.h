@@ -2,11 +2,21 @@
 // The three saved records. Fields are in declaration order, which is also the
 // member order in their files; the initialisers are the defaults of a fresh
 // record (first start, no files).
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "engine/datetime.h"
 
 namespace cumulo {
+
+// Adds to a saved counter (coins, hearts, powers, best distance), stopping at
+// the largest value a 32-bit field holds instead of wrapping to a negative.
+inline void SumarSaturado(std::int32_t& campo, std::int64_t cantidad) {
+    std::int64_t v = static_cast<std::int64_t>(campo) + cantidad;
+    campo = static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                               std::numeric_limits<std::int32_t>::max()));
+}
 
 // Progress and inventory.
 struct Datos {
