@@ -36,6 +36,7 @@ public:
 
     void onStart() override { tell("start"); }
     void onFrame() override { tell("frame"); }
+    void onLateFrame() override { tell("late"); }
     void onDeactivated() override { tell("deactivated"); }
     void onDestroyed() override { tell("destroyed"); }
     void onContact(eng::GameObject& other) override { tell("contact " + other.name); }
@@ -75,7 +76,7 @@ TEST_F(FrameOrderTest, OneFrameRunsEveryPhaseInOrder) {
     button->add<eng::Control>();
     probe(button, {"tapped"});
 
-    Probe* stepper = probe(scene().create("Stepper"), {"frame", "invoked"});
+    Probe* stepper = probe(scene().create("Stepper"), {"frame", "invoked", "late"});
 
     eng::GameObject* fader = scene().create("Fader");
     auto* anim = fader->add<eng::Animator>();
@@ -99,7 +100,7 @@ TEST_F(FrameOrderTest, OneFrameRunsEveryPhaseInOrder) {
 
     platform.press = eng::Vec2{270, 480};  // the button's centre on the 540x960 screen
     step();
-    ASSERT_THAT(story.lines, ElementsAre("Stepper frame"));
+    ASSERT_THAT(story.lines, ElementsAre("Stepper frame", "Stepper late"));
     story.lines.clear();
 
     // Between two frames, everything that the next frame must resolve:
@@ -116,7 +117,7 @@ TEST_F(FrameOrderTest, OneFrameRunsEveryPhaseInOrder) {
 
     EXPECT_THAT(story.lines, ElementsAre("Button tapped", "Newcomer start", "Stepper frame", "Stepper invoked",
                                          "routine resumed", "Fader deactivated", "sound ended",
-                                         "Toucher contact Other", "Doomed destroyed"));
+                                         "Toucher contact Other", "Doomed destroyed", "Stepper late"));
 }
 
 }  // namespace
