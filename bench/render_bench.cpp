@@ -13,6 +13,7 @@
 #include <ctime>
 #include <string>
 
+#include "content/audio/mix_table.h"
 #include "content/audio/synth.h"
 #include "engine/engine.h"
 #include "engine/resources.h"
@@ -158,10 +159,12 @@ int windowMode(int frames, const std::string& driver) {
         return 1;
     }
     lap("window open");
-    plat::Mixer mixer([](const std::string& id) {
-        auto c = cumulo::synth::render(id);
-        return plat::ClipData{std::move(c.samples), c.sampleRate, c.channels};
-    });
+    plat::Mixer mixer(
+        [](const std::string& id) {
+            auto c = cumulo::synth::render(id);
+            return plat::ClipData{std::move(c.samples), c.sampleRate, c.channels};
+        },
+        cumulo::content::mixSettings());
     mixer.openInBackground();
     mixer.preloadInBackground(cumulo::synth::clipIds());
     lap("sound open");

@@ -5,7 +5,7 @@ set -euo pipefail
 
 CUMULO_PACKAGES=(
   g++ cmake make pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   librsvg2-common nlohmann-json3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core xvfb xauth

@@ -6,4 +6,5 @@ void addSaveCommands(Console& c);
 void addRunCommands(Console& c);
 void addMenuCommands(Console& c);
 void addScreenshotCommand(Console& c);
+void addAudioCommands(Console& c);
 }  // namespace app

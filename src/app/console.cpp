@@ -56,6 +56,7 @@ void Console::frames(long n) {
     for (long i = 0; i < n && !quit_; ++i) {
         for (auto& f : beforeFrame) f();
         engine_.step(dt_);
+        for (auto& f : afterFrame) f();
         if (platform_.quitRequested) quit_ = true;
     }
 }

@@ -50,6 +50,8 @@ public:
     void queueClick(eng::Vec2 screenPx);
     // Called every frame before the engine steps (the bot, the ads overlay...).
     std::vector<std::function<void()>> beforeFrame;
+    // Called every frame after the engine steps (the audio out).
+    std::vector<std::function<void()>> afterFrame;
 
     static Args tokenize(const std::string& line);
     static double number(const std::string& s);  // throws ScriptError(2)

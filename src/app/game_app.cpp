@@ -9,10 +9,12 @@
 #include <iostream>
 
 #include "app/ads_state.h"
+#include "app/audio_out.h"
 #include "app/commands.h"
 #include "app/console.h"
 #include "app/session.h"
 #include "app/state.h"
+#include "content/audio/mix_table.h"
 #include "content/audio/synth.h"
 #include "engine/datetime.h"
 #include "engine/engine.h"
@@ -143,7 +145,26 @@ int runHeadless(const Options& o) {
     addRunCommands(console);
     addMenuCommands(console);
     addScreenshotCommand(console);
+    addAudioCommands(console);
+    AudioOut audioOut;
+    if (!o.audioOut.empty()) {
+        if (!audioOut.open(o.audioOut, o.fps, err)) {
+            std::cerr << err << "\n";
+            resetProcessState();
+            return 2;
+        }
+        console.afterFrame.push_back([&audioOut, &engine] { audioOut.frame(engine); });
+        // Only with a mix to show: the state of a plain headless run stays as it was.
+        view.addSection("mix", [&audioOut] {
+            const eng::SoftMixer& m = *audioOut.mixer();
+            return json{{"sounding", m.sounding()}, {"stolen", m.stolen()}};
+        });
+    }
     int rc = console.run(*in, o.script == "-");
+    if (!audioOut.close(err)) {
+        std::cerr << err << "\n";
+        if (rc == 0) rc = 1;
+    }
     resetProcessState();  // nothing of this session (the clock holds the engine) outlives it
     return rc;
 }
@@ -168,11 +189,13 @@ int runWindowed(const Options& o) {
         return 1;
     }
     engine.setPlatform(&platform);
-    plat::Mixer mixer([](const std::string& id) {
-        if (!cumulo::synth::hasClip(id)) return plat::ClipData{};
-        auto c = cumulo::synth::render(id);
-        return plat::ClipData{std::move(c.samples), c.sampleRate, c.channels};
-    });
+    plat::Mixer mixer(
+        [](const std::string& id) {
+            if (!cumulo::synth::hasClip(id)) return plat::ClipData{};
+            auto c = cumulo::synth::render(id);
+            return plat::ClipData{std::move(c.samples), c.sampleRate, c.channels};
+        },
+        cumulo::content::mixSettings());
     mixer.openInBackground();  // opening the device is slow: keep it off the first frame
     mixer.preloadInBackground(cumulo::synth::clipIds());
 

@@ -18,7 +18,7 @@ std::string usage() {
     return "usage: cumulo [--fullscreen | --windowed] [--data-dir DIR]\n"
            "       cumulo --headless --script FILE|- [--seed N] [--data-dir DIR] [--lang CODE]\n"
            "              [--platform desktop|android] [--ads fill|empty|fail]\n"
-           "              [--now YYYY-MM-DDTHH:MM:SS] [--fps N]\n"
+           "              [--now YYYY-MM-DDTHH:MM:SS] [--fps N] [--audio-out FILE.wav]\n"
            "       cumulo --dump-save FILE\n"
            "       cumulo --help | --version\n";
 }
@@ -56,6 +56,12 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             }
         } else if (a == "--lang") {
             if (!value(o.lang)) return std::nullopt;
+        } else if (a == "--audio-out") {
+            if (!value(o.audioOut)) return std::nullopt;
+            if (o.audioOut.empty()) {
+                error = "cumulo: --audio-out needs a file name";
+                return std::nullopt;
+            }
         } else if (a == "--dump-save") {
             if (!value(o.dumpSave)) return std::nullopt;
         } else if (a == "--now") {
@@ -98,6 +104,10 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     }
     if (o.headless && o.script.empty() && !o.help && !o.version) {
         error = "cumulo: --headless needs --script FILE (or - for standard input)";
+        return std::nullopt;
+    }
+    if (!o.headless && !o.audioOut.empty()) {
+        error = "cumulo: --audio-out goes with --headless";
         return std::nullopt;
     }
     if (!o.headless && !o.script.empty()) {

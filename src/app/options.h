@@ -18,6 +18,7 @@ struct Options {
     std::string ads = "fill";  // fill | empty | fail
     std::string now;          // YYYY-MM-DDTHH:MM:SS, headless local clock start
     int fps = 60;
+    std::string audioOut;     // headless: write the game's mix to this 16-bit WAV
     bool fullscreen = false;
     std::string dumpSave;
 };

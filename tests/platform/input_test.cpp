@@ -170,10 +170,14 @@ TEST(MixerTest, WithoutADeviceTheGameIsSilentNotBroken) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     eng::Log::clear();
     int rendered = 0;
-    plat::Mixer m([&](const std::string&) {
-        ++rendered;
-        return plat::ClipData{};
-    });
+    eng::MixSettings settings;
+    settings.music = {"music_menu"};
+    plat::Mixer m(
+        [&](const std::string&) {
+            ++rendered;
+            return plat::ClipData{};
+        },
+        settings);
     EXPECT_FALSE(m.open());
     EXPECT_FALSE(m.isOpen());
     ASSERT_EQ(eng::Log::all().size(), 1u);
@@ -191,10 +195,12 @@ TEST(MixerTest, WithoutADeviceTheGameIsSilentNotBroken) {
 
     // Opened in the background (the window's way), the outcome is the same.
     eng::Log::clear();
-    plat::Mixer bg([&](const std::string&) {
-        ++rendered;
-        return plat::ClipData{};
-    });
+    plat::Mixer bg(
+        [&](const std::string&) {
+            ++rendered;
+            return plat::ClipData{};
+        },
+        settings);
     bg.openInBackground();
     bg.preloadInBackground({"music_menu"});
     for (int i = 0; i < 500 && bg.opening(); ++i) {
@@ -205,8 +211,6 @@ TEST(MixerTest, WithoutADeviceTheGameIsSilentNotBroken) {
     EXPECT_FALSE(bg.isOpen());
     EXPECT_EQ(eng::Log::all().size(), 1u);
     EXPECT_EQ(rendered, 0);
-    EXPECT_EQ(plat::Mixer::musicChannel("music_boss"), 2);
-    EXPECT_EQ(plat::Mixer::musicChannel("sfx_coin"), -1);
     ::unsetenv("SDL_AUDIODRIVER");
 }
 

@@ -1,19 +1,20 @@
 #pragma once
-// Sound through SDL2_mixer. The scene's audio sources say what should play;
-// once a frame the mixer makes the device agree. Without a device the game
+// Sound through an SDL audio device. The scene's audio sources say what should
+// play; once a frame the game's own mixer (engine/soft_mixer.h) follows them,
+// and the device's callback pulls the mix from it. Without a device the game
 // runs silent: sound is never a reason to fail.
+#include <SDL.h>
+
 #include <cstdint>
 #include <functional>
 #include <future>
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/engine.h"
-
-struct Mix_Chunk;
+#include "engine/soft_mixer.h"
 
 namespace plat {
 
@@ -28,10 +29,7 @@ using ClipSource = std::function<ClipData(const std::string& id)>;
 
 class Mixer {
 public:
-    static constexpr int kMusicChannels = 3;  // menu, run, boss: each fades on its own
-    static constexpr int kEffectChannels = 24;
-
-    explicit Mixer(ClipSource source);
+    Mixer(ClipSource source, eng::MixSettings settings);
     ~Mixer();
     Mixer(const Mixer&) = delete;
     Mixer& operator=(const Mixer&) = delete;
@@ -39,7 +37,7 @@ public:
     // Opens the audio device. False (and one debug-log line) if there is
     // none; the mixer then stays silent and sync() does nothing.
     bool open();
-    bool isOpen() const { return open_; }
+    bool isOpen() const { return device_ != 0; }
     // The same on a worker thread: probing the sound servers can take a
     // tenth of a second, which would hold up the first frame. sync() finishes
     // the opening once the device is there; the game is silent until then.
@@ -51,40 +49,25 @@ public:
     // once (effects), or start playing when ready (music).
     void preloadInBackground(std::vector<std::string> ids);
 
-    // Makes the channels follow the scene's audio sources (once a frame).
+    // Makes the mix follow the scene's audio sources (once a frame).
     void sync(eng::Engine& e);
 
-    // Channel a music clip plays on (0..2), or -1 if it is not music.
-    static int musicChannel(const std::string& clip);
+    eng::SoftMixer& core() { return core_; }
 
 private:
-    struct Track {  // one per music channel
-        const void* source = nullptr;
-        std::uint32_t plays = 0;
-        Mix_Chunk* chunk = nullptr;
-    };
-    struct Effect {
-        std::uint32_t plays = 0;
-        int channel = -1;
-        Mix_Chunk* chunk = nullptr;
-        bool seen = false;
-    };
-    Mix_Chunk* chunk(const std::string& id, bool wait);
-    Mix_Chunk* toChunk(ClipData&& d);
+    eng::MixClipPtr provide(const std::string& id, bool needNow);
+    eng::MixClipPtr convert(const std::string& id, ClipData&& d) const;
     void collectPreloaded();
-    bool finishOpen(bool deviceOk, const std::string& why);
-    // Device probing only, no channel set-up: safe off the main thread.
-    static bool openDevice(std::string* why);
+    bool finishOpen(SDL_AudioDeviceID device, const std::string& why);
+    // Device probing and opening, paused: safe off the main thread.
+    static SDL_AudioDeviceID openDevice(eng::SoftMixer* core, int rate, std::string* why);
+    static void callback(void* core, Uint8* stream, int len);
 
     ClipSource source_;
-    bool open_ = false;
+    int rate_;
+    eng::SoftMixer core_;
+    SDL_AudioDeviceID device_ = 0;
     bool tried_ = false;
-    int deviceRate_ = 44100;
-    int deviceChannels_ = 2;
-    bool deviceS16_ = false;
-    // Samples that chunks play straight from (clips already in the device's format).
-    std::vector<std::vector<std::int16_t>> raw_;
-    std::unordered_map<std::string, Mix_Chunk*> chunks_;  // null: clip has no sound
     // An SDL thread, not a std::thread: SDL frees its per-thread error
     // buffer only for threads it made.
     struct OpenJob;
@@ -93,9 +76,7 @@ private:
     std::vector<std::string> wantPreload_;
     std::future<std::map<std::string, ClipData>> preload_;
     std::vector<std::string> preloadIds_;
-    Track tracks_[kMusicChannels];
-    std::unordered_map<const eng::AudioSource*, Effect> effects_;
-    std::vector<const void*> channelOwner_;
+    std::map<std::string, ClipData> ready_;  // preloaded, not yet asked for
 };
 
 }  // namespace plat
