@@ -120,5 +120,17 @@ TEST_F(FrameOrderTest, OneFrameRunsEveryPhaseInOrder) {
                                          "Toucher contact Other", "Doomed destroyed", "Stepper late"));
 }
 
+// The scene's start-up can run before the first frame (a session does that so
+// a console's first command sees the loaded records); it runs once either way.
+TEST_F(EngineTest, StartRunsTheSceneStartUpOnceBeforeTheFirstFrame) {
+    record(scene().create("A"), "A");
+    EXPECT_THAT(take(), ::testing::IsEmpty()) << "nothing runs while the scene is being built";
+    engine.start();
+    EXPECT_THAT(take(), ElementsAre("A.created", "A.activated"));
+    engine.start();
+    step();
+    EXPECT_THAT(take(), ElementsAre("A.start", "A.frame"));
+}
+
 }  // namespace
 }  // namespace cumulo_test
