@@ -9,6 +9,7 @@ CUMULO_PACKAGES=(
   librsvg2-common nlohmann-json3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 cumulo_install_deps() {

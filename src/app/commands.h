@@ -6,5 +6,6 @@ void addSaveCommands(Console& c);
 void addRunCommands(Console& c);
 void addMenuCommands(Console& c);
 void addScreenshotCommand(Console& c);
+void addSoakCommands(Console& c);
 void addAudioCommands(Console& c);
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/engine.h"
+#include "engine/utf8.h"
 #include "platform/headless/headless_platform.h"
 
 namespace app {
@@ -48,7 +49,7 @@ double Console::number(const std::string& s) {
     double v = 0;
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v))
-        throw ScriptError{2, "not a number: '" + s + "'"};
+        throw ScriptError{2, "not a number: '" + eng::quoteForMessage(s) + "'"};
     return v;
 }
 
@@ -70,7 +71,7 @@ int Console::run(std::istream& in, bool interactive) {
         try {
             runLine(line);
         } catch (const ScriptError& e) {
-            std::cerr << "line " << lineNo << ": " << e.message << "\n";
+            std::cerr << "line " << lineNo << ": " << eng::toValidUtf8(e.message) << "\n";
             std::cerr.flush();
             return e.code;
         }
@@ -84,7 +85,7 @@ void Console::runLine(const std::string& line) {
     Args args = tokenize(line);
     if (args.empty()) return;
     auto it = commands_.find(args[0]);
-    if (it == commands_.end()) throw ScriptError{2, "unknown command '" + args[0] + "'"};
+    if (it == commands_.end()) throw ScriptError{2, "unknown command '" + eng::quoteForMessage(args[0]) + "'"};
     Args rest(args.begin() + 1, args.end());
     it->second(rest);
 }
@@ -108,7 +109,7 @@ void Console::queueDrag(bool right) {
 std::string Console::queueTap(const std::string& name) {
     eng::GameObject* o = engine_.scene().findAnyByName(name);
     eng::Control* c = o ? o->get<eng::Control>() : nullptr;
-    if (!o || !c) return "no control named '" + name + "'";
+    if (!o || !c) return "no control named '" + eng::quoteForMessage(name) + "'";
     if (!o->activeInHierarchy()) return "control '" + name + "' is not active";
     eng::Vec3 p = o->position();
     eng::Vec2 px = engine_.referenceToScreen({p.x, p.y});
@@ -138,9 +139,26 @@ void need(const Console::Args& a, std::size_t n, const char* usage) {
 
 long wholeNumber(const std::string& s) {
     double v = Console::number(s);
-    if (v < 0 || v != std::floor(v) || v > 1e9) throw ScriptError{2, "not a whole number: '" + s + "'"};
+    if (v < 0 || v != std::floor(v) || v > 1e9)
+        throw ScriptError{2, "not a whole number: '" + eng::quoteForMessage(s) + "'"};
     return static_cast<long>(v);
 }
+
+// Longest stretch of game time one command may run: a day. Beyond it a
+// frame count no longer fits, and no script means it.
+constexpr double kMaxSeconds = 24 * 3600.0;
+
+long framesFor(const std::string& tok, double dt, const char* what) {
+    const double s = Console::number(tok);
+    if (s < 0) throw ScriptError{2, std::string(what) + " needs a non-negative time"};
+    if (s > kMaxSeconds)
+        throw ScriptError{2, std::string(what) + " takes at most 86400 seconds (24 hours), not '" +
+                                 eng::quoteForMessage(tok) + "'"};
+    return std::lround(s / dt);
+}
+
+// State JSON as text; a stray invalid byte prints as U+FFFD instead of throwing.
+std::string dumpJson(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
 
 // A console value: "quoted" string, true/false/null, or a number.
 json parseValue(const std::string& tok) {
@@ -168,9 +186,7 @@ void Console::addBuiltins() {
     });
     add("wait", [this](const Args& a) {
         need(a, 1, "wait SECONDS");
-        double s = number(a[0]);
-        if (s < 0) throw ScriptError{2, "wait needs a non-negative time"};
-        frames(std::lround(s / dt_));
+        frames(framesFor(a[0], dt_, "wait"));
     });
     add("quit", [this](const Args& a) {
         need(a, 0, "quit");
@@ -178,7 +194,7 @@ void Console::addBuiltins() {
     });
     add("state", [this](const Args& a) {
         need(a, 0, "state");
-        out_ << state_.snapshot().dump() << "\n";
+        out_ << dumpJson(state_.snapshot()) << "\n";
         if (interactive_) out_.flush();
     });
     add("expect", [this](const Args& a) {
@@ -195,12 +211,13 @@ void Console::addBuiltins() {
             else if (found && found->is_object())
                 has = found->contains(want.get<std::string>());
             if (has != (op == "has"))
-                throw ScriptError{1, "expect " + path + " " + op + " " + a[2] + " failed; found " +
-                                         (found ? found->dump() : std::string("nothing"))};
+                throw ScriptError{1, "expect " + eng::quoteForMessage(path) + " " + op + " " +
+                                         eng::quoteForMessage(a[2]) + " failed; found " +
+                                         (found ? dumpJson(*found) : std::string("nothing"))};
             return;
         }
         json want = parseValue(a[2]);
-        if (!found) throw ScriptError{1, "expect " + path + ": no such value in the state"};
+        if (!found) throw ScriptError{1, "expect " + eng::quoteForMessage(path) + ": no such value in the state"};
         bool ok;
         if (op == "==")
             ok = sameValue(*found, want);
@@ -208,15 +225,17 @@ void Console::addBuiltins() {
             ok = !sameValue(*found, want);
         else if (op == "<" || op == "<=" || op == ">" || op == ">=") {
             if (!found->is_number() || !want.is_number())
-                throw ScriptError{1, "expect " + path + " " + op + ": found " + found->dump() + ", not a number"};
+                throw ScriptError{1, "expect " + eng::quoteForMessage(path) + " " + op + ": found " +
+                                         dumpJson(*found) + ", not a number"};
             double f = found->get<double>(), w = want.get<double>();
             ok = op == "<" ? f < w : op == "<=" ? f <= w + 1e-4 : op == ">" ? f > w : f >= w - 1e-4;
         } else {
-            throw ScriptError{2, "unknown comparison '" + op + "'"};
+            throw ScriptError{2, "unknown comparison '" + eng::quoteForMessage(op) + "'"};
         }
         if (!ok)
-            throw ScriptError{1, "expect " + path + " " + op + " " + a[2] + " failed: expected " + want.dump() +
-                                     ", found " + found->dump()};
+            throw ScriptError{1, "expect " + eng::quoteForMessage(path) + " " + op + " " +
+                                     eng::quoteForMessage(a[2]) + " failed: expected " + dumpJson(want) +
+                                     ", found " + dumpJson(*found)};
     });
     add("set", [this](const Args& a) {
         need(a, 2, "set PATH VALUE");
@@ -239,7 +258,7 @@ void Console::addBuiltins() {
         else if (a[0] == "down")
             k = eng::Key::Down;
         else
-            throw ScriptError{2, "unknown key '" + a[0] + "'"};
+            throw ScriptError{2, "unknown key '" + eng::quoteForMessage(a[0]) + "'"};
         if (a.size() == 1) {
             plat::HeadlessPlatform::FrameInput f;
             f.keysDown.push_back(k);
@@ -248,13 +267,12 @@ void Console::addBuiltins() {
             return;
         }
         if (a[1] != "hold") throw ScriptError{2, "usage: key NAME hold SECONDS"};
-        double s = number(a[2]);
-        if (s < 0) throw ScriptError{2, "hold needs a non-negative time"};
+        const long n = framesFor(a[2], dt_, "hold");
         plat::HeadlessPlatform::FrameInput f;
         f.keysDown.push_back(k);
         platform_.queue(f);
         platform_.holdKey(k);
-        frames(std::max(1L, std::lround(s / dt_)));
+        frames(std::max(1L, n));
         platform_.releaseKey(k);
     });
     add("tap", [this](const Args& a) {

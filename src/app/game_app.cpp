@@ -18,6 +18,7 @@
 #include "content/audio/synth.h"
 #include "engine/datetime.h"
 #include "engine/engine.h"
+#include "engine/utf8.h"
 #include "game/menus/pausa.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/render/fonts.h"
@@ -62,7 +63,7 @@ bool prepareDataDir(const std::string& dir, std::string& error) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (!fs::is_directory(dir, ec)) {
-        error = "cumulo: cannot use data directory '" + dir + "'";
+        error = "cumulo: cannot use data directory '" + eng::quoteForMessage(dir, 200) + "'";
         return false;
     }
     return true;
@@ -87,9 +88,11 @@ int runHeadless(const Options& o) {
     std::ifstream file;
     std::istream* in = &std::cin;
     if (o.script != "-") {
-        file.open(o.script);
-        if (!file) {
-            std::cerr << "cumulo: cannot read script '" << o.script << "'\n";
+        // A directory opens as a stream that reads nothing: refuse it as unreadable.
+        std::error_code dirEc;
+        if (!fs::is_directory(o.script, dirEc)) file.open(o.script);
+        if (!file.is_open() || !file) {
+            std::cerr << "cumulo: cannot read script '" << eng::quoteForMessage(o.script, 200) << "'\n";
             return 2;
         }
         in = &file;
@@ -114,12 +117,12 @@ int runHeadless(const Options& o) {
     if (!o.now.empty()) {
         auto start = eng::DateTime::parseLocal(o.now);
         if (!start) {
-            std::cerr << "cumulo: --now needs YYYY-MM-DDTHH:MM:SS, not '" << o.now << "'\n";
+            std::cerr << "cumulo: --now needs YYYY-MM-DDTHH:MM:SS, not '" << eng::quoteForMessage(o.now) << "'\n";
             return 2;
         }
         auto startTicks = start->toUnixTicks();
         if (!startTicks) {
-            std::cerr << "cumulo: --now '" << o.now << "' is not a valid local time\n";
+            std::cerr << "cumulo: --now '" << eng::quoteForMessage(o.now) << "' is not a valid local time\n";
             return 2;
         }
         std::int64_t startUnix = *startTicks;
@@ -145,6 +148,7 @@ int runHeadless(const Options& o) {
     addRunCommands(console);
     addMenuCommands(console);
     addScreenshotCommand(console);
+    addSoakCommands(console);
     addAudioCommands(console);
     AudioOut audioOut;
     if (!o.audioOut.empty()) {

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "engine/utf8.h"
+
 namespace app {
 
 namespace {
@@ -29,7 +31,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
         std::string a = argv[i];
         auto value = [&](std::string& out) -> bool {
             if (i + 1 >= argc) {
-                error = "cumulo: " + a + " needs a value";
+                error = "cumulo: " + eng::quoteForMessage(a) + " needs a value";
                 return false;
             }
             out = argv[++i];
@@ -70,7 +72,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             if (!value(v)) return std::nullopt;
             long long n;
             if (!parseInt(v, 0, INT64_MAX, n)) {
-                error = "cumulo: --seed needs a whole number, not '" + v + "'";
+                error = "cumulo: --seed needs a whole number, not '" + eng::quoteForMessage(v) + "'";
                 return std::nullopt;
             }
             o.seed = static_cast<std::uint64_t>(n);
@@ -79,26 +81,26 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             if (!value(v)) return std::nullopt;
             long long n;
             if (!parseInt(v, 1, 1000, n)) {
-                error = "cumulo: --fps needs a whole number from 1 to 1000, not '" + v + "'";
+                error = "cumulo: --fps needs a whole number from 1 to 1000, not '" + eng::quoteForMessage(v) + "'";
                 return std::nullopt;
             }
             o.fps = static_cast<int>(n);
         } else if (a == "--platform") {
             if (!value(v)) return std::nullopt;
             if (v != "desktop" && v != "android") {
-                error = "cumulo: --platform is desktop or android, not '" + v + "'";
+                error = "cumulo: --platform is desktop or android, not '" + eng::quoteForMessage(v) + "'";
                 return std::nullopt;
             }
             o.android = v == "android";
         } else if (a == "--ads") {
             if (!value(v)) return std::nullopt;
             if (v != "fill" && v != "empty" && v != "fail") {
-                error = "cumulo: --ads is fill, empty or fail, not '" + v + "'";
+                error = "cumulo: --ads is fill, empty or fail, not '" + eng::quoteForMessage(v) + "'";
                 return std::nullopt;
             }
             o.ads = v;
         } else {
-            error = "cumulo: unknown option '" + a + "' (see --help)";
+            error = "cumulo: unknown option '" + eng::quoteForMessage(a) + "' (see --help)";
             return std::nullopt;
         }
     }

@@ -1,12 +1,15 @@
 // Console commands for playing runs from scripts:
 //   bot on|off      an autopilot that steps out of the column of the nearest
 //                   hazard ahead, so soak tests and benchmarks can play long runs
+//   bot human [SEED] a human-like autopilot (app/bot_human.h)
+//   wait-death S    advances until the character is down or S seconds passed
 //   spawn-hazard    QA: puts a hazard (tag "Malo") on the character, so a
 //                   script can die on purpose; the next frame's contacts decide
 #include <cmath>
 #include <limits>
 #include <memory>
 
+#include "app/bot_human.h"
 #include "app/commands.h"
 #include "app/console.h"
 #include "engine/engine.h"
@@ -81,12 +84,32 @@ void addRunCommands(Console& c);
 
 void addRunCommands(Console& c) {
     auto on = std::make_shared<bool>(false);
-    c.beforeFrame.push_back([on, &c] {
+    auto human = std::make_shared<std::unique_ptr<HumanBot>>();
+    c.beforeFrame.push_back([on, human, &c] {
         if (*on) botStep(c);
+        if (*human) (*human)->step(c);
     });
-    c.add("bot", [on](const Console::Args& a) {
-        if (a.size() != 1 || (a[0] != "on" && a[0] != "off")) throw ScriptError{2, "usage: bot on|off"};
+    c.add("bot", [on, human](const Console::Args& a) {
+        const char* usage = "usage: bot on|off|human [SEED]";
+        if (a.empty() || a.size() > 2) throw ScriptError{2, usage};
+        if (a[0] == "human") {
+            double seed = a.size() == 2 ? Console::number(a[1]) : 1;
+            if (seed < 0 || seed != std::floor(seed) || seed > 9e15) throw ScriptError{2, "bot human: SEED must be a whole number >= 0"};
+            *on = false;
+            *human = std::make_unique<HumanBot>(static_cast<std::uint64_t>(seed));
+            return;
+        }
+        if (a.size() != 1 || (a[0] != "on" && a[0] != "off")) throw ScriptError{2, usage};
         *on = a[0] == "on";
+        human->reset();
+    });
+    c.add("wait-death", [&c](const Console::Args& a) {
+        if (a.size() != 1) throw ScriptError{2, "usage: wait-death SECONDS"};
+        double s = Console::number(a[0]);
+        if (s < 0) throw ScriptError{2, "wait-death: SECONDS must not be negative"};
+        double end = c.engine().time().realtime + s;
+        while (cumulo::PartidaActual::conVida && c.engine().time().realtime < end - 1e-9 && !c.quitRequested())
+            c.frames(1);
     });
     c.add("spawn-hazard", [&c](const Console::Args& a) {
         if (!a.empty()) throw ScriptError{2, "usage: spawn-hazard"};

@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/utf8.h"
 #include "game/run/partida_actual.h"
 #include "game/save/config_estatic.h"
 #include "game/save/save_load.h"
@@ -62,17 +63,17 @@ const json* StateView::lookup(const json& root, const std::string& path) {
 
 std::string StateView::set(const std::string& path, const json& value) {
     auto dot = path.find('.');
-    if (dot == std::string::npos) return "set needs SECTION.FIELD, not '" + path + "'";
+    if (dot == std::string::npos) return "set needs SECTION.FIELD, not '" + eng::quoteForMessage(path) + "'";
     std::string sec = path.substr(0, dot), name = path.substr(dot + 1);
     auto it = fields_.find(sec);
-    if (it == fields_.end()) return "no settable section '" + sec + "'";
+    if (it == fields_.end()) return "no settable section '" + eng::quoteForMessage(sec) + "'";
     for (auto& [fname, f] : it->second) {
         if (fname != name) continue;
-        if (!f.set) return "'" + path + "' cannot be set";
-        if (!f.set(value)) return "wrong type of value for '" + path + "'";
+        if (!f.set) return "'" + eng::quoteForMessage(path) + "' cannot be set";
+        if (!f.set(value)) return "wrong type of value for '" + eng::quoteForMessage(path) + "'";
         return {};
     }
-    return "no field '" + path + "'";
+    return "no field '" + eng::quoteForMessage(path) + "'";
 }
 
 namespace {

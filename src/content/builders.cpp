@@ -49,18 +49,19 @@ eng::GameObject* button(const Maker& m, eng::GameObject* parent, const std::stri
                         const std::string& icon) {
     eng::GameObject* b = image(m, parent, name, center, size, sprite);
     b->add<eng::Control>()->size = size;
-    float textX = center.x;
+    // The caption gets the width the icon leaves, with a clear gap on both
+    // sides, and one size for every button of one height.
+    constexpr float kPad = 22, kGap = 12;
+    float left = center.x - size.x / 2 + kPad, right = center.x + size.x / 2 - kPad;
     if (!icon.empty()) {
-        float iconSize = std::min(size.y * 0.7f, 96.0f);
-        float ix = caption.empty() ? center.x : center.x - size.x / 2 + iconSize * 0.5f + 24;
+        float iconSize = std::min(size.y * 0.62f, 84.0f);
+        float ix = caption.empty() ? center.x : left + iconSize * 0.5f;
         image(m, b, name + "Icono", {ix, center.y}, {iconSize, iconSize}, icon);
-        if (!caption.empty()) textX = center.x + iconSize * 0.35f;
+        left = ix + iconSize * 0.5f + kGap;
     }
-    if (!caption.empty()) {
-        float w = size.x - (icon.empty() ? 40 : size.y * 0.7f + 60);
-        label(m, b, name + "Texto", {textX, center.y}, caption, std::min(look::kTextSize, size.y * 0.42f),
-              {w, size.y * 0.8f});
-    }
+    if (!caption.empty())
+        label(m, b, name + "Texto", {(left + right) / 2, center.y}, caption, std::min(look::kTextSize, size.y * 0.4f),
+              {right - left, size.y * 0.8f});
     return b;
 }
 

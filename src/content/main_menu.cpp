@@ -10,6 +10,7 @@
 #include "game/menus/paneles.h"
 #include "game/menus/seleccion.h"
 #include "game/run/hud_counters.h"
+#include "game/run/vuelo_inicio.h"
 
 namespace cumulo::content {
 
@@ -26,22 +27,24 @@ constexpr Vec2 kBest{360, 470};
 constexpr Vec2 kCharacter{360, 625}, kCharacterSize{170, 170};
 constexpr Vec2 kPlay{360, 800}, kPlaySize{420, 130};
 constexpr Vec2 kTapToPlay{360, 892};
-constexpr Vec2 kShop{215, 1010}, kCharacters{505, 1010}, kWideSize{270, 110};
+constexpr Vec2 kShop{200, 1010}, kCharacters{520, 1010}, kWideSize{310, 110};
 constexpr Vec2 kSettings{620, 1180}, kRoundSize{120, 120};
 }  // namespace inicio
 
 namespace salir {
 constexpr Vec2 kCard{360, 640}, kCardSize{580, 440};
-constexpr Vec2 kQuestion{360, 560};
-constexpr Vec2 kYes{225, 720}, kNo{495, 720}, kButtonSize{240, 110};
+constexpr Vec2 kQuestion{360, 510};
+// Stacked, so the longer answer ("Keep going") has the card's width.
+constexpr Vec2 kYes{360, 650}, kNo{360, 775}, kButtonSize{400, 110};
 }  // namespace salir
 
 namespace intro {
 constexpr Vec2 kCard{360, 640}, kCardSize{620, 900};
-constexpr Vec2 kDrag{360, 340}, kDragSize{220, 220};
-constexpr Vec2 kDragText{360, 490};
-constexpr Vec2 kTap{360, 640}, kTapSize{220, 220};
-constexpr Vec2 kTapText{360, 790};
+// Each hand above its text, with air between the two pairs.
+constexpr Vec2 kDrag{360, 300}, kDragSize{180, 180};
+constexpr Vec2 kDragText{360, 455};
+constexpr Vec2 kTap{360, 610}, kTapSize{180, 180};
+constexpr Vec2 kTapText{360, 765};
 constexpr Vec2 kOk{360, 960}, kOkSize{400, 120};
 }  // namespace intro
 
@@ -130,8 +133,16 @@ void buildMainMenu(SceneParts& parts) {
     bindText(label(m, p, "TextoTocaJugar", kTapToPlay, "Tap to play", look::kSmallSize, {500, 56}), "tocajugar");
     eng::GameObject* tienda = button(m, p, "BotonTienda", kShop, kWideSize, "button_orange", "Shop", "icon_shop");
     bindText(tienda->child("BotonTiendaTexto"), "tienda");
+    // The language file has no word for the characters, so the caption is a
+    // pair of language variants, like the new-record stamp.
     eng::GameObject* personajes =
-        button(m, p, "BotonPersonajes", kCharacters, kWideSize, "button_blue", "", "icon_characters");
+        button(m, p, "BotonPersonajes", kCharacters, kWideSize, "button_blue", "Heroes", "icon_characters");
+    if (eng::GameObject* en = personajes->child("BotonPersonajesTexto")) {
+        const auto* l = en->get<eng::TextLabel>();
+        eng::GameObject* es =
+            label(m, personajes, "BotonPersonajesTextoEs", en->position().xy(), "Héroes", l->fontSize, l->box);
+        addLanguageVariants(personajes, en, es);
+    }
     // Opened by the settings builder, which finds it by name.
     button(m, p, "BotonConfiguracion", kSettings, kRoundSize, "button_round", "", "icon_settings");
 
@@ -166,6 +177,27 @@ void buildMainMenu(SceneParts& parts) {
         a.audio = eng::CompRef<eng::AudioSource>(sonido->get<eng::AudioSource>());
     });
     p->addWith<IntroAGame>([&](IntroAGame& g) { g.panelIntro = panelIntro; });
+
+    // The lead-in's flight from the menu into the run: over the sliding menu.
+    eng::GameObject* vuelo = m("VueloInicio", parts.canvas);
+    vuelo->ui = true;
+    vuelo->setPosition({kCharacter.x, kCharacter.y, 0});
+    eng::GameObject* figura[2];
+    for (int i = 0; i < 2; ++i) {
+        std::string n = std::to_string(i + 1);
+        figura[i] = m("VueloPersonaje" + n, vuelo);
+        figura[i]->ui = true;
+        figura[i]->setPosition({kCharacter.x, kCharacter.y, 0});
+        image(m, figura[i], "VueloLlama" + n, {kCharacter.x - 38, kCharacter.y + 70}, {44, 70}, "jet");
+        image(m, figura[i], "VueloImagen" + n, kCharacter, kCharacterSize, "player" + n);
+        figura[i]->setActive(false);
+    }
+    vuelo->addWith<VueloInicio>([&](VueloInicio& v) {
+        v.personajeMenu = personaje;
+        v.figura1 = figura[0];
+        v.figura2 = figura[1];
+        v.desde = kCharacter;
+    });
 
     menus::buildPause(parts);
     menus::wireRunExits(parts, sonido);

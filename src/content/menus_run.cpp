@@ -19,10 +19,12 @@ constexpr Vec2 kResume{360, 600}, kLeave{360, 760}, kButtonSize{440, 124};
 }  // namespace pausa
 
 namespace confirmar {
-constexpr Vec2 kCard{360, 640}, kCardSize{600, 560};
+// Over the pause card, and larger than it, so no edge of it shows around.
+constexpr Vec2 kCard{360, 640}, kCardSize{600, 640};
 constexpr Vec2 kQuestion{360, 470};
 constexpr Vec2 kWarning{360, 580};
-constexpr Vec2 kYes{215, 770}, kNo{505, 770}, kButtonSize{250, 116};
+// Stacked, so the longer answer ("Keep going") has the card's width.
+constexpr Vec2 kYes{360, 720}, kNo{360, 842}, kButtonSize{420, 110};
 }  // namespace confirmar
 
 namespace cuenta {

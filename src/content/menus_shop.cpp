@@ -6,9 +6,11 @@
 #include "game/i18n/load_palabra.h"
 #include "game/menus/activar_desativar.h"
 #include "game/menus/apariencia.h"
+#include "game/menus/detalles.h"
 #include "game/menus/paneles.h"
 #include "game/menus/seleccion.h"
 #include "game/run/hud_counters.h"
+#include "game/run/reiniciar_efecto.h"
 
 namespace cumulo::content::menus {
 
@@ -38,8 +40,8 @@ constexpr Vec2 kFeedback{360, 895};
 
 namespace item {
 constexpr Vec2 kSize{196, 220};
-constexpr float kIconDy = -52, kAmountDy = 14, kPriceDy = 74;
-constexpr Vec2 kIcon{88, 88}, kPricePill{176, 60};
+constexpr float kIconDy = -56, kAmountDy = 14, kPriceDy = 74;
+constexpr Vec2 kIcon{76, 76}, kPricePill{176, 60};
 constexpr float kCoinDx = -60;
 }  // namespace item
 
@@ -78,6 +80,19 @@ void balance(const Maker& m, eng::GameObject* parent, const std::string& name, V
 
 }  // namespace
 
+// Whoever opens the not-enough-coins card writes the price and what is
+// missing into it (MostrarFalta).
+void showsWhatIsMissing(eng::GameObject* control, int precio, eng::GameObject* sinMonedas) {
+    if (!control || !sinMonedas) return;
+    eng::GameObject* precioTexto = sinMonedas->findDescendant("SinMonedasPrecioTexto");
+    eng::GameObject* falta = sinMonedas->findDescendant("SinMonedasFalta");
+    control->addWith<MostrarFalta>([&](MostrarFalta& f) {
+        f.precio = precio;
+        if (precioTexto) f.precioTexto = eng::CompRef<eng::TextLabel>(precioTexto->get<eng::TextLabel>());
+        if (falta) f.faltaTexto = eng::CompRef<eng::TextLabel>(falta->get<eng::TextLabel>());
+    });
+}
+
 eng::GameObject* named(SceneParts& parts, const std::string& name) { return parts.scene.findAnyByName(name); }
 
 eng::GameObject* feedback(const Maker& m, eng::GameObject* parent, const std::string& name, Vec2 center) {
@@ -113,6 +128,7 @@ eng::GameObject* shopItem(const Maker& m, eng::GameObject* parent, const Offer& 
     image(m, b, name + "Precio", {c.x, c.y + kPriceDy}, kPricePill, "button_orange");
     image(m, b, name + "Moneda", {c.x + kCoinDx, c.y + kPriceDy}, {38, 38}, "icon_coin");
     label(m, b, name + "PrecioTexto", {c.x + 20, c.y + kPriceDy}, std::to_string(precio), 30, {96, 50});
+    showsWhatIsMissing(b, precio, sinMonedas);
     b->addWith<ItemByMonedas>([&](ItemByMonedas& i) {
         i.precio = precio;
         i.vida = vida;
@@ -126,16 +142,21 @@ eng::GameObject* shopItem(const Maker& m, eng::GameObject* parent, const Offer& 
 
 eng::GameObject* buildSinMonedas(SceneParts& parts) {
     const Maker& m = parts.make;
-    eng::GameObject* p = panel(m, parts.canvas, "PanelSinMonedas", {360, 640}, {480, 330});
-    // "No coins": a coin struck out, the balance under it.
-    image(m, p, "SinMonedasIcono", {360, 590}, {130, 130}, "icon_coin");
-    image(m, p, "SinMonedasTachado", {410, 545}, {70, 70}, "icon_close");
+    eng::GameObject* p = panel(m, parts.canvas, "PanelSinMonedas", {360, 640}, {480, 400});
+    // "Not enough coins": the price tag struck out, the balance, and in red
+    // what is missing.
+    eng::GameObject* etiqueta = image(m, p, "SinMonedasPrecio", {360, 535}, {250, 84}, "button_orange");
+    image(m, etiqueta, "SinMonedasIcono", {290, 535}, {56, 56}, "icon_coin");
+    label(m, etiqueta, "SinMonedasPrecioTexto", {385, 535}, "", look::kTextSize, {140, 64});
+    image(m, p, "SinMonedasTachado", {478, 497}, {60, 60}, "icon_close");
     // The word ends and the number starts either side of a fixed gap, so a
     // longer word ("Monedas") never runs into the balance.
-    eng::GameObject* texto = label(m, p, "SinMonedasTexto", {280, 710}, "Coins", look::kTextSize, {220, 64}, look::kInk);
+    eng::GameObject* texto = label(m, p, "SinMonedasTexto", {280, 645}, "Coins", look::kTextSize, {220, 64}, look::kInk);
     texto->get<eng::TextLabel>()->align = eng::TextAlign::Right;
     bindText(texto, "monedas");
-    eng::GameObject* saldo = label(m, p, "SinMonedasSaldo", {495, 710}, "", look::kTextSize, {170, 64}, look::kInk);
+    image(m, p, "SinMonedasFaltaIcono", {300, 740}, {52, 52}, "icon_coin");
+    label(m, p, "SinMonedasFalta", {400, 740}, "", look::kTextSize, {140, 64}, {0.85f, 0.15f, 0.2f, 1});
+    eng::GameObject* saldo = label(m, p, "SinMonedasSaldo", {495, 645}, "", look::kTextSize, {170, 64}, look::kInk);
     saldo->get<eng::TextLabel>()->align = eng::TextAlign::Left;
     saldo->add<GetCoin>();
     // A tap anywhere closes it; otherwise it goes by itself.
@@ -220,6 +241,20 @@ eng::GameObject* buildPersonajes(SceneParts& parts, eng::GameObject* sinMonedas)
                          "icon_check");
         check[i]->setActive(false);
     }
+    // The locked card says so: a padlock and the price, until the unlock.
+    eng::GameObject* candado = m("BloqueoTarjeta2", tarjeta[1]);
+    candado->ui = true;
+    candado->setPosition({kCardX[1], kCardY, 0});
+    image(m, candado, "BloqueoTarjeta2Velo", {kCardX[1], kCardY}, kCardSize2, "")->get<eng::Sprite>()->color = {
+        1, 1, 1, 0.35f};
+    image(m, candado, "BloqueoTarjeta2Candado", {kCardX[1] + kCheckOffset.x, kCardY + kCheckOffset.y}, kCheckSize,
+          "icon_lock");
+    eng::GameObject* etiqueta =
+        image(m, candado, "BloqueoTarjeta2Precio", {kCardX[1], kCardY + 78}, {170, 50}, "button_orange");
+    image(m, etiqueta, "BloqueoTarjeta2Moneda", {kCardX[1] - 58, kCardY + 78}, {34, 34}, "icon_coin");
+    label(m, etiqueta, "BloqueoTarjeta2PrecioTexto", {kCardX[1] + 18, kCardY + 78},
+          std::to_string(DesbloquearPlayer::kPrecioInicial), 30, {100, 44});
+    tarjeta[1]->addWith<SegunDesbloqueo>([&](SegunDesbloqueo& s) { s.bloqueado = candado; });
     for (int i = 0; i < 2; ++i) {
         std::string n = std::to_string(i + 1);
         preview[i] = image(m, p, "PreviewPlayer" + n, kPreview, kPreviewSize, "player" + n);
@@ -241,7 +276,8 @@ eng::GameObject* buildPersonajes(SceneParts& parts, eng::GameObject* sinMonedas)
     image(m, bloqueo, "CandadoPlayer2", kLock, kLockSize, "icon_lock");
     eng::GameObject* desbloquear = button(m, bloqueo, "BotonDesbloquear", kChoice, kUnlockSize, "button_orange",
                                           std::to_string(DesbloquearPlayer::kPrecioInicial), "icon_lock");
-    image(m, desbloquear, "BotonDesbloquearMoneda", {kChoice.x + 150, kChoice.y}, {52, 52}, "icon_coin");
+    image(m, desbloquear, "BotonDesbloquearMoneda", {kChoice.x + 168, kChoice.y}, {52, 52}, "icon_coin");
+    showsWhatIsMissing(desbloquear, DesbloquearPlayer::kPrecioInicial, sinMonedas);
     desbloquear->addWith<DesbloquearPlayer>([&](DesbloquearPlayer& d) {
         d.bUnlock = bloqueo;
         d.panelSinMonedas = sinMonedas;
@@ -268,6 +304,35 @@ eng::GameObject* buildPersonajes(SceneParts& parts, eng::GameObject* sinMonedas)
             b.playerSelect = i + 1;
         });
     }
+    // The unlock is celebrated over the preview: stars burst out and a chime.
+    eng::GameObject* fiesta = m("FiestaDesbloqueo", p);
+    fiesta->ui = true;
+    fiesta->setPosition({kPreview.x, kPreview.y, 0});
+    const Vec2 estrellas[] = {{-150, -110}, {150, -120}, {-170, 60}, {165, 70}, {0, -175}};
+    int n = 0;
+    for (Vec2 d : estrellas) {
+        ++n;
+        eng::GameObject* e = image(m, fiesta, "FiestaEstrella" + std::to_string(n),
+                                   {kPreview.x + d.x, kPreview.y + d.y}, {80, 80}, n % 2 ? "icon_star" : "sparkle");
+        auto* a = e->add<eng::Animator>();
+        eng::Animator::Clip pop;
+        float delay = 0.06f * static_cast<float>(n);
+        pop.tracks = {{eng::Animator::Prop::ScaleX, 0.2f, 1.4f, delay, 0.45f},
+                      {eng::Animator::Prop::ScaleY, 0.2f, 1.4f, delay, 0.45f},
+                      {eng::Animator::Prop::Rotation, 0, 120, delay, 1.1f},
+                      {eng::Animator::Prop::Alpha, 1, 0, delay + 0.6f, 0.5f}};
+        a->clips["Fiesta"] = pop;
+        e->addWith<ReiniciarEfecto>([](ReiniciarEfecto& r) { r.clip = "Fiesta"; });
+    }
+    fiesta->addWith<InactivarTime>([](InactivarTime& t) { t.segundos = 1.6f; });
+    fiesta->setActive(false);
+    auto* chime = fiesta->add<eng::AudioSource>();
+    chime->clip = "sfx_revive";
+    p->addWith<CelebrarDesbloqueo>([&](CelebrarDesbloqueo& c) {
+        c.fiesta = fiesta;
+        c.audio = eng::CompRef<eng::AudioSource>(chime);
+    });
+
     preview[1]->setActive(false);
     panelPl[1]->setActive(false);
     p->setActive(false);

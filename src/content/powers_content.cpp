@@ -22,22 +22,23 @@ using End = eng::Animator::End;
 // Base climb speed runs from 6.2 to 13.7 over a run. The rocket is the big
 // treat (fast, short); the mini rocket a milder boost that lasts longer; the
 // bubble climbs gently and is the safe one, but it pops on its first hazard.
-// Camera bias: 0.5 is the normal framing; lower shows more of what is ahead.
+// Camera bias: 0.5 is the normal framing; lower shows more of what is ahead
+// (the rocket frames the character 12% up from the bottom of the screen).
 struct PoderValores {
     float velocidadVuelo;
     float tiempoPoder;
     float biasY;
 };
-constexpr PoderValores kRocket{16.0f, 5.0f, -0.5f};
-constexpr PoderValores kBurbuja{8.5f, 7.0f, 0.0f};
-constexpr PoderValores kMini{11.5f, 6.0f, -0.3f};
+constexpr PoderValores kRocket{16.0f, 5.0f, -0.1f};
+constexpr PoderValores kBurbuja{8.5f, 7.0f, 0.3f};
+constexpr PoderValores kMini{11.5f, 6.0f, 0.0f};
 constexpr int kVelocidadHorizontal = 10;
 
 // Drawing order: the character is 20; its forms and effects go over it.
 constexpr int kOrdenMini = 19;  // at the character's back
 constexpr int kOrdenRocket = 22;
 constexpr int kOrdenBurbuja = 23;
-constexpr int kOrdenEfecto = 25;
+constexpr int kOrdenEfecto = 18;  // behind the character and its mini rocket
 
 constexpr eng::Vec2 kRocketSize{1.3f, 2.1f};
 constexpr float kRocketRadio = 0.75f;  // a little wider than the character: it clears its column
@@ -54,8 +55,8 @@ constexpr float kFinalDuracion = 2.5f;  // the wind-down before the power object
 
 // The clearing zone: the whole width of the view, from just below the
 // character to beyond the top of a lowered framing.
-constexpr eng::Vec2 kZonaSize{6.8f, 13.0f};
-constexpr eng::Vec2 kZonaOffset{0.0f, 3.5f};
+constexpr eng::Vec2 kZonaSize{7.2f, 14.4f};
+constexpr eng::Vec2 kZonaOffset{0.0f, 4.2f};
 
 // ---- helpers --------------------------------------------------------------------
 
@@ -130,19 +131,20 @@ void llama(const Maker& m, eng::GameObject* rocket) {
     a->defaultClip = "Llama";
 }
 
-// The pick-up effect: a spinning sparkle round the character, with its sound.
+// The pick-up effect: a spinning ring of rays round the character, behind
+// it and open in the middle, so the character stays in sight; with its sound.
 eng::GameObject* efecto(const Maker& m, eng::GameObject* player) {
     eng::GameObject* e = m("EfectoPoder", player);
-    auto* s = sprite(e, "sparkle", kEfectoSize, kOrdenEfecto);
+    auto* s = sprite(e, "power_ring", kEfectoSize, kOrdenEfecto);
     s->color.a = 0.9f;
     auto* a = e->add<eng::Animator>();
     Clip brillo;
     brillo.loop = true;
     brillo.tracks = {{Prop::Rotation, 0.0f, 360.0f, 0.0f, 1.0f},
-                     {Prop::ScaleX, 0.7f, 1.2f, 0.0f, 0.5f},
-                     {Prop::ScaleY, 0.7f, 1.2f, 0.0f, 0.5f},
-                     {Prop::ScaleX, 1.2f, 0.7f, 0.5f, 0.5f},
-                     {Prop::ScaleY, 1.2f, 0.7f, 0.5f, 0.5f}};
+                     {Prop::ScaleX, 0.9f, 1.25f, 0.0f, 0.5f},
+                     {Prop::ScaleY, 0.9f, 1.25f, 0.0f, 0.5f},
+                     {Prop::ScaleX, 1.25f, 0.9f, 0.5f, 0.5f},
+                     {Prop::ScaleY, 1.25f, 0.9f, 0.5f, 0.5f}};
     a->clips["Brillo"] = brillo;
     a->defaultClip = "Brillo";
     auto* audio = e->add<eng::AudioSource>();

@@ -166,6 +166,15 @@ void wireLinks(SceneParts& parts) {
     eng::GameObject* inicio = parts.panelInicio ? parts.panelInicio : findNamed(parts, "PanelInicio");
     if (!inicio) return;
     const Maker& m = parts.make;
+    // Under each once-a-day control, a greyed stand-in that shows while the
+    // control hides itself until tomorrow: the bar keeps its shape.
+    auto enEspera = [&](const std::string& name, eng::Vec2 at, const std::string& icon) {
+        eng::GameObject* o = image(m, inicio, name, at, {120, 120}, "button_round");
+        o->get<eng::Sprite>()->color = {0.7f, 0.72f, 0.78f, 0.55f};
+        image(m, o, name + "Icono", at, {74, 74}, icon)->get<eng::Sprite>()->color = {0.45f, 0.47f, 0.52f, 0.6f};
+    };
+    enEspera("EsperaWebPremio1", {100, 1180}, "icon_web");
+    enEspera("EsperaWebPremio2", {230, 1180}, "icon_video");
     eng::GameObject* web1 = button(m, inicio, "BotonWebPremio1", {100, 1180}, {120, 120}, "button_round", "", "icon_web");
     web1->addWith<PremioPorURL>([](PremioPorURL& p) {
         p.coins = true;

@@ -3,6 +3,7 @@
 #include "content/game_world.h"
 #include "game/i18n/load_palabra.h"
 #include "game/menus/activar_desativar.h"
+#include "game/menus/detalles.h"
 #include "game/menus/paneles.h"
 #include "game/powers/revivir.h"
 #include "game/powers/revivir_con_bono.h"
@@ -31,10 +32,11 @@ constexpr Vec2 kCoinText{505, 72}, kCoinTextBox{130, 80};
 constexpr Vec2 kPause{650, 72}, kPauseSize{104, 104};
 constexpr Vec2 kPower{110, 1200}, kPowerSize{180, 100};
 constexpr Vec2 kPowerIcon{68, 1200};
-constexpr Vec2 kPowerText{135, 1200}, kPowerTextBox{100, 80};
-// The powers panel a double tap brings up above the character, then hides.
-constexpr Vec2 kPopup{360, 1010}, kPopupSize{250, 110};
-constexpr Vec2 kPopupIcon{290, 1010}, kPopupText{390, 1010}, kPopupTextBox{130, 84};
+constexpr Vec2 kPowerText{148, 1200}, kPowerTextBox{90, 80};
+// The powers panel a double tap brings up under the top counters, far from
+// the character (low on the screen), then hides.
+constexpr Vec2 kPopup{360, 200}, kPopupSize{250, 110};
+constexpr Vec2 kPopupIcon{290, 200}, kPopupText{390, 200}, kPopupTextBox{130, 84};
 constexpr float kPopupSeconds = 1.2f;
 constexpr float kIcon = 60;
 constexpr float kNumber = 54;
@@ -60,11 +62,15 @@ constexpr Vec2 kCoinsIcon{280, 650}, kCoinsText{390, 650};
 constexpr Vec2 kBestIcon{250, 770}, kBestText{400, 770};
 constexpr Vec2 kRowBox{260, 80};
 constexpr float kIcon = 72;
-constexpr Vec2 kHome{360, 960}, kHomeSize{420, 124};
+// Home and "play again" side by side, one caption size.
+constexpr Vec2 kHome{181, 960}, kHomeSize{246, 96};
+constexpr Vec2 kAgain{488, 960}, kAgainSize{348, 96};
 }  // namespace fin
 
 namespace corazones {
-constexpr Vec2 kCard{360, 680}, kCardSize{600, 800};  // room for the purchase toast at the bottom
+// Room for the purchase toast at the bottom, and a little larger than the
+// death card it opens over, so no edge of that card shows around it.
+constexpr Vec2 kCard{360, 650}, kCardSize{620, 860};
 constexpr Vec2 kTitle{360, 390};
 constexpr Vec2 kHeart{300, 540}, kHeartSize{120, 120};
 constexpr Vec2 kHeartsText{420, 540}, kHeartsBox{180, 100};
@@ -237,6 +243,19 @@ void buildRunUi(SceneParts& parts, const WorldTemplates& t) {
         bindText(home->findDescendant("BotonInicioTexto"), "home");
         // activar (the main menu) is set by addPlayControl once the menu exists.
         home->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.desativar = gameOver; });
+        // "Play again": home, then the play control (both wired by addPlayControl).
+        eng::GameObject* again =
+            button(m, gameOver, "BotonOtraVez", kAgain, kAgainSize, "button_orange", "Play again", "icon_play");
+        if (eng::GameObject* en = again->child("BotonOtraVezTexto")) {
+            const auto* l = en->get<eng::TextLabel>();
+            eng::GameObject* es =
+                label(m, again, "BotonOtraVezTextoEs", en->position().xy(), "Otra vez", l->fontSize, l->box);
+            addLanguageVariants(again, en, es);
+        }
+        // The play tap is queued first: hiding the card ends the taps of its
+        // controls; it runs once the main menu is back, as a player's would.
+        again->add<TocarControl>();
+        again->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.desativar = gameOver; });
         gameOver->setActive(false);
     }
 
@@ -305,6 +324,11 @@ void addPlayControl(SceneParts& parts, eng::GameObject* botonJugar) {
     if (parts.panelGameOver)
         if (eng::GameObject* home = parts.panelGameOver->findDescendant("BotonInicio"))
             if (auto* a = home->get<ActivarDesativar>()) a->activar = menu;
+    if (parts.panelGameOver)
+        if (eng::GameObject* again = parts.panelGameOver->findDescendant("BotonOtraVez")) {
+            if (auto* a = again->get<ActivarDesativar>()) a->activar = menu;
+            if (auto* t = again->get<TocarControl>()) t->objetivo = botonJugar;
+        }
 }
 
 }  // namespace cumulo::content

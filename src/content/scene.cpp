@@ -20,7 +20,10 @@ void buildScene(eng::Scene& scene) {
 
     parts.followCam = scene.create("FollowCam");
     auto* cam = parts.followCam->add<eng::FollowCamera>();
-    cam->orthoSize = 5.6f;  // three columns 1.9 apart fit a 9:16 screen with margin
+    // Three columns 1.9 apart fit a 9:16 screen with margin; the character
+    // flies low on the screen (22% up at bias 0.5), so what comes is seen early.
+    cam->orthoSize = 6.0f;
+    cam->lift = 0.72f;
     cam->bias = 0.5f;
 
     WorldTemplates templates = makeWorldTemplates();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/hazards/aviso_peligro.h"
 #include "game/hazards/enemigos.h"
 #include "game/hazards/movers.h"
 #include "game/audio/switches.h"
@@ -37,10 +38,14 @@ constexpr float kColumnaX[3] = {-1.9f, 0.0f, 1.9f};
 constexpr float kFilaPaso = 3.0f;  // between the rows of one combination
 
 // Anchors and clean-up lines, relative to the character's height. The view
-// reaches about 7.8 above the character (10 while a power lowers the framing)
-// and 3.4 below it (up to 4.4 on tall screens).
+// reaches about 9.1 above the character (10.8 while a power lowers the
+// framing) and 2.9 below it (more on tall screens).
 namespace ancla {
 constexpr float kSpawnY = 10.0f;
+// Bad-item combinations start well above the view, under a blinking marker at
+// the top edge: with the view's height that is some 2.4 s of warning at the
+// starting speed before they reach the character.
+constexpr float kPeligroY = 15.0f;
 constexpr float kAvesX = 2.5f;   // flocks stand 2, 4 and 6 beyond this, off screen
 constexpr float kAlienY = 5.2f;  // enemies climb with the character, so they must appear in view, below the HUD
 constexpr float kNubesLimpiaY = -6.0f;
@@ -52,6 +57,15 @@ constexpr float kLadoX = 14.0f;
 constexpr float kLadoAlto = 44.0f;
 constexpr float kLadoCentroY = 10.0f;
 }  // namespace ancla
+
+// Hazards wear the danger palette (red, black, yellow) and a striped ring that
+// nothing else in the sky uses.
+namespace peligro {
+constexpr float kAnilloSize = 1.45f;
+constexpr float kPulso = 0.35f;  // seconds per half pulse of the ring
+constexpr float kMarcaSize = 0.8f;
+constexpr int kOrdenMarca = 27;  // over the world, under the interface
+}  // namespace peligro
 
 constexpr float kMisilVelocidad = 1.5f;  // downward, world units per second, on top of the climb
 constexpr float kMisilVida = 12.0f;      // a safety net: misses leave through the clean-up line well before
@@ -162,6 +176,16 @@ eng::TemplatePtr makeBadItem(const std::string& name, const std::string& id, Ext
     if (extra == Extra::Cae) r->addWith<RocketSombrilla>([](RocketSombrilla& s) { s.velocidad = 0.25f; });
     eng::GameObject* malo = t->create("Malo", r);
     malo->tag = "Malo";
+    eng::GameObject* anillo = t->create("AnilloPeligro", malo);
+    sprite(anillo, "danger_ring", {peligro::kAnilloSize, peligro::kAnilloSize}, orden::kMalo - 1);
+    auto* pulso = anillo->add<eng::Animator>();
+    Clip latido;
+    latido.loop = true;
+    latido.tracks = {{Prop::ScaleX, 0.92f, 1.08f, 0, peligro::kPulso}, {Prop::ScaleY, 0.92f, 1.08f, 0, peligro::kPulso},
+                     {Prop::ScaleX, 1.08f, 0.92f, peligro::kPulso, peligro::kPulso},
+                     {Prop::ScaleY, 1.08f, 0.92f, peligro::kPulso, peligro::kPulso}};
+    pulso->clips["Latido"] = latido;
+    pulso->defaultClip = "Latido";
     sprite(malo, id, {1.1f, 1.1f}, orden::kMalo);
     circulo(malo, 0.42f);
     if (extra == Extra::GiroLento) malo->addWith<GirarContinua>([](GirarContinua& g) { g.speed = 45; });
@@ -371,6 +395,18 @@ void addWorldGenerators(const Maker& m, eng::GameObject* worldRoot, eng::GameObj
     eng::GameObject* avesDer = punto("UbicacionAves", ancla::kAvesX, ancla::kSpawnY);
     eng::GameObject* avesIzq = punto("UbicacionAvesLeft", -ancla::kAvesX, ancla::kSpawnY);
     eng::GameObject* alienAncla = punto("UbicacionAlien", 0, ancla::kAlienY);
+    eng::GameObject* peligros = punto("UbicacionPeligros", 0, ancla::kPeligroY);
+
+    eng::GameObject* aviso = m("AvisoPeligro", worldRoot);
+    aviso->addWith<AvisoPeligro>([&](AvisoPeligro& a) {
+        for (int i = 0; i < 3; ++i) {
+            eng::GameObject* marca = m("MarcaPeligro" + std::to_string(i + 1), aviso);
+            sprite(marca, "hazard_warning", {peligro::kMarcaSize, peligro::kMarcaSize}, peligro::kOrdenMarca);
+            marca->setActive(false);
+            a.marcas[i] = marca;
+            a.columnasX[i] = kColumnaX[i];
+        }
+    });
 
     eng::GameObject* limpiaNubes = punto("LimpiadorNubes", 0, ancla::kNubesLimpiaY);
     caja(limpiaNubes, {ancla::kLimpiaAncho, 1.0f});
@@ -390,7 +426,7 @@ void addWorldGenerators(const Maker& m, eng::GameObject* worldRoot, eng::GameObj
         g.coin = t.coin;
     });
     m("GeneradorComb", worldRoot)->addWith<CombGenerador>([&](CombGenerador& g) {
-        g.ubicacion = spawn;
+        g.ubicacion = peligros;
         const auto& c = t.badCombos;
         auto at = [&](std::size_t i) { return i < c.size() ? c[i] : nullptr; };
         g.item1 = at(0);

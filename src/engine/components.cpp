@@ -184,7 +184,7 @@ Vec2 FollowCamera::center() const {
     Vec2 own = gameObject()->position().xy();
     GameObject* t = target.get();
     if (!t) return own;
-    return {own.x, t->position().y + orthoSize * (0.6f - 0.4f * bias)};
+    return {own.x, t->position().y + orthoSize * (lift - 0.4f * bias)};
 }
 
 }  // namespace eng

@@ -140,12 +140,14 @@ public:
 };
 
 // A camera that follows a target's height; x stays where the object is.
-// A larger bias frames the target higher: at 0.5 it sits 30% up from the
-// bottom of the screen, at -0.5 10% up (more room ahead at a power's speed).
+// The screen's centre stands orthoSize * (lift - 0.4 * bias) above the
+// target. With the default lift a bias of 0.5 puts the target 30% up from the
+// bottom of the screen and -0.5 10% up (more room ahead at a power's speed).
 class FollowCamera : public Cloneable<FollowCamera, Camera> {
 public:
     ObjRef target;
     float bias = 0.5f;  // vertical framing bias
+    float lift = 0.6f;  // the framing at bias 0, in lens sizes
     Vec2 center() const override;
     float lensOrthoSize() const { return orthoSize; }
     void setLensOrthoSize(float s) { orthoSize = s; }

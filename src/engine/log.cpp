@@ -1,5 +1,7 @@
 #include "engine/log.h"
 
+#include "engine/utf8.h"
+
 namespace eng {
 namespace {
 struct LogState {
@@ -23,8 +25,9 @@ void Log::write(const std::string& line) {
         s.all.erase(s.all.begin(), s.all.begin() + static_cast<long>(drop));
         s.drained = s.drained > drop ? s.drained - drop : 0;
     }
-    s.all.push_back(line);
-    if (s.echo) s.echo(line);
+    // Lines quote outside input (paths, parser messages): keep them printable.
+    s.all.push_back(toValidUtf8(line));
+    if (s.echo) s.echo(s.all.back());
 }
 
 std::vector<std::string> Log::drain() {

@@ -95,10 +95,11 @@ TEST_F(SceneContentTest, SkyFollowsTheCameraAndTilesCoverTheView) {
             spans.push_back({y - 6, y + 6});
         }
         std::sort(spans.begin(), spans.end());
-        float reach = c - 5.6f;
+        float half = follow->orthoSize;
+        float reach = c - half;
         for (auto& [lo, hi] : spans)
             if (lo <= reach + 1e-3f) reach = std::max(reach, hi);
-        return reach >= c + 5.6f;
+        return reach >= c + half;
     };
     auto checkFrame = [&] {
         eng::Vec2 c = follow->center();

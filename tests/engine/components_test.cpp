@@ -245,3 +245,23 @@ TEST_F(AnimatorTest, PausedTimeHoldsTheClip) {
 
 }  // namespace
 }  // namespace cumulo_test
+
+// The follow camera's framing: the screen's centre stands
+// orthoSize * (lift - 0.4 * bias) above the target.
+TEST(FollowCameraTest, LiftAndBiasPlaceTheTargetOnTheScreen) {
+    eng::Engine e;
+    eng::GameObject* target = e.scene().create("Objetivo");
+    target->localPosition = {0, 10, 0};
+    auto* cam = e.scene().create("FollowCam")->add<eng::FollowCamera>();
+    cam->orthoSize = 6;
+    cam->follow(target);
+    struct Case {
+        float lift, bias, centreY;
+    };
+    const Case cases[] = {{0.6f, 0.5f, 12.4f}, {0.72f, 0.5f, 13.12f}, {0.72f, -0.1f, 14.56f}, {0.6f, -0.5f, 14.8f}};
+    for (const Case& c : cases) {
+        cam->lift = c.lift;
+        cam->bias = c.bias;
+        EXPECT_NEAR(cam->center().y, c.centreY, 1e-4f) << c.lift << " " << c.bias;
+    }
+}

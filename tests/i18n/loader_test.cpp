@@ -1,5 +1,6 @@
 // Language choice, the language files and the loader's failures.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 #include <set>
@@ -188,6 +189,42 @@ TEST_F(I18nTest, DuplicateMemberTakesTheLastAndEmptyObjectLoads) {
     EXPECT_EQ(Config::idioma->jugar, "b");
     ASSERT_TRUE(Config::LoadFromText("\xEF\xBB\xBF{}"));  // a byte-order mark is tolerated
     for (const auto& f : Idioma::fields()) EXPECT_TRUE(((*Config::idioma).*f.member).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The parser's message quotes the bad byte; the log line (and so the state
+// JSON) must stay valid UTF-8.
+TEST_F(I18nTest, AnInvalidByteGivesAPrintableErrorLine) {
+    EXPECT_FALSE(Config::LoadFromText("{\"pausa\": \"Pa\xffsa\"}"));
+    ASSERT_EQ(eng::Log::all().size(), 1u);
+    const std::string& line = eng::Log::all()[0];
+    EXPECT_EQ(line.rfind("error: ", 0), 0u) << line;
+    EXPECT_NO_THROW((void)nlohmann::json(eng::Log::all()).dump());
+}
+
+// A text far beyond any label is cut where it enters, at a character boundary.
+TEST_F(I18nTest, AnOverlongTextIsCutAtACharacterWithOneLine) {
+    std::string big;
+    for (int i = 0; i < 1500; ++i) big += "\xc3\xb1";  // "ñ", two bytes each
+    ASSERT_TRUE(Config::LoadFromText("{\"pausa\": \"" + big + "\", \"jugar\": \"Jugar\"}"));
+    EXPECT_EQ(Config::idioma->pausa, big.substr(0, 2 * Config::MaxTextChars));
+    EXPECT_EQ(Config::idioma->jugar, "Jugar");
+    ASSERT_EQ(eng::Log::all().size(), 1u);
+    EXPECT_NE(eng::Log::all()[0].find("pausa"), std::string::npos) << eng::Log::all()[0];
+}
+
+// A FIFO in place of a language file is refused with one line, not waited on.
+TEST_F(I18nTest, AFifoInPlaceOfTheLanguageFileIsRefused) {
+    TempRoot root;
+    ASSERT_EQ(::mkfifo((root.path() + "/Idiomas/ingles.json").c_str(), 0600), 0);
+    useRoot(root);
+    Config::Load();
+    EXPECT_EQ(Config::idioma, nullptr);
+    ASSERT_EQ(eng::Log::all().size(), 1u);
+    EXPECT_NE(eng::Log::all()[0].find("not a regular file"), std::string::npos) << eng::Log::all()[0];
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 namespace app {
 void addRunCommands(Console& c);
 void addMenuCommands(Console& c);
+void addSoakCommands(Console& c);
 }  // namespace app
 
 namespace {
@@ -322,6 +323,22 @@ TEST_F(MenusSceneTest, FullFlowScript) {
     text << f.rdbuf();
     Launch g(data.path());
     EXPECT_EQ(g.run(text.str()), "");
+}
+
+// The soak's own alarms: a time scale left at 0 with nothing on screen to
+// explain it stops the monkey, and a healthy scene lets it finish.
+TEST_F(MenusSceneTest, MonkeyStopsWhenTheGameIsStuckAtTimeScaleZero) {
+    {
+        Launch g(data.path());
+        app::addSoakCommands(*g.console);
+        EXPECT_EQ(g.run("monkey 30 3"), "");
+        EXPECT_NE(g.out.str().find("monkey: "), std::string::npos);
+    }
+    Launch g(data.path());
+    app::addSoakCommands(*g.console);
+    g.engine.time().timeScale = 0;  // as a pause whose panel never showed
+    const std::string err = g.run("monkey 30 3");
+    EXPECT_NE(err.find("time scale 0 with no pause panel"), std::string::npos) << err;
 }
 
 }  // namespace

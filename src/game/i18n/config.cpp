@@ -4,6 +4,7 @@
 
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "engine/utf8.h"
 
 namespace cumulo {
 namespace {
@@ -56,6 +57,15 @@ bool Config::LoadFromText(const std::string& text) {
             // parser does for any mismatched type: a half-read file is not
             // worth keeping over the scene's own texts.
             (*record).*f.member = it->get<std::string>();
+        }
+        // Cut after the whole record has parsed, so a failed load logs only its error.
+        for (const Idioma::Field& f : Idioma::fields()) {
+            std::string& text = (*record).*f.member;
+            const std::size_t chars = eng::utf8Length(text);
+            if (chars <= MaxTextChars) continue;
+            text.resize(eng::utf8Prefix(text, MaxTextChars).size());
+            eng::debugLog("idioma: " + std::string(f.key) + " cut to " + std::to_string(MaxTextChars) +
+                          " characters from " + std::to_string(chars));
         }
         idioma = std::move(record);
         return true;

@@ -41,6 +41,10 @@ public:
     // failure writes "error: <parser message>" to the debug log and keeps
     // `idioma` as it was. Returns whether the record was replaced.
     static bool LoadFromText(const std::string& json);
+    // Longest text a field keeps, in characters; no real label is near it,
+    // and a longer one would only cost the text layout. Longer texts are cut
+    // at a character boundary with one debug line each.
+    static constexpr std::size_t MaxTextChars = 1000;
 
     // Back to the launch state (tests and fresh console sessions).
     static void RestoreInitial() { idioma.reset(); }

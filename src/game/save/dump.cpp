@@ -50,8 +50,10 @@ int dumpSaveFile(const std::string& path, std::ostream& out, std::ostream& err) 
             }
             break;
     }
-    // The path goes through the JSON escaper so odd names stay on one line.
-    err << "dump-save: " << nlohmann::json(path).dump() << ": " << why << '\n';
+    // The path goes through the JSON escaper so odd names stay on one line;
+    // bytes that are not UTF-8 become U+FFFD instead of stopping the escaper.
+    err << "dump-save: " << nlohmann::json(path).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+        << ": " << why << '\n';
     return 1;
 }
 

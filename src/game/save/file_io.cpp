@@ -40,7 +40,8 @@ void syncParentDir(const std::string& path) {
 
 ReadStatus readSaveFile(const std::string& path, std::vector<std::uint8_t>& bytes,
                         std::string& why) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a FIFO at the path must not stop us before the type check.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return ReadStatus::Missing;
         why = errnoText("cannot open");
@@ -77,6 +78,14 @@ ReadStatus readSaveFile(const std::string& path, std::vector<std::uint8_t>& byte
     }
     ::close(fd);
     return ReadStatus::Ok;
+}
+
+bool removeStaleTemporary(const std::string& path) {
+    const std::string tmp = path + ".tmp";
+    struct stat st {};
+    // lstat, not stat: a link planted at the name is not ours to follow.
+    if (::lstat(tmp.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return ::unlink(tmp.c_str()) == 0;
 }
 
 bool replaceFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,

@@ -22,4 +22,9 @@ ReadStatus readSaveFile(const std::string& path, std::vector<std::uint8_t>& byte
 bool replaceFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                            std::string& why);
 
+// Removes `path`.tmp when it is a regular file: the remains of a save that
+// was cut off before its rename. Links and anything else are left alone.
+// True if a file was removed.
+bool removeStaleTemporary(const std::string& path);
+
 }  // namespace cumulo

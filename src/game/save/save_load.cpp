@@ -35,6 +35,9 @@ void load(SaveLoad::Slot<R>& slot, std::string_view fileName) {
     R& held = slot.get();
     if (dataDirectory().empty()) return;
     const std::string path = SaveLoad::pathOf(fileName);
+    // A save cut off by a crash leaves its temporary file; the real file is
+    // still whole (old or new), so the leftover only takes space.
+    removeStaleTemporary(path);
     std::vector<std::uint8_t> bytes;
     std::string why;
     switch (readSaveFile(path, bytes, why)) {

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/utf8.h"
+
 namespace plat {
 
 namespace {
@@ -106,7 +108,7 @@ int Fonts::width(bool bold, int px, std::string_view text) {
 }
 
 namespace {
-std::vector<std::vector<std::string>> splitWords(const std::string& text) {
+std::vector<std::vector<std::string>> splitWords(std::string_view text) {
     std::vector<std::vector<std::string>> paras(1);
     std::string word;
     auto flush = [&] {
@@ -128,38 +130,45 @@ std::vector<std::vector<std::string>> splitWords(const std::string& text) {
 }
 }  // namespace
 
-TextLayout layoutText(const std::string& text, float boxW, float boxH, int startPx,
+TextLayout layoutText(const std::string& fullText, float boxW, float boxH, int startPx,
                       const std::function<int(int, std::string_view)>& width, const std::function<int(int)>& lineHeight,
                       int minPx) {
-    auto paras = splitWords(text);
+    // No label shows more than this; a longer text costs without showing more.
+    const std::string_view text = eng::utf8Prefix(fullText, kMaxLayoutChars);
+    const auto paras = splitWords(text);
     minPx = std::max(1, minPx);
-    int px = std::max(startPx, minPx);
-    TextLayout out;
+    int px = std::clamp(startPx, minPx, std::max(minPx, kMaxLayoutPx));
     for (;;) {
         TextLayout l;
         l.fontPx = px;
         l.lineHeight = lineHeight(px);
+        // Each word is measured once per size and lines are filled from the
+        // sums, so a size step costs in proportion to the text; the finished
+        // lines are measured once more for their exact widths.
+        const int space = width(px, " ");
         bool wordTooWide = false;
         for (const auto& words : paras) {
             std::string line;
             int lineW = 0;
             for (const auto& w : words) {
-                std::string candidate = line.empty() ? w : std::string(line).append(" ").append(w);
-                int cw = width(px, candidate);
-                if (line.empty() || boxW <= 0 || static_cast<float>(cw) <= boxW) {
-                    line = std::move(candidate);
-                    lineW = cw;
-                } else {
-                    l.lines.push_back(line);
-                    l.widths.push_back(lineW);
+                const int ww = width(px, w);
+                if (boxW > 0 && static_cast<float>(ww) > boxW) wordTooWide = true;
+                if (line.empty()) {
                     line = w;
-                    lineW = width(px, w);
+                    lineW = ww;
+                } else if (boxW <= 0 || static_cast<float>(lineW + space + ww) <= boxW) {
+                    line += ' ';
+                    line += w;
+                    lineW += space + ww;
+                } else {
+                    l.lines.push_back(std::move(line));
+                    line = w;
+                    lineW = ww;
                 }
-                if (boxW > 0 && static_cast<float>(lineW) > boxW) wordTooWide = true;
             }
-            l.lines.push_back(line);
-            l.widths.push_back(lineW);
+            l.lines.push_back(std::move(line));
         }
+        for (const auto& line : l.lines) l.widths.push_back(line.empty() ? 0 : width(px, line));
         for (int w : l.widths) l.width = std::max(l.width, w);
         l.height = static_cast<int>(l.lines.size()) * l.lineHeight;
         bool fits = !wordTooWide && (boxH <= 0 || static_cast<float>(l.height) <= boxH);
@@ -175,7 +184,6 @@ TextLayout layoutText(const std::string& text, float boxW, float boxH, int start
         }
         px = std::max(minPx, px - std::max(1, px / 16));
     }
-    return out;
 }
 
 TextLayout layoutText(Fonts& fonts, const std::string& text, float boxW, float boxH, int startPx, bool bold,

@@ -47,6 +47,11 @@ struct TextLayout {
     bool fits = true;  // false only when even the smallest size overflows
 };
 
+// Layout looks at the first kMaxLayoutChars characters of a text only, and
+// starts at most at kMaxLayoutPx, so its cost is bounded for any input.
+inline constexpr std::size_t kMaxLayoutChars = 4000;
+inline constexpr int kMaxLayoutPx = 400;
+
 // Lays `text` out in a box: words wrap to the box width (a newline always
 // breaks), and the size steps down from `startPx` until the block fits the
 // box height and no word is wider than the box. `width(px, s)` measures a

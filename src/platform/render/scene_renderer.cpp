@@ -24,13 +24,10 @@ constexpr int kMaxRaster = 4096;
 
 Uint8 to8(float v) { return static_cast<Uint8>(std::lround(eng::clamp01(v) * 255.f)); }
 
+// Sprites are a few kilobytes; a FIFO or a huge file in their place is refused.
 bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
+    std::string why;
+    return eng::readRegularFile(path, out, why, std::size_t{8} << 20) == eng::FileRead::Ok;
 }
 
 // The camera's own mapping, but with this engine's screen (the camera reads

@@ -1,0 +1,101 @@
+#include "app/bot_human.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "app/console.h"
+#include "engine/engine.h"
+#include "game/run/control.h"
+#include "game/run/partida_actual.h"
+#include "platform/headless/headless_platform.h"
+
+namespace app {
+
+namespace {
+constexpr float kColumnX[3] = {cumulo::Control::kLeftX, cumulo::Control::kCenterX, cumulo::Control::kRightX};
+constexpr float kLaneHalf = 0.75f;      // a hazard this close to a column's line blocks it
+constexpr float kBehind = 0.4f;         // hazards just below still count
+
+int columnOf(const cumulo::Control& c) {
+    if (c.left) return 0;
+    if (c.rigth) return 2;
+    return 1;
+}
+}  // namespace
+
+eng::Vec2 HumanBot::errorFor(const eng::GameObject* o) {
+    auto it = errors_.find(o);
+    if (it != errors_.end()) return it->second;
+    std::normal_distribution<float> ex(0.0f, kAimErrorX), ey(0.0f, kAimErrorY);
+    eng::Vec2 e{ex(rng_), ey(rng_)};
+    errors_.emplace(o, e);
+    return e;
+}
+
+HumanBot::Sight HumanBot::look(Console& c, double now) {
+    eng::Engine& e = c.engine();
+    Sight s{now, 0, {}};
+    eng::GameObject* p = e.scene().find("PlayerJugador1");
+    eng::Camera* cam = e.mainCamera();
+    if (!p || !cam) return s;
+    s.myY = p->position().y;
+    // The view in world units: what a player can see.
+    eng::Vec2 lo = cam->screenToWorld({0, static_cast<float>(e.screenHeight)});
+    eng::Vec2 hi = cam->screenToWorld({static_cast<float>(e.screenWidth), 0});
+    std::unordered_map<const eng::GameObject*, eng::Vec2> still;
+    for (eng::GameObject* h : e.scene().findAllWithTag("Malo")) {
+        float minX, minY, maxX, maxY;
+        if (auto* col = h->get<eng::Collider>(); col && col->enabled) {
+            col->bounds(minX, minY, maxX, maxY);
+        } else {
+            eng::Vec3 q = h->position();
+            minX = q.x - 0.4f, maxX = q.x + 0.4f, minY = q.y - 0.4f, maxY = q.y + 0.4f;
+        }
+        if (maxX < lo.x || minX > hi.x || maxY < lo.y || minY > hi.y) continue;  // off screen
+        eng::Vec2 err = errorFor(h);
+        still.emplace(h, err);
+        s.hazards.push_back({minX + err.x, minY + err.y, maxX + err.x, maxY + err.y});
+    }
+    errors_.swap(still);  // forget what left the screen
+    return s;
+}
+
+void HumanBot::step(Console& c) {
+    eng::Engine& e = c.engine();
+    if (e.time().timeScale == 0 || !cumulo::PartidaActual::conVida) return;
+    double now = e.time().time;
+    seen_.push_back(look(c, now));
+    // What the player acts on now is what it saw a reaction time ago.
+    while (seen_.size() > 1 && seen_[1].time <= now - kReaction) seen_.pop_front();
+    if (seen_.front().time > now - kReaction) return;
+    if (c.platform().hasPending() || now - lastDrag_ < kDragPause) return;
+    eng::GameObject* p = e.scene().find("PlayerJugador1");
+    auto* ctl = p ? p->get<cumulo::Control>() : nullptr;
+    if (!ctl) return;
+
+    const Sight& s = seen_.front();
+    // A player reads the whole screen: whatever it saw ahead counts, however
+    // far up (the sight is the view, see look()).
+    float reach = std::numeric_limits<float>::infinity();
+    float ahead[3];
+    for (float& d : ahead) d = std::numeric_limits<float>::infinity();
+    for (const Box& b : s.hazards) {
+        if (b.maxY < s.myY - kBehind || b.minY > s.myY + reach) continue;
+        float dist = std::max(0.0f, b.minY - s.myY);
+        for (int i = 0; i < 3; ++i)
+            if (b.maxX > kColumnX[i] - kLaneHalf && b.minX < kColumnX[i] + kLaneHalf)
+                ahead[i] = std::min(ahead[i], dist);
+    }
+    int here = columnOf(*ctl);
+    if (std::isinf(ahead[here])) return;
+    int best = here;
+    for (int n = 0; n < 3; ++n)
+        if (ahead[n] > ahead[best] || (ahead[n] == ahead[best] && std::abs(n - here) < std::abs(best - here)))
+            best = n;
+    if (best == here) return;
+    c.queueDrag(best > here);  // one column per drag
+    lastDrag_ = now;
+}
+
+}  // namespace app

@@ -1,0 +1,50 @@
+#pragma once
+// A human-like autopilot for the console (`bot human [SEED]`): it sees only
+// what is on the screen, acts on what it saw 300 ms ago, steps one column per
+// drag with a pause between drags, misjudges positions a little (seeded) and
+// never spends a heart. `scripts/difficulty` measures the game with it.
+#include <cstdint>
+#include <deque>
+#include <random>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace eng {
+class GameObject;
+}
+
+namespace app {
+
+class Console;
+
+class HumanBot {
+public:
+    static constexpr double kReaction = 0.3;   // seconds from seeing to acting
+    static constexpr double kDragPause = 0.2;  // a finger needs this long between two drags
+    static constexpr float kAimErrorX = 0.15f; // world units, standard deviation
+    static constexpr float kAimErrorY = 0.3f;
+
+    explicit HumanBot(std::uint64_t seed) : rng_(seed) {}
+    void step(Console& c);
+
+private:
+    struct Box {
+        float minX, minY, maxX, maxY;
+    };
+    struct Sight {
+        double time;
+        float myY;
+        std::vector<Box> hazards;
+    };
+    Sight look(Console& c, double now);
+    eng::Vec2 errorFor(const eng::GameObject* o);
+
+    std::mt19937_64 rng_;
+    std::deque<Sight> seen_;
+    std::unordered_map<const eng::GameObject*, eng::Vec2> errors_;
+    double lastDrag_ = -1e9;
+};
+
+}  // namespace app

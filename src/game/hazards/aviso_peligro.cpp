@@ -1,0 +1,32 @@
+#include "game/hazards/aviso_peligro.h"
+
+#include <cmath>
+
+#include "engine/engine.h"
+
+namespace cumulo {
+
+void AvisoPeligro::onFrame() {
+    eng::Engine& e = eng::engine();
+    eng::Camera* cam = e.mainCamera();
+    if (!cam) return;
+    float top = cam->screenToWorld({0, 0}).y;
+    bool hay[3] = {false, false, false};
+    for (eng::GameObject* h : e.scene().findAllWithTag("Malo")) {
+        eng::Vec3 p = h->position();
+        if (p.y <= top || p.y > top + alcance) continue;
+        for (int i = 0; i < 3; ++i)
+            if (std::fabs(p.x - columnasX[i]) < anchoColumna) hay[i] = true;
+    }
+    bool encendido = std::fmod(e.time().time, 2.0 * parpadeo) < parpadeo;
+    for (int i = 0; i < 3; ++i) {
+        eng::GameObject* m = marcas[i].get();
+        if (!m) continue;
+        m->setActive(hay[i]);
+        if (!hay[i]) continue;
+        m->setPosition({columnasX[i], top - margen, 0});
+        if (auto* s = m->get<eng::Sprite>()) s->color.a = encendido ? 1.0f : 0.55f;
+    }
+}
+
+}  // namespace cumulo

@@ -1,0 +1,50 @@
+#include "game/menus/detalles.h"
+
+#include "game/save/config_estatic.h"
+#include "game/save/save_load.h"
+
+namespace cumulo {
+
+std::string MostrarFalta::Falta(int precio, int coins) {
+    long long falta = static_cast<long long>(precio) - coins;
+    return falta > 0 ? "-" + std::to_string(falta) : "0";
+}
+
+void MostrarFalta::onTapped() {
+    int coins = SaveLoad::datos->coin;
+    if (coins >= precio) return;
+    if (eng::TextLabel* p = precioTexto.get()) p->text = std::to_string(precio);
+    if (eng::TextLabel* f = faltaTexto.get()) f->text = Falta(precio, coins);
+}
+
+void SegunDesbloqueo::Aplicar() {
+    if (eng::GameObject* b = bloqueado.get()) b->setActive(!SaveLoad::datos->player2Unlock);
+}
+
+void CelebrarDesbloqueo::onActivated() { antes_ = SaveLoad::datos->player2Unlock; }
+
+void CelebrarDesbloqueo::onFrame() {
+    bool ahora = SaveLoad::datos->player2Unlock;
+    if (ahora && !antes_) {
+        if (eng::GameObject* f = fiesta.get()) {
+            f->setActive(false);
+            f->setActive(true);  // starts over
+        }
+        eng::AudioSource* a = audio.get();
+        if (a && ConfigEstatic::isSonido) a->play();
+    }
+    antes_ = ahora;
+}
+
+void TocarControl::onTapped() { invoke(&TocarControl::Tocar, 0.0f, "Tocar"); }
+
+void TocarControl::Tocar() {
+    eng::GameObject* o = objetivo.get();
+    if (!o) return;
+    // By index: a tapped behaviour may add components to its object.
+    for (std::size_t i = 0; i < o->components().size(); ++i)
+        if (o->components()[i]->isBehaviour() && !o->components()[i]->isDead())
+            static_cast<eng::Behaviour*>(o->components()[i].get())->onTapped();
+}
+
+}  // namespace cumulo

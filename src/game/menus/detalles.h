@@ -1,0 +1,60 @@
+#pragma once
+// Small menu touches around the shop and the character screen: the price and
+// the coins still missing on the not-enough-coins card, the locked card's
+// padlock, the celebration of an unlock, and a control that taps another
+// (the game-over card's "play again" taps the main menu's play control).
+#include <string>
+
+#include "engine/components.h"
+#include "engine/object.h"
+
+namespace cumulo {
+
+// On a buying control: when a tap finds too few coins, writes the price and
+// the coins missing into the not-enough-coins card's two labels.
+class MostrarFalta : public eng::Cloneable<MostrarFalta, eng::Behaviour> {
+  public:
+    int precio = 0;
+    eng::CompRef<eng::TextLabel> precioTexto;
+    eng::CompRef<eng::TextLabel> faltaTexto;
+    void onTapped() override;
+    // "-600" for a price of 1600 with 1000 coins.
+    static std::string Falta(int precio, int coins);
+};
+
+// Shows `bloqueado` while the second character is locked, every frame.
+class SegunDesbloqueo : public eng::Cloneable<SegunDesbloqueo, eng::Behaviour> {
+  public:
+    eng::ObjRef bloqueado;
+    void onStart() override { Aplicar(); }
+    void onFrame() override { Aplicar(); }
+
+  private:
+    void Aplicar();
+};
+
+// While its object is shown, replays `fiesta` (and its sound) in the frame
+// the second character becomes unlocked.
+class CelebrarDesbloqueo : public eng::Cloneable<CelebrarDesbloqueo, eng::Behaviour> {
+  public:
+    eng::ObjRef fiesta;
+    eng::CompRef<eng::AudioSource> audio;
+    void onActivated() override;
+    void onFrame() override;
+
+  private:
+    bool antes_ = false;
+};
+
+// A tap on this control taps every behaviour of `objetivo` too, once the
+// tap's other work is done (a timed invocation with no delay): the same tap
+// may first show the panel the target sits on. Put it before a behaviour
+// that hides this control, since the taps of a hidden control stop.
+class TocarControl : public eng::Cloneable<TocarControl, eng::Behaviour> {
+  public:
+    eng::ObjRef objetivo;
+    void onTapped() override;
+    void Tocar();
+};
+
+}  // namespace cumulo

@@ -1,0 +1,92 @@
+// The small menu touches: what is missing on the no-coins card, the locked
+// card's padlock, the unlock celebration, and a control that taps another.
+#include "game/menus/detalles.h"
+#include "menus_fixture.h"
+
+using cumulo::SaveLoad;
+using cumulo_test::MenusTest;
+
+namespace {
+
+class Contador : public eng::Cloneable<Contador, eng::Behaviour> {
+public:
+    int* taps = nullptr;
+    void onTapped() override { ++*taps; }
+};
+
+TEST(FaltaTest, TheMissingCoinsAreThePriceLessTheBalance) {
+    struct Case {
+        int precio, coins;
+        const char* falta;
+    };
+    const Case cases[] = {{1600, 1000, "-600"}, {12000, 0, "-12000"}, {150, 149, "-1"}, {150, 150, "0"},
+                          {2147483647, -2147483647 - 1, "-4294967295"}};
+    for (const Case& c : cases) EXPECT_EQ(cumulo::MostrarFalta::Falta(c.precio, c.coins), c.falta);
+}
+
+class DetallesTest : public MenusTest {};
+
+TEST_F(DetallesTest, TheNoCoinsCardGetsThePriceOnlyWhenCoinsAreShort) {
+    auto* precio = make("Precio")->add<eng::TextLabel>();
+    auto* falta = make("Falta")->add<eng::TextLabel>();
+    eng::GameObject* item = make("Item");
+    item->addWith<cumulo::MostrarFalta>([&](cumulo::MostrarFalta& f) {
+        f.precio = 1600;
+        f.precioTexto = eng::CompRef<eng::TextLabel>(precio);
+        f.faltaTexto = eng::CompRef<eng::TextLabel>(falta);
+    });
+    step();
+    SaveLoad::datos->coin = 2000;
+    tap(item);
+    EXPECT_EQ(precio->text, "");
+    SaveLoad::datos->coin = 1000;
+    tap(item);
+    EXPECT_EQ(precio->text, "1600");
+    EXPECT_EQ(falta->text, "-600");
+}
+
+TEST_F(DetallesTest, ThePadlockShowsUntilTheUnlockAndTheUnlockIsCelebratedOnce) {
+    eng::GameObject* candado = make("Candado");
+    eng::GameObject* tarjeta = make("Tarjeta");
+    tarjeta->addWith<cumulo::SegunDesbloqueo>([&](cumulo::SegunDesbloqueo& s) { s.bloqueado = candado; });
+    eng::GameObject* fiesta = make("Fiesta");
+    fiesta->setActive(false);
+    eng::GameObject* panel = make("Panel");
+    panel->addWith<cumulo::CelebrarDesbloqueo>([&](cumulo::CelebrarDesbloqueo& c) { c.fiesta = fiesta; });
+    step();
+    EXPECT_TRUE(candado->activeSelf());
+    EXPECT_FALSE(fiesta->activeSelf());
+    SaveLoad::datos->player2Unlock = true;
+    step();
+    EXPECT_FALSE(candado->activeSelf());
+    EXPECT_TRUE(fiesta->activeSelf());
+    fiesta->setActive(false);
+    step(5);
+    EXPECT_FALSE(fiesta->activeSelf()) << "celebrated again without a new unlock";
+    // Opened again on an unlocked save: nothing to celebrate.
+    panel->setActive(false);
+    panel->setActive(true);
+    step();
+    EXPECT_FALSE(fiesta->activeSelf());
+}
+
+TEST_F(DetallesTest, AControlTapsEveryBehaviourOfItsTarget) {
+    int taps = 0;
+    eng::GameObject* objetivo = make("Objetivo");
+    objetivo->addWith<Contador>([&](Contador& c) { c.taps = &taps; });
+    objetivo->addWith<Contador>([&](Contador& c) { c.taps = &taps; });
+    eng::GameObject* boton = make("Boton");
+    auto* t = boton->add<cumulo::TocarControl>();
+    step();
+    tap(boton);
+    step();
+    EXPECT_EQ(taps, 0);  // no target yet
+    t->objetivo = objetivo;
+    tap(boton);
+    EXPECT_EQ(taps, 0) << "the target's taps wait until this tap is over";
+    boton->setActive(false);  // the same tap hid the control: the target is tapped all the same
+    step();
+    EXPECT_EQ(taps, 2);
+}
+
+}  // namespace
