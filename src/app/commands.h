@@ -1,5 +1,7 @@
 #pragma once
 // Console command groups beyond the built-in ones.
+#include <string>
+
 namespace app {
 class Console;
 void addSaveCommands(Console& c);
@@ -8,4 +10,8 @@ void addMenuCommands(Console& c);
 void addScreenshotCommand(Console& c);
 void addSoakCommands(Console& c);
 void addAudioCommands(Console& c);
+class StateView;
+void addReplayCommands(Console& c, StateView& view);
+// `--headless --replay FILE`: plays it and prints the final state; the exit code.
+int playReplayHeadless(Console& c, const std::string& path);
 }  // namespace app

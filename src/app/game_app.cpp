@@ -20,6 +20,7 @@
 #include "engine/engine.h"
 #include "engine/utf8.h"
 #include "game/menus/pausa.h"
+#include "game/replay/repeticion.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/render/fonts.h"
 #include "platform/sdl/mixer.h"
@@ -87,7 +88,7 @@ int runHeadless(const Options& o) {
 
     std::ifstream file;
     std::istream* in = &std::cin;
-    if (o.script != "-") {
+    if (!o.script.empty() && o.script != "-") {
         // A directory opens as a stream that reads nothing: refuse it as unreadable.
         std::error_code dirEc;
         if (!fs::is_directory(o.script, dirEc)) file.open(o.script);
@@ -103,10 +104,13 @@ int runHeadless(const Options& o) {
     platform.android = o.android;
     platform.language = o.lang.empty() ? "en" : o.lang;
     platform.dataDirectory = dataDir;
-    engine.setPlatform(&platform);
+    // Every frame's input passes the replay recorder on its way in.
+    cumulo::Plataforma grabadora(platform);
+    engine.setPlatform(&grabadora);
     engine.screenWidth = 540;
     engine.screenHeight = 960;
     double dt = 1.0 / o.fps;
+    cumulo::Repeticiones::setStep(dt);
 
     SessionSetup setup;
     setup.assets = assets;
@@ -164,7 +168,8 @@ int runHeadless(const Options& o) {
             return json{{"sounding", m.sounding()}, {"stolen", m.stolen()}};
         });
     }
-    int rc = console.run(*in, o.script == "-");
+    addReplayCommands(console, view);
+    int rc = o.replay.empty() ? console.run(*in, o.script == "-") : playReplayHeadless(console, o.replay);
     if (!audioOut.close(err)) {
         std::cerr << err << "\n";
         if (rc == 0) rc = 1;
@@ -192,7 +197,8 @@ int runWindowed(const Options& o) {
         std::cerr << "cumulo: " << err << "\n";
         return 1;
     }
-    engine.setPlatform(&platform);
+    cumulo::Plataforma grabadora(platform);
+    engine.setPlatform(&grabadora);
     plat::Mixer mixer(
         [](const std::string& id) {
             if (!cumulo::synth::hasClip(id)) return plat::ClipData{};
@@ -216,9 +222,33 @@ int runWindowed(const Options& o) {
     setup.seed = o.seedGiven ? o.seed : static_cast<std::uint64_t>(std::time(nullptr));
     setup.logEcho = [](const std::string& l) { std::cerr << l << '\n'; };
     startSession(engine, setup);
-    // Losing focus during a run pauses it as the pause button would.
-    platform.onFocusLost = [] { cumulo::PausarPorFoco(); };
-    return plat::runWindow(engine, platform, &mixer);
+    // Losing focus during a run pauses it as the pause button would (a
+    // replay being watched goes on: it is not the player's run).
+    platform.onFocusLost = [] {
+        if (cumulo::Repeticiones::reproduciendo()) return;
+        cumulo::Repeticiones::FocoPerdido();
+        cumulo::PausarPorFoco();
+    };
+    plat::RunOptions ro;
+    ro.enginePlatform = &grabadora;
+    // The step the loop has always taken (1/60 through a float).
+    ro.engineStep = static_cast<double>(static_cast<float>(1.0 / 60.0));
+    cumulo::replay::Repeticion aVer;
+    if (!o.replay.empty()) {
+        std::string why;
+        if (!cumulo::replay::readFile(o.replay, aVer, why)) {
+            std::cerr << "cumulo: " << why << "\n";
+            return 2;
+        }
+        ro.engineStep = aVer.step;  // the recording's own step, for the same run
+        ro.afterPresent = [&aVer](int frame) {
+            if (frame != 1) return;
+            std::string w;
+            if (!cumulo::Repeticiones::Reproducir(aVer, w)) std::cerr << "cumulo: replay: " << w << "\n";
+        };
+    }
+    cumulo::Repeticiones::setStep(ro.engineStep);
+    return plat::runWindow(engine, platform, &mixer, ro);
 }
 
 }  // namespace app

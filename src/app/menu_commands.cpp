@@ -1,6 +1,7 @@
 // Console commands for the menus: the window losing and regaining focus.
 #include "app/console.h"
 #include "game/menus/pausa.h"
+#include "game/replay/repeticion.h"
 
 namespace app {
 
@@ -9,7 +10,10 @@ void addMenuCommands(Console& c) {
         if (a.size() != 1 || (a[0] != "out" && a[0] != "in")) throw ScriptError{2, "usage: focus out|in"};
         // Losing focus pauses a live run; regaining it leaves the pause for the
         // player to end, as on a phone coming back from another app.
-        if (a[0] == "out") cumulo::PausarPorFoco();
+        if (a[0] == "out") {
+            cumulo::Repeticiones::FocoPerdido();
+            cumulo::PausarPorFoco();
+        }
         c.frames(1);
     });
 }

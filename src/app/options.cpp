@@ -21,6 +21,7 @@ std::string usage() {
            "       cumulo --headless --script FILE|- [--seed N] [--data-dir DIR] [--lang CODE]\n"
            "              [--platform desktop|android] [--ads fill|empty|fail]\n"
            "              [--now YYYY-MM-DDTHH:MM:SS] [--fps N] [--audio-out FILE.wav]\n"
+           "       cumulo [--headless] --replay FILE [--data-dir DIR] [--lang CODE]\n"
            "       cumulo --dump-save FILE\n"
            "       cumulo --help | --version\n";
 }
@@ -66,6 +67,12 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             }
         } else if (a == "--dump-save") {
             if (!value(o.dumpSave)) return std::nullopt;
+        } else if (a == "--replay") {
+            if (!value(o.replay)) return std::nullopt;
+            if (o.replay.empty()) {
+                error = "cumulo: --replay needs a file";
+                return std::nullopt;
+            }
         } else if (a == "--now") {
             if (!value(o.now)) return std::nullopt;
         } else if (a == "--seed") {
@@ -104,8 +111,12 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             return std::nullopt;
         }
     }
-    if (o.headless && o.script.empty() && !o.help && !o.version) {
-        error = "cumulo: --headless needs --script FILE (or - for standard input)";
+    if (!o.replay.empty() && !o.script.empty()) {
+        error = "cumulo: --replay and --script do not go together";
+        return std::nullopt;
+    }
+    if (o.headless && o.script.empty() && o.replay.empty() && !o.help && !o.version) {
+        error = "cumulo: --headless needs --script FILE (or - for standard input) or --replay FILE";
         return std::nullopt;
     }
     if (!o.headless && !o.audioOut.empty()) {

@@ -21,6 +21,7 @@ struct Options {
     std::string audioOut;     // headless: write the game's mix to this 16-bit WAV
     bool fullscreen = false;
     std::string dumpSave;
+    std::string replay;       // a replay file to play (window or headless)
 };
 
 // Parses argv. On a bad flag returns nullopt and sets `error` to one line.

@@ -9,6 +9,9 @@
 #include "engine/random.h"
 #include "engine/resources.h"
 #include "game/i18n/config.h"
+#include "game/replay/diario.h"
+#include "game/replay/repeticion.h"
+#include "game/replay/streams.h"
 #include "game/rewards/ads_android_bonifi.h"
 #include "game/rewards/ads_interstitial.h"
 #include "game/run/partida_actual.h"
@@ -22,6 +25,12 @@ void resetProcessState() {
     cumulo::PartidaActual::RestoreInitial();
     cumulo::SaveLoad::ResetRecords();
     cumulo::SaveLoad::setDataDir("");
+    cumulo::SaveLoad::congelado = false;
+    cumulo::SemillaPartida::RestoreInitial();
+    cumulo::Repeticiones::RestoreInitial();
+    cumulo::Repeticiones::alMenu = nullptr;
+    cumulo::HistorialDiario::RestoreInitial();
+    cumulo::AjustesFantasma::RestoreInitial();
     cumulo::ConfigEstatic::RestoreInitial();
     cumulo::Config::RestoreInitial();
     cumulo::DeviceLanguage::set("");
@@ -47,6 +56,7 @@ void startSession(eng::Engine& engine, const SessionSetup& s) {
         return cumulo::synth::hasClip(id) ? cumulo::synth::clipDuration(id) : 0.0;
     };
     cumulo::SaveLoad::setDataDir(s.dataDir);
+    cumulo::Repeticiones::setGameVersion(CUMULO_VERSION);
     cumulo::DeviceLanguage::set(s.language);
     cumulo::Config::Load();
     plat::SimulatedAds::setMode(s.ads);

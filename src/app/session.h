@@ -12,10 +12,13 @@ class Engine;
 namespace app {
 
 // Puts every process-wide value back to what a fresh process holds. The list,
-// once: run state; the three saved records and their folder; the settings
+// once: run state; the three saved records, their folder and the replay
+// freeze; the run seed and spawn streams, the replay recorder and player (and
+// its menu hook), the daily history and the ghost setting; the settings
 // holder; the language record and the device language; both advert holders,
 // the simulated advert network and the engine's advert service; the random
-// seed; the debug log and its echo; the clock; the resource roots.
+// seed; the debug log and its echo; the clock; the resource roots. (The
+// replay step and game version are settings of a session, not reset.)
 void resetProcessState();
 
 // What the caller decides for a session; everything else is the game's own.

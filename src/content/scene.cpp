@@ -5,6 +5,7 @@
 #include "content/game_world.h"
 #include "content/main_menu.h"
 #include "content/menus_wiring.h"
+#include "content/replay_ui.h"
 #include "content/rewards.h"
 #include "content/world_templates.h"
 #include "engine/components.h"
@@ -34,6 +35,7 @@ void buildScene(eng::Scene& scene) {
     buildRunUi(parts, templates);
     buildMainMenu(parts);
     buildAudio(parts);
+    buildReplayUi(parts);
     buildRewards(parts);  // last: wires into the others' controls; its advert overlay is on top
     finishMenus(parts);   // back keys of panels built after the menus
 }

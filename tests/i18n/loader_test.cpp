@@ -77,7 +77,8 @@ TEST_F(I18nTest, FieldTableFollowsDeclarationOrder) {
                               "masTarde", "claro", "premio", "continuar", "pausa", "reanudar",
                               "perderaProgressr", "salvame", "puntuacion", "monedas", "verVideo", "home",
                               "jugar", "nuevoRecord", "intenteMasTarde", "configuracion", "musica", "sonido",
-                              "contactanos", "txtUsarPoder", "txtMover"};
+                              "contactanos", "txtUsarPoder", "txtMover", "repeticion", "diario",
+                              "diarioTitulo", "mejorHoy", "racha", "fantasma", "mejorFantasma", "repeticionAviso"};
     ASSERT_EQ(std::size(expected), Idioma::FieldCount);
     Idioma rec;
     for (std::size_t i = 0; i < Idioma::FieldCount; ++i) {

@@ -36,6 +36,14 @@ const std::array<Idioma::Field, Idioma::FieldCount>& Idioma::fields() {
         {"contactanos", &Idioma::contactanos},
         {"txtUsarPoder", &Idioma::txtUsarPoder},
         {"txtMover", &Idioma::txtMover},
+        {"repeticion", &Idioma::repeticion},
+        {"diario", &Idioma::diario},
+        {"diarioTitulo", &Idioma::diarioTitulo},
+        {"mejorHoy", &Idioma::mejorHoy},
+        {"racha", &Idioma::racha},
+        {"fantasma", &Idioma::fantasma},
+        {"mejorFantasma", &Idioma::mejorFantasma},
+        {"repeticionAviso", &Idioma::repeticionAviso},
     }};
     return table;
 }

@@ -42,12 +42,20 @@ public:
     std::string contactanos;
     std::string txtUsarPoder;
     std::string txtMover;
+    std::string repeticion;
+    std::string diario;
+    std::string diarioTitulo;
+    std::string mejorHoy;
+    std::string racha;
+    std::string fantasma;
+    std::string mejorFantasma;
+    std::string repeticionAviso;
 
     struct Field {
         std::string_view key;  // field name, also the key in the files and labels
         std::string Idioma::*member;
     };
-    static constexpr std::size_t FieldCount = 32;
+    static constexpr std::size_t FieldCount = 40;
     // Every field in declaration order.
     static const std::array<Field, FieldCount>& fields();
 

@@ -35,6 +35,14 @@
 //   contactanos        contact-us link
 //   txtUsarPoder       instructions panel: how to fire a power
 //   txtMover           instructions panel: how to move
+//   repeticion         game-over card: watch the run again
+//   diario             main menu: the daily run's button
+//   diarioTitulo       title of the daily run's card
+//   mejorHoy           daily card: today's best distance
+//   racha              daily card: days played in a row
+//   fantasma           settings: the best run's ghost switch
+//   mejorFantasma      the marker of the ghost when it is off screen
+//   repeticionAviso    banner over a replay being watched
 #include <string>
 
 #include "engine/object.h"

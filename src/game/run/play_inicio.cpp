@@ -1,6 +1,8 @@
 #include "game/run/play_inicio.h"
 
 #include "engine/engine.h"
+#include "game/replay/repeticion.h"
+#include "game/replay/streams.h"
 #include "game/run/partida_actual.h"
 
 namespace cumulo {
@@ -22,6 +24,9 @@ void PlayInicio::onTapped() {
         fondoEfect->setActive(true);  // restarts its effect
     }
     PartidaActual::ResetGame();
+    // The run's seed, and the recording of its input, start with the tap.
+    SemillaPartida::Comenzar();
+    Repeticiones::RunComenzada();
     invoke(&PlayInicio::ActivarGame, kLeadIn, "ActivarGame");
 }
 

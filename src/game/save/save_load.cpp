@@ -16,6 +16,7 @@ std::string& dataDirectory() {
 
 template <class R>
 void save(const R& record, std::string_view fileName) {
+    if (SaveLoad::congelado) return;  // a replay is playing: its world keeps nothing
     if (dataDirectory().empty()) {
         eng::debugLog("save: " + std::string(fileName.substr(1)) +
                       " not saved: no data directory set");

@@ -57,6 +57,9 @@ public:
     static std::string dataDir();
     static std::string pathOf(std::string_view fileName);
 
+    // While set, saves write nothing (a replay's world changes no record).
+    static inline bool congelado = false;
+
     // Back to the state before first use: the next use builds fresh records.
     static void ResetRecords();
 

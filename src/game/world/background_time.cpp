@@ -12,7 +12,8 @@ void CambioTiempo::onStart() {
     // Whatever the scene left here, only an active "Camaras13" drives the looks.
     eng::GameObject* camaras = eng::scene().find("Camaras13");
     _animator = eng::CompRef<eng::Animator>(camaras ? camaras->get<eng::Animator>() : nullptr);
-    float delay = static_cast<float>(eng::Random::range(60, 90));
+    azar_.seed(eng::Random::next64());
+    float delay = static_cast<float>(azar_.range(60, 90));
     if (PartidaActual::isNoche)
         invoke(&CambioTiempo::PonerTarde, delay, "PonerTarde");
     else
@@ -21,13 +22,13 @@ void CambioTiempo::onStart() {
 
 void CambioTiempo::PonerNoche() {
     if (auto* a = _animator.get()) a->setTrigger("PonerNoche");
-    invoke(&CambioTiempo::PonerTarde, static_cast<float>(eng::Random::range(30, 90)), "PonerTarde");
+    invoke(&CambioTiempo::PonerTarde, static_cast<float>(azar_.range(30, 90)), "PonerTarde");
     PartidaActual::isNoche = true;
 }
 
 void CambioTiempo::PonerTarde() {
     if (auto* a = _animator.get()) a->setTrigger("PonerTarde");
-    invoke(&CambioTiempo::PonerNoche, static_cast<float>(eng::Random::range(30, 90)), "PonerNoche");
+    invoke(&CambioTiempo::PonerNoche, static_cast<float>(azar_.range(30, 90)), "PonerNoche");
     PartidaActual::isNoche = false;
 }
 

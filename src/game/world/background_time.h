@@ -5,6 +5,7 @@
 
 #include "engine/components.h"
 #include "engine/object.h"
+#include "engine/random.h"
 
 namespace cumulo {
 
@@ -16,6 +17,11 @@ public:
     void onStart() override;
     void PonerNoche();
     void PonerTarde();
+
+private:
+    // Its own stream, so the time of day (which runs through menus and runs
+    // alike) takes nothing from the draws of a run.
+    eng::RandomStream azar_;
 };
 
 // Gives its object one of the first three sprites at random when it starts.

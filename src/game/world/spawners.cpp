@@ -3,53 +3,63 @@
 #include "engine/engine.h"
 #include "engine/random.h"
 #include "game/hazards/enemigos.h"
+#include "game/replay/streams.h"
 #include "game/run/partida_actual.h"
 
 namespace cumulo {
 
 namespace {
-float carril() { return kCarrilX[eng::Random::range(1, 4) - 1]; }
+float carril(eng::RandomStream& azar) { return kCarrilX[azar.range(1, 4) - 1]; }
 
 void crear(const eng::TemplatePtr& t, eng::Vec3 at, eng::GameObject* parent) {
-    if (t) eng::scene().instantiate(*t, at, 0, parent);
+    if (!t) return;
+    SpawnLog::Add(t->root()->name, at.x);
+    eng::scene().instantiate(*t, at, 0, parent);
 }
 }  // namespace
 
 // ---- coins -------------------------------------------------------------------
 
-void CoinGenerador::onStart() { GenerarCoin(); }
+void CoinGenerador::onStart() {
+    azar_ = SemillaPartida::Stream("CoinGenerador");
+    GenerarCoin();
+}
 
 void CoinGenerador::GenerarCoin() {
     if (ubicacion && PartidaActual::conVida) {
-        int n = eng::Random::range(5, 50);
-        float x = carril();
+        int n = azar_.range(5, 50);
+        float x = carril(azar_);
         float y = ubicacion->position().y;
         for (int k = 1; k <= n; ++k) crear(coin, {x, y + kPaso * static_cast<float>(k), 0}, gameObject());
     }
-    invoke(&CoinGenerador::GenerarCoin, eng::Random::range(0.5f, 3.0f), "GenerarCoin");
+    invoke(&CoinGenerador::GenerarCoin, azar_.range(0.5f, 3.0f), "GenerarCoin");
 }
 
 // ---- bad-item combinations ---------------------------------------------------
 
-void CombGenerador::onStart() { invoke(&CombGenerador::GenerarCombBad, kPrimera, "GenerarCombBad"); }
+void CombGenerador::onStart() {
+    azar_ = SemillaPartida::Stream("CombGenerador");
+    invoke(&CombGenerador::GenerarCombBad, kPrimera, "GenerarCombBad");
+}
 
 void CombGenerador::GenerarCombBad() {
     if (ubicacion && PartidaActual::conVida) {
         const eng::TemplatePtr* slots[] = {&item1, &item2, &item3, &item4, &item5};
-        int r = eng::Random::range(1, 7);
+        int r = azar_.range(1, 7);
         const eng::TemplatePtr& elegido = (r <= 5 && *slots[r - 1]) ? *slots[r - 1] : item6;
         crear(elegido, {0, ubicacion->position().y, 0}, gameObject());
     }
     invoke(&CombGenerador::GenerarCombBad,
-           eng::Random::range(PartidaActual::timeItemBadMin, PartidaActual::timeItemBadMax),
+           azar_.range(PartidaActual::timeItemBadMin, PartidaActual::timeItemBadMax),
            "GenerarCombBad");
 }
 
 // ---- bad-item slot -----------------------------------------------------------
 
 void ItemBadCreate::onStart() {
+    eng::RandomStream& azar = SemillaPartida::Compartido("ItemBadCreate");
     const eng::TemplatePtr* slots[] = {&item1, &item2, &item3, &item4, &item5, &item6, &item7};
-    int r = eng::Random::range(1, CantidadItem + 1);
+    int r = azar.range(1, CantidadItem + 1);
     if (r >= 1 && r <= 7 && *slots[r - 1])
         InstancialItem(*slots[r - 1]);
     else if (item8)
@@ -63,41 +73,47 @@ void ItemBadCreate::InstancialItem(const eng::TemplatePtr& item) {
 
 // ---- clouds ------------------------------------------------------------------
 
-void GeneradorNubes::onStart() { invoke(&GeneradorNubes::InstancialNubes, kPrimera, "InstancialNubes"); }
+void GeneradorNubes::onStart() {
+    azar_ = SemillaPartida::Stream("GeneradorNubes");
+    invoke(&GeneradorNubes::InstancialNubes, kPrimera, "InstancialNubes");
+}
 
 void GeneradorNubes::InstancialNubes() {
     if (nube && ubicacion && PartidaActual::conVida) {
-        float x = eng::Random::range(-kAncho, kAncho);
+        float x = azar_.range(-kAncho, kAncho);
         crear(nube, {x, ubicacion->position().y, 0}, gameObject());
     }
-    invoke(&GeneradorNubes::InstancialNubes, eng::Random::range(0.4f, 1.3f), "InstancialNubes");
+    invoke(&GeneradorNubes::InstancialNubes, azar_.range(0.4f, 1.3f), "InstancialNubes");
 }
 
 // ---- birds -------------------------------------------------------------------
 
-void BerdCreador::onStart() { invoke(&BerdCreador::GenerarAves, kPrimera, "GenerarAves"); }
+void BerdCreador::onStart() {
+    azar_ = SemillaPartida::Stream("BerdCreador");
+    invoke(&BerdCreador::GenerarAves, kPrimera, "GenerarAves");
+}
 
 void BerdCreador::GenerarAves() {
     if (PartidaActual::conVida) {
-        if (eng::Random::range(1, 3) == 1)
+        if (azar_.range(1, 3) == 1)
             GenerarAvesR();
         else
             GenerarAvesLeft();
     }
-    invoke(&BerdCreador::GenerarAves, static_cast<float>(eng::Random::range(5, 10)), "GenerarAves");
+    invoke(&BerdCreador::GenerarAves, static_cast<float>(azar_.range(5, 10)), "GenerarAves");
 }
 
 void BerdCreador::GenerarAvesR() { Bandada(aves, ubicacion, kSeparacion); }
 void BerdCreador::GenerarAvesLeft() { Bandada(avesLeft, ubicacionLeft, -kSeparacion); }
 
 void BerdCreador::Bandada(const std::vector<eng::TemplatePtr>& lista, const eng::ObjRef& ancla, float paso) {
-    int cantidad = eng::Random::range(1, 4);
+    int cantidad = azar_.range(1, 4);
     if (!ancla) return;
     eng::Vec3 a = ancla->position();
-    float y = eng::Random::range(a.y - 1, a.y + 13);
+    float y = azar_.range(a.y - 1, a.y + 13);
     float x = a.x;
     for (int i = 0; i < cantidad; ++i) {
-        int idx = eng::Random::range(0, 4);
+        int idx = azar_.range(0, 4);
         x += paso;
         // The lists must hold four birds; a shorter list simply leaves gaps.
         if (idx < static_cast<int>(lista.size())) crear(lista[idx], {x, y, 0}, gameObject());
@@ -107,25 +123,29 @@ void BerdCreador::Bandada(const std::vector<eng::TemplatePtr>& lista, const eng:
 // ---- power-up items ----------------------------------------------------------
 
 void PoderGenerador::onStart() {
-    invoke(&PoderGenerador::GenerarPoder, eng::Random::range(1.0f, 30.0f), "GenerarPoder");
+    azar_ = SemillaPartida::Stream("PoderGenerador");
+    invoke(&PoderGenerador::GenerarPoder, azar_.range(1.0f, 30.0f), "GenerarPoder");
 }
 
 void PoderGenerador::GenerarPoder() {
     if (ubicacion && PartidaActual::conVida) {
-        float x = carril();
+        float x = carril(azar_);
         crear(ActivaPoder, {x, ubicacion->position().y, 0}, gameObject());
     }
-    invoke(&PoderGenerador::GenerarPoder, eng::Random::range(20.0f, 100.0f), "GenerarPoder");
+    invoke(&PoderGenerador::GenerarPoder, azar_.range(20.0f, 100.0f), "GenerarPoder");
 }
 
 // ---- enemies -----------------------------------------------------------------
 
-void AlienGenerador::onStart() { cuandoMostrar = kPrimerUmbral; }
+void AlienGenerador::onStart() {
+    azar_ = SemillaPartida::Stream("AlienGenerador");
+    cuandoMostrar = kPrimerUmbral;
+}
 
 void AlienGenerador::onFrame() {
     if (PartidaActual::recorridoActual > cuandoMostrar) {
         invoke(&AlienGenerador::CrearAlien, kRetraso, "CrearAlien");
-        cuandoMostrar += eng::Random::range(500, 600);
+        cuandoMostrar += azar_.range(500, 600);
     }
 }
 
@@ -140,12 +160,12 @@ void AlienGenerador::CrearAlien() {
         if (ubicacion) crear(enemigos[enemigo], ubicacion->position(), gameObject());
     }
     if (isAleatorio) {
-        enemigo = eng::Random::range(0, n);
+        enemigo = azar_.range(0, n);
     } else if (enemigo < n - 1) {
         enemigo = enemigo + 1;
     } else {
         isAleatorio = true;
-        enemigo = eng::Random::range(0, n);
+        enemigo = azar_.range(0, n);
     }
 }
 

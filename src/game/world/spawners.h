@@ -8,6 +8,7 @@
 
 #include "engine/components.h"
 #include "engine/object.h"
+#include "engine/random.h"
 
 namespace cumulo {
 
@@ -24,6 +25,7 @@ class CoinGenerador : public eng::Cloneable<CoinGenerador, eng::Behaviour> {
 
   private:
     void GenerarCoin();
+    eng::RandomStream azar_;  // this spawner's own, from the run's seed
 };
 
 // Combinations of bad items on the centre line; an empty draw falls back to item6.
@@ -36,6 +38,7 @@ class CombGenerador : public eng::Cloneable<CombGenerador, eng::Behaviour> {
 
   private:
     void GenerarCombBad();
+    eng::RandomStream azar_;  // this spawner's own, from the run's seed
 };
 
 // One bad-item slot: picks one of eight templates once, when it starts; an
@@ -57,6 +60,9 @@ class GeneradorNubes : public eng::Cloneable<GeneradorNubes, eng::Behaviour> {
     eng::ObjRef ubicacion;
     void onStart() override;
     void InstancialNubes();
+
+  private:
+    eng::RandomStream azar_;  // this spawner's own, from the run's seed
 };
 
 // Flocks of one to three birds, from the right or the left side.
@@ -75,6 +81,7 @@ class BerdCreador : public eng::Cloneable<BerdCreador, eng::Behaviour> {
     void GenerarAvesR();
     void GenerarAvesLeft();
     void Bandada(const std::vector<eng::TemplatePtr>& lista, const eng::ObjRef& ancla, float paso);
+    eng::RandomStream azar_;  // this spawner's own, from the run's seed
 };
 
 // Power-up pick-ups in one of the three lanes.
@@ -86,6 +93,7 @@ class PoderGenerador : public eng::Cloneable<PoderGenerador, eng::Behaviour> {
 
   private:
     void GenerarPoder();
+    eng::RandomStream azar_;  // this spawner's own, from the run's seed
 };
 
 // Enemies from distance 400 on, one per threshold, 5 seconds after it is
@@ -109,6 +117,7 @@ class AlienGenerador : public eng::Cloneable<AlienGenerador, eng::Behaviour> {
     void CrearAlien();
     std::int32_t cuandoMostrar = kPrimerUmbral;
     bool isAleatorio = false;
+    eng::RandomStream azar_;  // this spawner's own, from the run's seed
 };
 
 }  // namespace cumulo

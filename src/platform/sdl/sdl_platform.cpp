@@ -200,7 +200,7 @@ int runWindow(eng::Engine& e, SdlPlatform& p, Mixer* mixer, const RunOptions& o)
         std::fprintf(stderr, "cumulo: the window is not open\n");
         return 1;
     }
-    e.setPlatform(&p);
+    e.setPlatform(o.enginePlatform ? o.enginePlatform : &p);
     SceneRenderer scene(r);
     std::string why;
     if (!scene.init(&why)) {
@@ -208,7 +208,8 @@ int runWindow(eng::Engine& e, SdlPlatform& p, Mixer* mixer, const RunOptions& o)
         return 1;
     }
 
-    const double stepSec = 1.0 / 60.0;
+    const double stepSec = o.engineStep > 0 ? o.engineStep : 1.0 / 60.0;
+    const double engineDt = o.engineStep > 0 ? o.engineStep : static_cast<double>(static_cast<float>(stepSec));
     const int maxCatchUp = 4;
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
@@ -230,7 +231,7 @@ int runWindow(eng::Engine& e, SdlPlatform& p, Mixer* mixer, const RunOptions& o)
         last = now;
         int steps = 0;
         while (acc >= stepSec && steps < maxCatchUp && !p.quitRequested()) {
-            e.step(static_cast<float>(stepSec));
+            e.step(engineDt);
             if (mixer) mixer->sync(e);
             acc -= stepSec;
             ++steps;

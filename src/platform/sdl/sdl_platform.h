@@ -84,6 +84,12 @@ struct RunOptions {
     int maxFrames = 0;  // stop after this many drawn frames (0: until quit)
     // After each presented frame, with its number (from 1); for measurements.
     std::function<void(int)> afterPresent;
+    // What the engine reads its input through (default: the window itself;
+    // the game puts its replay recorder in between).
+    eng::Platform* enginePlatform = nullptr;
+    // Seconds per step; 0 keeps the usual 1/60 s. A replay plays with the
+    // step it was recorded with, to the last bit.
+    double engineStep = 0;
 };
 
 // The main loop: fixed 60 steps per second, drawing after them, sound synced

@@ -1,0 +1,102 @@
+// Console commands for replays and layouts:
+//   record FILE   also write the next finished run's replay to FILE
+//   replay FILE   play a replay to its end (records are left as they were);
+//                 "last" and "best" are the data folder's own
+//   spawnlog      the current run's spawns so far, one JSON line
+// and the "replay" section of the state.
+#include <iostream>
+
+#include "app/commands.h"
+#include "app/console.h"
+#include "engine/engine.h"
+#include "game/replay/diario.h"
+#include "game/replay/repeticion.h"
+#include "game/replay/streams.h"
+#include "game/save/save_load.h"
+
+namespace app {
+
+namespace {
+
+json resultJson(const std::optional<cumulo::Repeticiones::Resultado>& r) {
+    if (!r) return nullptr;
+    return json{{"frames", r->frames},
+                {"deathFrame", r->deathFrame == cumulo::replay::kNoDeath ? json(nullptr) : json(r->deathFrame)},
+                {"distance", r->distance},
+                {"coins", r->coins},
+                {"played", r->played}};
+}
+
+// Plays `r` to its end; the extra frames let a run that outlives its
+// recording show (it should not).
+void playToEnd(Console& c, const cumulo::replay::Repeticion& r) {
+    std::string why;
+    if (!cumulo::Repeticiones::Reproducir(r, why)) throw ScriptError{2, "replay: " + why};
+    long limit = static_cast<long>(r.frames) + 600;
+    for (long i = 0; i < limit && cumulo::Repeticiones::reproduciendo() && !c.quitRequested(); ++i) c.frames(1);
+    if (cumulo::Repeticiones::reproduciendo()) cumulo::Repeticiones::Dejar();
+}
+
+// "last" and "best" name the data folder's own two replays.
+cumulo::replay::Repeticion readOrThrow(std::string path) {
+    if (path == "last") path = cumulo::SaveLoad::pathOf(cumulo::Repeticiones::kUltima);
+    if (path == "best") path = cumulo::SaveLoad::pathOf(cumulo::Repeticiones::kMejor);
+    cumulo::replay::Repeticion r;
+    std::string why;
+    if (!cumulo::replay::readFile(path, r, why)) throw ScriptError{2, why};
+    return r;
+}
+
+}  // namespace
+
+void addReplayCommands(Console& c, StateView& view) {
+    c.beforeFrame.push_back([] { cumulo::Repeticiones::AntesDelPaso(); });
+    c.add("record", [](const Console::Args& a) {
+        if (a.size() != 1) throw ScriptError{2, "usage: record FILE"};
+        cumulo::Repeticiones::GrabarTambienEn(a[0]);
+    });
+    c.add("replay", [&c](const Console::Args& a) {
+        if (a.size() != 1) throw ScriptError{2, "usage: replay FILE"};
+        playToEnd(c, readOrThrow(a[0]));
+    });
+    c.add("spawnlog", [&c](const Console::Args& a) {
+        if (!a.empty()) throw ScriptError{2, "usage: spawnlog"};
+        c.out() << cumulo::SpawnLog::Json() << "\n";
+    });
+    view.addSection("replay", [] {
+        using cumulo::Repeticiones;
+        return json{{"recording", Repeticiones::grabando()},
+                    {"playing", Repeticiones::reproduciendo()},
+                    {"frame", Repeticiones::frame()},
+                    {"seed", std::to_string(cumulo::SemillaPartida::semilla())},
+                    {"daily", cumulo::SemillaPartida::diaria()},
+                    {"last", resultJson(Repeticiones::ultimo())},
+                    {"ghost", cumulo::AjustesFantasma::activo()},
+                    {"dailyBest", cumulo::HistorialDiario::MejorDeHoy()},
+                    {"streak", cumulo::HistorialDiario::Racha()}};
+    });
+}
+
+int playReplayHeadless(Console& c, const std::string& path) {
+    try {
+        cumulo::replay::Repeticion r = readOrThrow(path);
+        c.frames(1);  // the start-up sequence loads the records first
+        playToEnd(c, r);
+        c.runLine("state");
+        // A replay that went another way than its recording is a failure, not
+        // a result (a file edited by hand, or a game that is not the same).
+        const auto& got = cumulo::Repeticiones::ultimo();
+        if (!got || got->frames != r.frames || got->deathFrame != r.deathFrame || got->distance != r.distance ||
+            got->coins != r.coins) {
+            std::cerr << "cumulo: " << path << ": the replay went another way than its recording (distance "
+                      << (got ? got->distance : 0) << ", recorded " << r.distance << ")\n";
+            return 1;
+        }
+    } catch (const ScriptError& e) {
+        std::cerr << "cumulo: " << e.message << "\n";
+        return e.code;
+    }
+    return 0;
+}
+
+}  // namespace app

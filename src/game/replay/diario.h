@@ -1,0 +1,57 @@
+#pragma once
+// The daily run's history and the ghost switch: two small files of their own
+// in the data folder, beside (never inside) the three saved records.
+//
+// "daily.history": one line per day played, oldest first, at most 30 lines:
+//   YYYY-MM-DD DISTANCE\n
+// with strictly rising dates and a distance of 0 to 2147483647.
+// "ghost.setting": "1\n" (the ghost flies) or "0\n".
+// A file that breaks these rules is ignored as a whole (logged) and rewritten
+// at the next change.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace cumulo {
+
+class HistorialDiario {
+public:
+    static constexpr const char* kArchivo = "/daily.history";
+    static constexpr std::size_t kDias = 30;
+
+    struct Dia {
+        int year, month, day;
+        std::int64_t dayNumber;  // local days since 0001-01-01
+        std::int32_t best;
+    };
+
+    // The seed of today's run, from the local calendar date alone.
+    static std::uint64_t SemillaDeHoy();
+    static std::uint64_t SemillaDe(int year, int month, int day);
+    // A daily run ended today with this distance.
+    static void Registrar(std::int32_t distance);
+    // Today's best (0 when not played today) and the days played in a row up
+    // to today (or up to yesterday while today is still to be played).
+    static std::int32_t MejorDeHoy();
+    static int Racha();
+    static const std::vector<Dia>& dias();
+
+    // Strict parse of the file's text; false with why.
+    static bool Leer(const std::string& text, std::vector<Dia>& out, std::string& why);
+    static std::string Escribir(const std::vector<Dia>& dias);
+
+    static void RestoreInitial();
+
+private:
+    static void cargar();
+};
+
+class AjustesFantasma {
+public:
+    static constexpr const char* kArchivo = "/ghost.setting";
+    static bool activo();
+    static void Cambiar(bool on);
+    static void RestoreInitial();
+};
+
+}  // namespace cumulo

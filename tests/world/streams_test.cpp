@@ -1,0 +1,106 @@
+// Every spawner draws from its own stream of the run's seed: the layout is a
+// function of the seed alone, whatever else takes numbers from the process
+// generator meanwhile (powers picked, birds hit, enemies firing).
+#include <memory>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/platform.h"
+#include "engine/random.h"
+#include "game/replay/streams.h"
+#include "game/run/partida_actual.h"
+#include "game/world/spawners.h"
+
+#include <gtest/gtest.h>
+
+using namespace cumulo;
+
+namespace {
+
+struct Spawn {
+    float t;
+    std::string name;
+    float x;
+    bool operator==(const Spawn&) const = default;
+};
+
+eng::TemplatePtr bare(const std::string& name) { return std::make_shared<eng::Template>(name); }
+
+// Two minutes of every timed spawner climbing past one anchor.
+std::vector<Spawn> layout(std::uint64_t seed, bool noisy) {
+    eng::Engine engine;
+    eng::Platform platform;
+    engine.setPlatform(&platform);
+    PartidaActual::RestoreInitial();
+    eng::Random::seed(7);
+    SemillaPartida::ComenzarCon(seed);
+    eng::GameObject* ancla = engine.scene().create("Ancla");
+    engine.scene().create("Coins")->addWith<CoinGenerador>([&](CoinGenerador& g) {
+        g.ubicacion = ancla;
+        g.coin = bare("Coin");
+    });
+    engine.scene().create("Combs")->addWith<CombGenerador>([&](CombGenerador& g) {
+        g.ubicacion = ancla;
+        g.item1 = bare("Comb1");
+        g.item3 = bare("Comb3");
+        g.item6 = bare("Comb6");
+    });
+    engine.scene().create("Nubes")->addWith<GeneradorNubes>([&](GeneradorNubes& g) {
+        g.ubicacion = ancla;
+        g.nube = bare("Nube");
+    });
+    engine.scene().create("Aves")->addWith<BerdCreador>([&](BerdCreador& g) {
+        for (int i = 0; i < 4; ++i) {
+            g.aves.push_back(bare("AveR" + std::to_string(i)));
+            g.avesLeft.push_back(bare("AveL" + std::to_string(i)));
+        }
+        g.ubicacion = ancla;
+        g.ubicacionLeft = ancla;
+    });
+    engine.scene().create("Poderes")->addWith<PoderGenerador>([&](PoderGenerador& g) {
+        g.ubicacion = ancla;
+        g.ActivaPoder = bare("ItemPoder");
+    });
+    for (int f = 0; f < 120 * 60; ++f) {
+        if (noisy)
+            for (int k = 0; k < f % 7; ++k) eng::Random::range(0, 100);
+        ancla->localPosition.y += 0.1f;
+        engine.step(1.0 / 60.0);
+    }
+    std::vector<Spawn> out;
+    for (const SpawnLog::Entry& e : SpawnLog::entries()) out.push_back({e.t, SpawnLog::name(e.name), e.x});
+    SemillaPartida::RestoreInitial();
+    PartidaActual::RestoreInitial();
+    return out;
+}
+
+TEST(RandomStreams, TheLayoutIsTheSeedsAloneWhateverElseDrawsNumbers) {
+    std::vector<Spawn> quiet = layout(12345, false);
+    ASSERT_GT(quiet.size(), 200u);
+    EXPECT_EQ(layout(12345, true), quiet);
+    EXPECT_NE(layout(12346, false), quiet);
+}
+
+TEST(RandomStreams, StreamsOfOneSeedDifferByKindAndInstanceButRepeat) {
+    SemillaPartida::ComenzarCon(99);
+    eng::RandomStream coinA = SemillaPartida::Stream("CoinGenerador");
+    eng::RandomStream coinB = SemillaPartida::Stream("CoinGenerador");
+    eng::RandomStream nube = SemillaPartida::Stream("GeneradorNubes");
+    std::uint64_t a = coinA.next64(), b = coinB.next64(), n = nube.next64();
+    EXPECT_NE(a, b);
+    EXPECT_NE(a, n);
+    SemillaPartida::ComenzarCon(99);
+    EXPECT_EQ(SemillaPartida::Stream("CoinGenerador").next64(), a);
+    EXPECT_EQ(SemillaPartida::Stream("CoinGenerador").next64(), b);
+    SemillaPartida::RestoreInitial();
+}
+
+TEST(RandomStreams, AForcedSeedIsUsedOnceThenRunsDrawTheirOwn) {
+    SemillaPartida::Forzar(777);
+    EXPECT_EQ(SemillaPartida::Comenzar(), 777u);
+    EXPECT_FALSE(SemillaPartida::forzada());
+    EXPECT_NE(SemillaPartida::Comenzar(), 777u);
+    SemillaPartida::RestoreInitial();
+}
+
+}  // namespace
