@@ -4,19 +4,37 @@
 //   render_bench --screenshot F.png    the benchmark scene as a picture
 //   render_bench --window [FRAMES]     opens the real window (xvfb-run works),
 //                                      prints time to first frame and CPU per frame
+//   render_bench --game                the game's own menu and a busy run: the cost
+//                                      of a frame through the scene renderer and of
+//                                      the same draw list through bare SDL calls,
+//                                      their ratio, and rasterisations once the run
+//                                      has started
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <sstream>
 #include <string>
 
+#include "app/commands.h"
+#include "app/console.h"
+#include "app/state.h"
 #include "content/audio/mix_table.h"
 #include "content/audio/synth.h"
+#include "content/scene.h"
 #include "engine/engine.h"
+#include "engine/random.h"
 #include "engine/resources.h"
+#include "game/i18n/config.h"
+#include "game/run/partida_actual.h"
+#include "game/save/config_estatic.h"
+#include "game/save/save_load.h"
+#include "platform/headless/headless_platform.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/sdl/mixer.h"
 #include "platform/sdl/sdl_platform.h"
@@ -190,9 +208,137 @@ int windowMode(int frames, const std::string& driver) {
     return rc;
 }
 
+// The game as the headless build starts it, driven by console lines.
+struct GameScene {
+    std::string dataDir;
+    eng::Engine engine;
+    plat::HeadlessPlatform platform;
+    std::ostringstream out;
+    std::unique_ptr<app::StateView> view;
+    std::unique_ptr<app::Console> console;
+
+    GameScene() {
+        char tmpl[] = "/tmp/cumulo-bench-XXXXXX";
+        if (char* d = mkdtemp(tmpl)) dataDir = d;
+        eng::Resources::setRoots({CUMULO_SOURCE_ASSETS});
+        eng::Random::seed(1);
+        platform.dataDirectory = dataDir;
+        engine.setPlatform(&platform);
+        cumulo::SaveLoad::setDataDir(dataDir);
+        cumulo::PartidaActual::RestoreInitial();
+        cumulo::DeviceLanguage::set("en");
+        cumulo::Config::Load();
+        cumulo::content::buildScene(engine.scene());
+        view = std::make_unique<app::StateView>(engine);
+        app::addCoreState(*view, engine);
+        console = std::make_unique<app::Console>(engine, platform, *view, out, 1.0 / 60);
+        app::addRunCommands(*console);
+        app::addMenuCommands(*console);
+    }
+    ~GameScene() {
+        console.reset();
+        std::error_code ec;
+        if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
+    }
+    void run(const std::string& line) { console->runLine(line); }
+};
+
+// Microseconds a call of f takes, the median of a few timed batches.
+template <class F>
+double usPerCall(F&& f, int batch = 100) {
+    std::vector<double> t;
+    for (int k = 0; k < 7; ++k) {
+        auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < batch; ++i) f();
+        t.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / batch);
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+// One frame as it stands: drawn by the scene renderer, and its recorded
+// draw list issued through plain SDL calls on the same target.
+void compareFrame(const char* what, eng::Engine& e, plat::SceneRenderer& sr, SoftwareTarget& t) {
+    sr.draw(e);  // warm: every picture and text of this frame in the caches
+    std::vector<plat::SceneRenderer::DrawCall> calls;
+    sr.recordInto(&calls);
+    sr.draw(e);
+    sr.recordInto(nullptr);
+    double game = usPerCall([&] {
+        sr.draw(e);
+        SDL_RenderPresent(t.r);
+    });
+    double bare = usPerCall([&] {
+        for (auto& c : calls) plat::SceneRenderer::issue(t.r, c);
+        SDL_RenderPresent(t.r);
+    });
+    std::printf("%-10s %3zu calls   scene renderer %7.1f us   bare SDL %7.1f us   ratio %.2f\n", what, calls.size(),
+                game, bare, game / bare);
+}
+
+int gameMode() {
+    GameScene g;
+    SoftwareTarget t;
+    plat::SceneRenderer sr(t.r);
+    // A cold raster cache, as on a first launch.
+    std::string cache = g.dataDir + "/rasters";
+    std::filesystem::create_directories(cache);
+    sr.setRasterCacheDir(cache);
+    std::string err;
+    if (!sr.init(&err)) {
+        std::fprintf(stderr, "%s\n", err.c_str());
+        return 1;
+    }
+    // Frame by frame as the window does: step, then draw.
+    auto play = [&](double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            g.run("frames 1");
+            sr.draw(g.engine);
+        }
+    };
+    try {
+        play(0.1);
+        g.run("tap BotonConfirmarIntro");
+        play(1);
+        int atMenu = sr.stats().rasterised;
+        compareFrame("menu", g.engine, sr, t);
+        // What the window does while the menu shows: the run's pictures ahead.
+        sr.planPrewarm(g.engine);
+        std::size_t planned = sr.prewarmLeft();
+        while (sr.prewarm(4)) {
+        }
+        g.run("tap BotonJugar");
+        g.run("bot on");
+        sr.holdRasters(true);
+        play(0.1);
+        if (!cumulo::PartidaActual::jugando) {
+            std::fprintf(stderr, "the run did not start\n");
+            return 1;
+        }
+        int atStart = sr.stats().rasterised;
+        int loadsAtStart = sr.stats().loadedFromCache;
+        play(45);
+        compareFrame("busy run", g.engine, sr, t);
+        int busy = sr.stats().spritesDrawn;
+        play(45);
+        std::printf("rasterisations: %d for the menu's first second, %d more up to the run's start (%zu planned "
+                    "ahead), %d after the run started (90 s of play, %d sprites on the busy frame, %d draws "
+                    "stretched from another size, %d rasters read back from the cache folder, %.1f MB of "
+                    "rasters and texts held)\n",
+                    atMenu, atStart - atMenu, planned, sr.stats().rasterised - atStart, busy,
+                    sr.stats().stretchedInstead, sr.stats().loadedFromCache - loadsAtStart,
+                    static_cast<double>(sr.stats().cachedBytes) / (1 << 20));
+    } catch (const app::ScriptError& e) {
+        std::fprintf(stderr, "%s\n", e.message.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "--game") == 0) return gameMode();
     if (argc >= 2 && std::strcmp(argv[1], "--window") == 0) {
         int frames = argc >= 3 ? std::atoi(argv[2]) : 300;
         return windowMode(frames, argc >= 4 ? argv[3] : "software");

@@ -230,6 +230,8 @@ int runWindowed(const Options& o) {
         cumulo::PausarPorFoco();
     };
     plat::RunOptions ro;
+    ro.inPlay = [] { return cumulo::PartidaActual::jugando; };
+    ro.rasterCacheDir = plat::rasterCacheDir();
     ro.enginePlatform = &grabadora;
     // The step the loop has always taken (1/60 through a float).
     ro.engineStep = static_cast<double>(static_cast<float>(1.0 / 60.0));

@@ -71,7 +71,7 @@ void Animator::setTrigger(const std::string& name) {
     t_ = 0;
     playing_ = true;
     basePos_ = gameObject()->localPosition;
-    apply(0);
+    apply(it->second, 0);
 }
 
 void Animator::advance(float dt) {
@@ -92,27 +92,34 @@ void Animator::advance(float dt) {
     float len = clip.length();
     if (clip.loop && len > 0) {
         while (t_ > len) t_ -= len;
-        apply(t_);
+        apply(clip, t_);
         return;
     }
     if (t_ >= len) {
-        apply(len);
+        apply(clip, len);
         playing_ = false;
         GameObject* o = gameObject();
         if (clip.end == End::Deactivate) o->setActive(false);
         if (clip.end == End::Destroy) o->destroy();
         return;
     }
-    apply(t_);
+    apply(clip, t_);
 }
 
-void Animator::apply(float t) {
-    auto it = clips.find(current_);
-    if (it == clips.end()) return;
+void Animator::apply(const Clip& clip, float t) {
     GameObject* o = gameObject();
-    Sprite* sp = o->get<Sprite>();
-    TextLabel* lb = o->get<TextLabel>();
-    for (auto& tr : it->second.tracks) {
+    // The sprite and label are looked up only for a clip that tints: most
+    // clips move or scale, and the lookup is a cast per component.
+    Sprite* sp = nullptr;
+    TextLabel* lb = nullptr;
+    bool looked = false;
+    auto lookUp = [&] {
+        if (looked) return;
+        looked = true;
+        sp = o->get<Sprite>();
+        lb = o->get<TextLabel>();
+    };
+    for (auto& tr : clip.tracks) {
         if (t < tr.start) continue;
         float k = tr.duration > 0 ? clamp01((t - tr.start) / tr.duration) : 1;
         float v = tr.from + (tr.to - tr.from) * k;
@@ -123,16 +130,20 @@ void Animator::apply(float t) {
             case Prop::ScaleY: o->localScale.y = v; break;
             case Prop::Rotation: o->localRotation = v; break;
             case Prop::Alpha:
+                lookUp();
                 if (sp) sp->color.a = v;
                 if (lb) lb->color.a = v;
                 break;
             case Prop::Red:
+                lookUp();
                 if (sp) sp->color.r = v;
                 break;
             case Prop::Green:
+                lookUp();
                 if (sp) sp->color.g = v;
                 break;
             case Prop::Blue:
+                lookUp();
                 if (sp) sp->color.b = v;
                 break;
         }

@@ -10,7 +10,7 @@ namespace eng {
 
 // A picture. World objects: size in world units; interface objects: size in
 // reference pixels (720x1280 screen).
-class Sprite : public Cloneable<Sprite> {
+class Sprite final : public Cloneable<Sprite> {
 public:
     std::string sprite;  // asset id, e.g. "coin" for assets/sprites/coin.svg
     Vec2 size{1, 1};
@@ -24,7 +24,7 @@ public:
 };
 
 // A trigger area. Every collider here is a trigger: overlaps report contacts.
-class Collider : public Cloneable<Collider> {
+class Collider final : public Cloneable<Collider> {
 public:
     enum class Shape { Box, Circle };
     Shape shape = Shape::Box;
@@ -47,7 +47,7 @@ private:
 
 // Named triggers start named clips: tweens of position, scale, rotation,
 // colour or alpha of the object (and its sprite/label), with an end action.
-class Animator : public Cloneable<Animator> {
+class Animator final : public Cloneable<Animator> {
 public:
     enum class Prop { OffsetX, OffsetY, ScaleX, ScaleY, Rotation, Alpha, Red, Green, Blue };
     enum class End { None, Deactivate, Destroy };
@@ -73,7 +73,7 @@ public:
     void advance(float dt);  // engine calls this every frame
 
 private:
-    void apply(float t);
+    void apply(const Clip& clip, float t);
     std::string current_;
     float t_ = 0;
     bool playing_ = false;
@@ -83,7 +83,7 @@ private:
 
 // A sound. The platform mixer plays what the sources say; the engine stops a
 // one-shot when its clip ends.
-class AudioSource : public Cloneable<AudioSource> {
+class AudioSource final : public Cloneable<AudioSource> {
 public:
     std::string clip;
     float volume = 1;
@@ -106,7 +106,7 @@ private:
 enum class TextAlign { Left, Center, Right };
 
 // A text label. Sizes in reference pixels.
-class TextLabel : public Cloneable<TextLabel> {
+class TextLabel final : public Cloneable<TextLabel> {
 public:
     std::string text;
     float fontSize = 40;
@@ -121,7 +121,7 @@ public:
 
 // A tappable screen-space rectangle. A press and release inside the topmost
 // control taps every behaviour on its object.
-class Control : public Cloneable<Control> {
+class Control final : public Cloneable<Control> {
 public:
     Vec2 size{200, 100};  // reference pixels, centred on the object
     bool interactable = true;

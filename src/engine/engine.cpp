@@ -159,36 +159,53 @@ void Engine::runLateFrames() {
     }
 }
 
+namespace {
+// Heap order: the top is the earliest due, and of equal dues the first scheduled.
+bool firesLater(const Invocation& a, const Invocation& b) {
+    return a.due > b.due || (a.due == b.due && a.seq > b.seq);
+}
+}  // namespace
+
 void Engine::addInvocation(Behaviour* b, std::function<void()> fn, float delay, std::string name) {
     invocations_.push_back({b, std::move(fn), std::move(name), time_.time + std::max(0.0f, delay), ++invokeSeq_});
+    std::push_heap(invocations_.begin(), invocations_.end(), firesLater);
+    b->pendingInvokes_++;
 }
 
 void Engine::dropInvocations(Behaviour* b, const std::string* name) {
-    std::erase_if(invocations_,
-                  [&](const Invocation& inv) { return inv.owner == b && (!name || inv.name == *name); });
+    if (b->pendingInvokes_ == 0) return;  // most behaviours that go never scheduled anything
+    auto mine = [&](const Invocation& inv) { return inv.owner == b && (!name || inv.name == *name); };
+    std::size_t gone = std::erase_if(deferred_, mine);
+    std::size_t queued = std::erase_if(invocations_, mine);
+    b->pendingInvokes_ -= static_cast<std::uint32_t>(gone + queued);
+    if (queued > 0) std::make_heap(invocations_.begin(), invocations_.end(), firesLater);
 }
 
-bool Engine::hasInvocations(const Behaviour* b) const {
-    return std::any_of(invocations_.begin(), invocations_.end(), [&](const Invocation& i) { return i.owner == b; });
-}
+bool Engine::hasInvocations(const Behaviour* b) const { return b->pendingInvokes_ > 0; }
 
 void Engine::runInvocations() {
     // Only what was scheduled before this phase: a zero delay set here runs next frame.
-    std::uint64_t limit = invokeSeq_;
-    while (true) {
-        std::size_t best = invocations_.size();
-        for (std::size_t i = 0; i < invocations_.size(); ++i) {
-            const Invocation& inv = invocations_[i];
-            if (inv.seq > limit || inv.due > time_.time + kTimeEps) continue;
-            if (best == invocations_.size() || inv.due < invocations_[best].due ||
-                (inv.due == invocations_[best].due && inv.seq < invocations_[best].seq))
-                best = i;
+    const std::uint64_t limit = invokeSeq_;
+    const double now = time_.time + kTimeEps;
+    // Due but scheduled during this phase: set aside (still cancellable) and
+    // back into the queue afterwards.
+    deferred_.clear();
+    while (!invocations_.empty() && invocations_.front().due <= now) {
+        std::pop_heap(invocations_.begin(), invocations_.end(), firesLater);
+        Invocation inv = std::move(invocations_.back());
+        invocations_.pop_back();
+        if (inv.seq > limit) {
+            deferred_.push_back(std::move(inv));
+            continue;
         }
-        if (best == invocations_.size()) return;
-        Invocation inv = std::move(invocations_[best]);
-        invocations_.erase(invocations_.begin() + static_cast<long>(best));
+        inv.owner->pendingInvokes_--;
         if (!inv.owner->dead_) inv.fn();
     }
+    for (auto& inv : deferred_) {
+        invocations_.push_back(std::move(inv));
+        std::push_heap(invocations_.begin(), invocations_.end(), firesLater);
+    }
+    deferred_.clear();
 }
 
 RoutineHandle Engine::addRoutine(Behaviour* b, Routine r) {

@@ -82,6 +82,7 @@ public:
     RoutineHandle addRoutine(Behaviour* b, Routine r);
     void stopRoutines(Behaviour* b, const RoutineState* only = nullptr);
     std::size_t routineCount(const Behaviour* b) const;
+    // Pending invocations, in no particular order.
     const std::vector<Invocation>& invocations() const { return invocations_; }
 
     // Contact pairs currently overlapping (for tests and the state dump).
@@ -107,7 +108,9 @@ private:
     std::unique_ptr<Scene> scene_;
     Time time_;
     InputState input_;
+    // A binary heap, earliest (due, seq) on top: firing is a pop, not a scan.
     std::vector<Invocation> invocations_;
+    std::vector<Invocation> deferred_;  // scratch of runInvocations
     std::uint64_t invokeSeq_ = 0;
     std::vector<RoutineSlot> routines_;
     // Broadphase: colliders kept sorted by their lower y edge across frames.

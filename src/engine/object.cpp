@@ -266,7 +266,22 @@ void GameObject::setParent(GameObject* p, bool keepWorld) {
 
 // ---- templates -----------------------------------------------------------
 
-Template::Template(std::string rootName) : root_(std::make_shared<GameObject>(std::move(rootName))) {}
+namespace {
+std::vector<const Template*>& templateList() {
+    static std::vector<const Template*> list;
+    return list;
+}
+}  // namespace
+
+Template::Template(std::string rootName) : root_(std::make_shared<GameObject>(std::move(rootName))) {
+    templateList().push_back(this);
+}
+
+Template::Template(const Template& o) : root_(o.root_) { templateList().push_back(this); }
+
+Template::~Template() { std::erase(templateList(), this); }
+
+const std::vector<const Template*>& Template::all() { return templateList(); }
 
 GameObject* Template::create(std::string n, GameObject* parent) {
     GameObject* p = parent ? parent : root_.get();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -106,6 +107,20 @@ public:
     }
 };
 
+// A component as T, or null. For a final T a type comparison does it: much
+// cheaper than a dynamic cast, and lookups run every frame.
+template <class T>
+T* componentAs(Component* c) {
+    if constexpr (std::is_final_v<T>)
+        return c && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
+template <class T>
+const T* componentAs(const Component* c) {
+    return componentAs<T>(const_cast<Component*>(c));
+}
+
 struct Invocation;
 
 class Behaviour : public Component {
@@ -159,6 +174,7 @@ private:
     bool removed_ = false;
     bool registered_ = false;
     std::uint64_t order_ = 0;
+    std::uint32_t pendingInvokes_ = 0;  // its entries in the engine's invocation queue
     Scene* scene_ = nullptr;
 };
 
@@ -219,14 +235,14 @@ public:
     template <class T>
     T* get() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = componentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getAll() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = componentAs<T>(c.get())) out.push_back(t);
         return out;
     }
     template <class T>
@@ -287,14 +303,19 @@ template <class T>
 T* CompRef<T>::get() const {
     GameObject* o = obj_.get();
     if (!o) return nullptr;
-    return dynamic_cast<T*>(o->componentBySerial(serial_));
+    return componentAs<T>(o->componentBySerial(serial_));
 }
 
 // A stored object tree outside the scene, from which copies are created.
 class Template {
 public:
     explicit Template(std::string rootName);
+    Template(const Template& o);
+    Template& operator=(const Template&) = delete;
+    ~Template();
     GameObject* root() const { return root_.get(); }
+    // Every template that exists now (for warming caches of what may appear).
+    static const std::vector<const Template*>& all();
     // Adds an object inside the template (parent defaults to the root).
     GameObject* create(std::string name, GameObject* parent = nullptr);
     // Deep copy of the tree with its components; inner handles remapped.

@@ -93,6 +93,40 @@ TEST_F(InvokeTest, ZeroDelayScheduledInsideAnInvocationRunsNextFrame) {
     EXPECT_THAT(take(), ElementsAre("A.ping@3", "A.pong@4"));
 }
 
+TEST_F(InvokeTest, ZeroDelayScheduledAndCancelledInsideAnInvocationNeverRuns) {
+    // Set aside during the firing phase, it must still be cancellable there.
+    Recorder* r = record(scene().create("A"), "A");
+    r->actions["ping@3"] = [](Recorder& self) {
+        self.invoke(&Recorder::pong, 0, "pong");
+        self.cancelInvoke("pong");
+    };
+    step(2);
+    take();
+    r->invoke(&Recorder::ping, 0);
+    step(3);
+    std::erase(log, "A.frame");
+    EXPECT_THAT(take(), ElementsAre("A.ping@3"));
+    EXPECT_FALSE(r->isInvoking());
+}
+
+TEST_F(InvokeTest, ManyPendingFireByDueTimeThenSchedulingOrder) {
+    // A queue deep enough that its order is the heap's, not the insertion's.
+    Recorder* r = record(scene().create("A"), "A");
+    step();
+    std::vector<int> fired;
+    for (int i = 0; i < 40; ++i) {
+        float delay = 0.05f * static_cast<float>((i * 7) % 5);  // five due times, interleaved
+        r->scheduleInvoke([&fired, i] { fired.push_back(i); }, delay, {});
+    }
+    step(30);
+    std::vector<int> want;
+    for (int k = 0; k < 5; ++k)
+        for (int i = 0; i < 40; ++i)
+            if ((i * 7) % 5 == k) want.push_back(i);
+    EXPECT_EQ(fired, want);
+    EXPECT_FALSE(r->isInvoking());
+}
+
 TEST_F(InvokeTest, DueInvocationsRunInOrderOfDueTime) {
     Recorder* r = record(scene().create("A"), "A");
     r->actions["pong@2"] = [&](Recorder&) { log.push_back("pong done"); };

@@ -4,6 +4,7 @@
 // headless screenshot shows what a player sees.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -17,6 +18,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace plat {
 
@@ -35,10 +37,32 @@ public:
     // the engine's resource roots.
     void setSpriteDir(std::string dir) { spriteDir_ = std::move(dir); }
 
+    // A folder for rasters kept across launches (keyed by picture content and
+    // size; a stale or broken file is made again); empty: none.
+    void setRasterCacheDir(std::string dir) { cacheDir_ = std::move(dir); }
+
     // Output pixels per logical pixel (2 on a high-DPI screen): pictures and
     // text are rasterised at that resolution and drawn at logical size.
     void setPixelScale(float s) { pixelScale_ = s > 0 ? s : 1; }
     float pixelScale() const { return pixelScale_; }
+
+    // While on, a picture wanted at a size not rasterised yet is stretched
+    // from the nearest size that is (during a run: no rasterising mid-play).
+    // A picture with no raster at all is still rasterised.
+    void holdRasters(bool on) { holdRasters_ = on; }
+
+    // A picture at (w, h) raster pixels, for pictures the scene will draw
+    // later; the size comes from the picture's own aspect as in drawing.
+    static SDL_Surface* rasterPicture(const std::string& svg, int w, int h);
+
+    // Lists every picture the scene and its templates can show, at the size
+    // it is drawn at unscaled (and the numbered variants of a picture, such as
+    // cloud_1..cloud_8, at the same size), for prewarm() to rasterise ahead.
+    void planPrewarm(eng::Engine& e);
+    // Rasterises planned pictures for about `budgetMs` milliseconds; false
+    // once nothing is left to do.
+    bool prewarm(double budgetMs);
+    std::size_t prewarmLeft() const { return plan_.size() - planNext_; }
 
     // Clears and draws the frame at the engine's screen size (logical pixels).
     void draw(eng::Engine& e);
@@ -48,10 +72,32 @@ public:
         int labelsDrawn = 0;
         int placeholders = 0;
         int rasterised = 0;  // SVG rasterisations since start
+        int loadedFromCache = 0;  // rasters read from the cache folder instead
+        int stretchedInstead = 0;  // draws that took another size's raster (holdRasters)
         int textRendered = 0;
         std::size_t cachedBytes = 0;
     };
     const Stats& stats() const { return stats_; }
+
+    // One drawing call of a frame as SDL is asked for it, so that the same
+    // frame can be replayed through bare SDL calls for comparison.
+    struct DrawCall {
+        SDL_Texture* tex = nullptr;  // null: a filled rectangle in the colour
+        bool hasSrc = false;
+        SDL_Rect src{};
+        SDL_FRect dst{};
+        double angle = 0;
+        bool ex = false;  // drawn with SDL_RenderCopyExF
+        bool hasCenter = false;
+        SDL_FPoint center{};
+        int flip = 0;
+        int blend = 0;  // SDL_BlendMode
+        std::uint8_t r = 255, g = 255, b = 255, a = 255;
+    };
+    // While set, every call of draw() is appended here too (nullptr: off).
+    void recordInto(std::vector<DrawCall>* list) { record_ = list; }
+    // One call through plain SDL functions: what draw() does for each call.
+    static void issue(SDL_Renderer* r, const DrawCall& c);
 
     // Sky colour behind everything (the scene's sky sprites draw over it).
     std::uint8_t clearR = 0x8e, clearG = 0xd1, clearB = 0xf5;
@@ -63,12 +109,24 @@ private:
         std::uint64_t lastUsed = 0;
         std::size_t bytes = 0;
         bool opaque = false;  // no transparent pixel: may be copied without blending
+        bool trimmed = false;  // holds only the visible part of the raster, which is
+        int offX = 0, offY = 0;  // at this offset in the whole raster
+        int fullW = 0, fullH = 0;  // of fullW x fullH pixels
     };
     struct Svg {
         bool missing = false;
+        bool hashed = false;
+        std::uint64_t content = 0;  // for the raster cache on disk
         std::string data;
     };
-    const Entry* spriteTexture(const std::string& id, int pw, int ph);
+    // (picture, raster width, raster height, trimmed to its visible part)
+    using SpriteKey = std::tuple<std::string, int, int, bool>;
+    const Entry* spriteTexture(const std::string& id, int pw, int ph, bool trim);
+    const Entry* nearestRaster(const std::string& id, int pw, int ph);
+    bool loadSvg(const std::string& id, Svg*& out);
+    bool readCached(const std::string& path, std::uint64_t content, int askW, int askH, bool trim, Entry& e);
+    static void writeCached(const std::string& path, std::uint64_t content, int askW, int askH, bool trim,
+                            const Entry& e, const SDL_Surface* s);
     SDL_Texture* placeholderTexture();
     const Entry* textTexture(const eng::TextLabel& l, int px, int outlinePx, float boxW, float boxH);
     struct Placed {
@@ -77,6 +135,8 @@ private:
         float angle = 0;
         const Entry* entry = nullptr;  // null: draw the placeholder
         bool solid = false;            // no picture: a rectangle in the sprite's colour
+        bool hasPivot = false;         // trimmed: turns about this point of dst
+        SDL_FPoint pivot{};
     };
     bool placeSprite(eng::Engine& e, const eng::GameObject& o, const eng::Sprite& s, bool ui, eng::Camera* cam,
                      Placed& p);
@@ -84,20 +144,31 @@ private:
     void drawSprite(eng::Engine& e, const eng::GameObject& o, const eng::Sprite& s, bool ui, eng::Camera* cam);
     void drawLabel(eng::Engine& e, const eng::GameObject& o, const eng::TextLabel& l, bool ui, eng::Camera* cam);
     void trimCaches();
+    void fill(const SDL_FRect& dst, int blend, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+              std::uint8_t a);
+    void copy(DrawCall c);
 
     SDL_Renderer* r_;
     Fonts fonts_;
     bool fontsOk_ = false;
     std::string spriteDir_;
+    std::string cacheDir_;
     float pixelScale_ = 1;
     std::uint64_t frame_ = 0;
     std::unordered_map<std::string, Svg> svgs_;
-    std::map<std::tuple<std::string, int, int>, Entry> sprites_;
+    std::map<SpriteKey, Entry> sprites_;
+    bool holdRasters_ = false;
+    std::vector<SpriteKey> plan_;
+    std::set<SpriteKey> missed_;  // wanted during a run, stretched instead
+    std::map<std::string, std::vector<std::tuple<int, int, bool>>> onDisk_;  // keys in the cache folder
+    std::size_t planNext_ = 0;
     std::map<std::string, Entry> texts_;
     Entry placeholder_;
     std::size_t bytes_ = 0;
     Stats stats_;
+    std::vector<DrawCall>* record_ = nullptr;
 };
+
 
 // Draws the current frame into a software surface of the engine's screen
 // size and writes it as PNG. Needs no display and no SDL video subsystem.

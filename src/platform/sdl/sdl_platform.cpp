@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include "engine/log.h"
 #include "platform/render/letterbox.h"
@@ -194,6 +196,24 @@ std::string SdlPlatform::dataDir() const {
     return s;
 }
 
+std::string rasterCacheDir() {
+    namespace fs = std::filesystem;
+    fs::path base;
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    const char* home = std::getenv("HOME");
+    if (xdg && *xdg && fs::path(xdg).is_absolute())
+        base = xdg;
+    else if (home && *home && fs::path(home).is_absolute())
+        base = fs::path(home) / ".cache";
+    else
+        return {};
+    fs::path dir = base / "cumulo" / "rasters";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (!fs::is_directory(dir, ec)) return {};
+    return dir.string();
+}
+
 int runWindow(eng::Engine& e, SdlPlatform& p, Mixer* mixer, const RunOptions& o) {
     SDL_Renderer* r = p.renderer();
     if (!r) {
@@ -202,6 +222,7 @@ int runWindow(eng::Engine& e, SdlPlatform& p, Mixer* mixer, const RunOptions& o)
     }
     e.setPlatform(o.enginePlatform ? o.enginePlatform : &p);
     SceneRenderer scene(r);
+    scene.setRasterCacheDir(o.rasterCacheDir);
     std::string why;
     if (!scene.init(&why)) {
         std::fprintf(stderr, "cumulo: %s\n", why.c_str());
@@ -249,12 +270,18 @@ int runWindow(eng::Engine& e, SdlPlatform& p, Mixer* mixer, const RunOptions& o)
                 SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
                 SDL_RenderClear(r);
             }
+            bool playing = o.inPlay && o.inPlay();
+            scene.holdRasters(playing);
             scene.draw(e);
             SDL_RenderPresent(r);
             drawn = true;
             ++frames;
             if (o.afterPresent) o.afterPresent(frames);
             if (o.maxFrames > 0 && frames >= o.maxFrames) break;
+            // The first frame shows only what it needs; the pictures a run
+            // can show are rasterised after it, a few milliseconds a frame.
+            if (frames == 1) scene.planPrewarm(e);
+            if (!playing && scene.prewarmLeft() > 0) scene.prewarm(4.0);
         }
         if (!p.vsync()) {
             // No vsync to pace us: sleep until the next step is due.

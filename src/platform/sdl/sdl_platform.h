@@ -84,6 +84,11 @@ struct RunOptions {
     int maxFrames = 0;  // stop after this many drawn frames (0: until quit)
     // After each presented frame, with its number (from 1); for measurements.
     std::function<void(int)> afterPresent;
+    // True while a run is being played: no picture is rasterised then (the
+    // run's pictures are rasterised ahead while the menus show).
+    std::function<bool()> inPlay;
+    // Where rasters are kept across launches; empty: not kept.
+    std::string rasterCacheDir;
     // What the engine reads its input through (default: the window itself;
     // the game puts its replay recorder in between).
     eng::Platform* enginePlatform = nullptr;
@@ -91,6 +96,10 @@ struct RunOptions {
     // step it was recorded with, to the last bit.
     double engineStep = 0;
 };
+
+// The user's cache folder for rasters ($XDG_CACHE_HOME or ~/.cache, then
+// cumulo/rasters), made if missing; empty if there is none.
+std::string rasterCacheDir();
 
 // The main loop: fixed 60 steps per second, drawing after them, sound synced
 // after every step; returns the exit code. Font trouble is reported and

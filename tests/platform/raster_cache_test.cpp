@@ -1,0 +1,222 @@
+// Pictures as the scene renderer prepares them: opacity decided from the
+// picture, big layers trimmed, one raster per size, the cache on disk, and
+// the draw list a frame is made of.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/components.h"
+#include "engine/engine.h"
+#include "engine/resources.h"
+#include "platform/render/scene_renderer.h"
+
+namespace {
+namespace fs = std::filesystem;
+using Call = plat::SceneRenderer::DrawCall;
+
+class RasterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("cumulo_raster_" + std::to_string(::getpid()));
+        fs::create_directories(dir / "sprites");
+        fs::create_directories(dir / "cache");
+        // A full-bleed gradient whose raster size rounds up: its last row is
+        // only partly covered by the rasteriser.
+        std::ofstream(dir / "sprites" / "sky.svg")
+            << R"x(<svg xmlns="http://www.w3.org/2000/svg" width="720" height="1280"><defs>)x"
+            << R"x(<linearGradient id="g" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#2060c0"/>)x"
+            << R"x(<stop offset="1" stop-color="#c0e0ff"/></linearGradient></defs>)x"
+            << R"x(<rect width="720" height="1280" fill="url(#g)"/></svg>)x";
+        // A small disc in the middle of a wide transparent canvas.
+        std::ofstream(dir / "sprites" / "layer.svg")
+            << R"x(<svg xmlns="http://www.w3.org/2000/svg" width="720" height="1280">)x"
+            << R"x(<circle cx="360" cy="900" r="120" fill="#ffffff"/></svg>)x";
+        eng::Resources::setRoots({dir.string()});
+        e.screenWidth = 180;
+        e.screenHeight = 320;
+        auto* cam = e.scene().create("Camera");
+        cam->add<eng::Camera>()->orthoSize = 5;
+        // 10.4 units tall at 32 px a unit: 333 px, not a whole multiple of the art.
+        sprite(cam, "sky", {5.85f, 10.4f}, -100);
+        sprite(nullptr, "layer", {5.625f, 10.f}, 0);
+        e.step(1.f / 60);
+    }
+    void TearDown() override {
+        eng::Resources::setRoots({});
+        fs::remove_all(dir);
+    }
+    void sprite(eng::GameObject* parent, const char* id, eng::Vec2 size, int order) {
+        auto* o = e.scene().create(id, parent);
+        auto* s = o->add<eng::Sprite>();
+        s->sprite = id;
+        s->size = size;
+        s->sortingOrder = order;
+    }
+    // Draws one frame with a fresh renderer; its pixels, calls and counts.
+    struct Frame {
+        std::vector<Uint32> px;
+        std::vector<Call> calls;
+        plat::SceneRenderer::Stats stats;
+    };
+    Frame draw(bool cached) {
+        Frame f;
+        SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, e.screenWidth, e.screenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
+        {
+            plat::SceneRenderer sr(r);
+            if (cached) sr.setRasterCacheDir((dir / "cache").string());
+            sr.recordInto(&f.calls);
+            sr.draw(e);
+            SDL_RenderPresent(r);
+            f.stats = sr.stats();
+        }
+        auto* p = static_cast<Uint32*>(surf->pixels);
+        f.px.assign(p, p + surf->h * surf->pitch / 4);
+        SDL_DestroyRenderer(r);
+        SDL_FreeSurface(surf);
+        return f;
+    }
+    fs::path dir;
+    eng::Engine e;
+};
+
+TEST_F(RasterTest, AnOpaquePictureStaysOpaqueAfterRoundingAndReplacesTheClear) {
+    Frame f = draw(false);
+    ASSERT_GE(f.calls.size(), 2u);
+    // No full-screen fill first: the sky covers the screen and is copied.
+    EXPECT_NE(f.calls[0].tex, nullptr);
+    EXPECT_EQ(f.calls[0].blend, SDL_BLENDMODE_NONE);
+}
+
+TEST_F(RasterTest, ABigLayerIsDrawnOnlyWhereItsPictureIs) {
+    Frame f = draw(false);
+    ASSERT_EQ(f.calls.size(), 2u);
+    const SDL_FRect& d = f.calls[1].dst;
+    // The disc: 240/720 of the layer's 180 px width, centred at 900/1280 of its height.
+    EXPECT_NEAR(d.w, 60, 2);
+    EXPECT_NEAR(d.h, 60, 2);
+    EXPECT_NEAR(d.x + d.w / 2, 90, 2);
+    EXPECT_NEAR(d.y + d.h / 2, 160 - 160 + 320 * 900.f / 1280, 2);
+}
+
+TEST_F(RasterTest, ACachedRasterDrawsTheSamePixelsAndABrokenOneIsMadeAgain) {
+    Frame cold = draw(true);
+    EXPECT_EQ(cold.stats.rasterised, 2);
+    EXPECT_EQ(cold.stats.loadedFromCache, 0);
+    Frame warm = draw(true);
+    EXPECT_EQ(warm.stats.rasterised, 0);
+    EXPECT_EQ(warm.stats.loadedFromCache, 2);
+    EXPECT_EQ(warm.px, cold.px);
+
+    // One file cut short, one with a changed pixel: both are rasterised again.
+    std::vector<fs::path> files;
+    for (auto& f : fs::directory_iterator(dir / "cache")) files.push_back(f.path());
+    ASSERT_EQ(files.size(), 2u);
+    fs::resize_file(files[0], fs::file_size(files[0]) - 7);
+    {
+        std::fstream io(files[1], std::ios::in | std::ios::out | std::ios::binary);
+        io.seekp(-5, std::ios::end);
+        io.put('\x5a');
+    }
+    Frame mended = draw(true);
+    EXPECT_EQ(mended.stats.rasterised, 2);
+    EXPECT_EQ(mended.px, cold.px);
+    EXPECT_EQ(draw(true).stats.loadedFromCache, 2) << "the rebuilt files are good again";
+}
+
+TEST_F(RasterTest, AChangedPictureIsNotTakenFromTheCache) {
+    draw(true);
+    std::ofstream(dir / "sprites" / "layer.svg")
+        << R"x(<svg xmlns="http://www.w3.org/2000/svg" width="720" height="1280">)x"
+        << R"x(<circle cx="360" cy="300" r="120" fill="#ff0000"/></svg>)x";
+    Frame f = draw(true);
+    EXPECT_EQ(f.stats.rasterised, 1);
+    EXPECT_EQ(f.stats.loadedFromCache, 1);
+}
+
+TEST_F(RasterTest, DuringARunANewSizeIsStretchedFromAnotherAndMadeAfterIt) {
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, e.screenWidth, e.screenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
+    {
+        plat::SceneRenderer sr(r);
+        sr.setRasterCacheDir((dir / "cache").string());
+        sr.planPrewarm(e);
+        while (sr.prewarm(1000)) {
+        }
+        int ahead = sr.stats().rasterised;
+        EXPECT_GE(ahead, 2);
+        sr.draw(e);
+        EXPECT_EQ(sr.stats().rasterised, ahead) << "what the scene shows was made ahead";
+
+        sr.holdRasters(true);
+        e.scene().find("layer")->localScale = {1.3f, 1.3f};  // a size not made yet
+        sr.draw(e);
+        EXPECT_EQ(sr.stats().rasterised, ahead);
+        EXPECT_GT(sr.stats().stretchedInstead, 0);
+
+        sr.holdRasters(false);
+        while (sr.prewarm(1000)) {
+        }
+        EXPECT_EQ(sr.stats().rasterised, ahead + 1) << "the wanted size, once the run is over";
+        int stretched = sr.stats().stretchedInstead;
+        sr.holdRasters(true);
+        sr.draw(e);
+        EXPECT_EQ(sr.stats().stretchedInstead, stretched);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surf);
+}
+
+TEST(RasterPicture, OneRasterGivesWhatAFitThenACoverRasterGave) {
+    // The size that fits is computed from the picture's own width and height;
+    // the result must be the very raster the two-step way made.
+    auto raster = [](const std::string& svg, int w, int h) {
+        SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+        SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+        SDL_RWclose(rw);
+        return s;
+    };
+    const std::pair<int, int> sizes[] = {{64, 64}, {171, 103}, {44, 76}, {90, 30}, {13, 200}, {200, 90}};
+    int checked = 0;
+    for (auto& f : fs::directory_iterator(fs::path(CUMULO_TEST_ASSETS) / "sprites")) {
+        std::ifstream in(f.path(), std::ios::binary);
+        std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (auto [pw, ph] : sizes) {
+            SDL_Surface* s = raster(svg, pw, ph);
+            ASSERT_NE(s, nullptr) << f.path();
+            float fx = static_cast<float>(pw) / static_cast<float>(s->w);
+            float fy = static_cast<float>(ph) / static_cast<float>(s->h);
+            float cover = std::min(std::max(fx, fy), 4.f);
+            if (cover > 1.1f && pw * cover <= 4096 && ph * cover <= 4096) {
+                SDL_FreeSurface(s);
+                s = raster(svg, static_cast<int>(std::ceil(pw * cover)), static_cast<int>(std::ceil(ph * cover)));
+            }
+            SDL_Surface* want = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(s);
+            SDL_Surface* got = plat::SceneRenderer::rasterPicture(svg, pw, ph);
+            ASSERT_NE(got, nullptr);
+            ASSERT_EQ(got->w, want->w) << f.path() << " at " << pw << "x" << ph;
+            ASSERT_EQ(got->h, want->h) << f.path() << " at " << pw << "x" << ph;
+            for (int y = 0; y < got->h; ++y)
+                ASSERT_EQ(std::memcmp(static_cast<Uint8*>(got->pixels) + y * got->pitch,
+                                      static_cast<Uint8*>(want->pixels) + y * want->pitch, got->w * 4),
+                          0)
+                    << f.path() << " row " << y;
+            SDL_FreeSurface(got);
+            SDL_FreeSurface(want);
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
+}  // namespace
