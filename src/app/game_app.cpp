@@ -20,6 +20,7 @@
 #include "engine/engine.h"
 #include "engine/utf8.h"
 #include "game/menus/pausa.h"
+#include "game/run/partida_actual.h"
 #include "game/replay/repeticion.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/render/fonts.h"
