@@ -165,7 +165,8 @@ constexpr char kRasterMagic[8] = {'C', 'U', 'M', 'R', 'A', 'S', '2', '\0'};
 
 std::uint64_t fnv(const void* data, std::size_t n, std::uint64_t h = 1469598103934665603ull) {
     const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    // The analyzer loses track of the bytes of an initialised int array here.
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;  // NOLINT(clang-analyzer-core.UndefinedBinaryOperatorResult)
     return h;
 }
 
