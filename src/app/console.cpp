@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <sstream>
 
@@ -45,10 +46,40 @@ Console::Args Console::tokenize(const std::string& line) {
     return out;
 }
 
+namespace {
+// The whole of `s` as a decimal number. Standard libraries without a
+// floating-point from_chars (the WebAssembly toolchain's) get the same
+// grammar checked by hand, then read by strtod in the "C" locale.
+bool readDecimal(const std::string& s, double& v) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+#else
+    std::size_t i = 0, n = s.size(), digits = 0;
+    auto isDigit = [&](std::size_t k) { return k < n && s[k] >= '0' && s[k] <= '9'; };
+    if (i < n && s[i] == '-') ++i;
+    while (isDigit(i)) ++i, ++digits;
+    if (i < n && s[i] == '.') {
+        ++i;
+        while (isDigit(i)) ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+        if (!isDigit(i)) return false;
+        while (isDigit(i)) ++i;
+    }
+    if (i != n) return false;
+    v = std::strtod(s.c_str(), nullptr);
+    return true;
+#endif
+}
+}  // namespace
+
 double Console::number(const std::string& s) {
     double v = 0;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v))
+    if (!readDecimal(s, v) || !std::isfinite(v))
         throw ScriptError{2, "not a number: '" + eng::quoteForMessage(s) + "'"};
     return v;
 }
@@ -114,9 +145,9 @@ std::string Console::queueTap(const std::string& name) {
     eng::Vec3 p = o->position();
     eng::Vec2 px = engine_.referenceToScreen({p.x, p.y});
     eng::Control* top = engine_.controlAt(px);
-    if (top != c)
-        return "control '" + name + "' is covered by '" + (top ? top->gameObject()->name : std::string("nothing")) +
-               "'";
+    // No control at all under it: this one is locked (the lead-in) or off screen.
+    if (!top) return "control '" + name + "' takes no taps now";
+    if (top != c) return "control '" + name + "' is covered by '" + top->gameObject()->name + "'";
     queueClick(px);
     return {};
 }

@@ -3,6 +3,10 @@
 
 #include "app/options.h"
 
+namespace eng {
+class Engine;
+}
+
 namespace app {
 
 // Finds the asset folder: next to the binary, the installed data folder, or
@@ -10,6 +14,7 @@ namespace app {
 std::string findAssets();
 
 int runHeadless(const Options& o);
+// Every build (the browser's too) starts the game with app::startSession (app/session.h).
 int runWindowed(const Options& o);
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "app/state.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/engine.h"
@@ -14,8 +15,18 @@ namespace app {
 
 json floatJson(float f) {
     char buf[64];
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
     auto r = std::to_chars(buf, buf + sizeof buf, f);
     *r.ptr = '\0';
+#else
+    // No floating-point to_chars (the WebAssembly toolchain's library): the
+    // fewest significant digits that read back as the same float are the
+    // same shortest form, correctly rounded by printf.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(f));
+        if (std::strtof(buf, nullptr) == f) break;
+    }
+#endif
     return json(std::strtod(buf, nullptr));
 }
 

@@ -53,7 +53,7 @@ constexpr Vec2 kVideoButton{360, 880};
 }  // namespace muerte
 
 namespace fin {
-constexpr Vec2 kCard{360, 640}, kCardSize{620, 920};
+constexpr Vec2 kCard{360, 640}, kCardSize{680, 920};
 constexpr Vec2 kTitle{360, 262};
 constexpr Vec2 kBadge{360, 380}, kBadgeSize{320, 150};
 constexpr Vec2 kDistance{360, 520};

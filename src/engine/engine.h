@@ -31,7 +31,7 @@ struct Invocation {
 
 struct RoutineSlot {
     Behaviour* owner;
-    std::coroutine_handle<Routine::promise_type> handle;
+    eng::coroutine_handle<Routine::promise_type> handle;
     std::shared_ptr<RoutineState> state;
     bool running = false;
 };

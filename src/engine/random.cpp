@@ -8,19 +8,37 @@ RandomStream& gen() {
     static RandomStream g(Random::kDefaultSeed);
     return g;
 }
+
+// A whole number in [0, n) from the 64-bit generator, by Lemire's
+// multiply-and-reject (the way GCC's standard library draws it). Spelled out
+// here because each standard library draws its uniform distributions its own
+// way, and the same seed must give the same game on every build (the browser
+// build's library is another one).
+std::uint64_t below(std::mt19937_64& g, std::uint64_t n) {
+    using u128 = unsigned __int128;
+    u128 product = static_cast<u128>(g()) * n;
+    auto low = static_cast<std::uint64_t>(product);
+    if (low < n) {
+        std::uint64_t threshold = (0 - n) % n;
+        while (low < threshold) {
+            product = static_cast<u128>(g()) * n;
+            low = static_cast<std::uint64_t>(product);
+        }
+    }
+    return static_cast<std::uint64_t>(product >> 64);
+}
 }  // namespace
 
 int RandomStream::range(int lo, int hi) {
     if (hi <= lo) return lo;  // an empty range yields its lower bound
-    std::uniform_int_distribution<long long> d(lo, static_cast<long long>(hi) - 1);
-    return static_cast<int>(d(gen_));
+    auto span = static_cast<std::uint64_t>(static_cast<long long>(hi) - lo);
+    return static_cast<int>(lo + static_cast<long long>(below(gen_, span)));
 }
 
 float RandomStream::range(float lo, float hi) {
     if (!(hi > lo)) return lo;
     // 24 random bits over [0, 2^24] inclusive, so both ends can come out.
-    std::uniform_int_distribution<std::uint32_t> d(0, 1u << 24);
-    double t = static_cast<double>(d(gen_)) / static_cast<double>(1u << 24);
+    double t = static_cast<double>(below(gen_, (1u << 24) + 1)) / static_cast<double>(1u << 24);
     float v = static_cast<float>(lo + (static_cast<double>(hi) - lo) * t);
     return v < lo ? lo : (v > hi ? hi : v);
 }

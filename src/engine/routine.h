@@ -2,7 +2,7 @@
 // Routines: C++20 coroutines owned by a behaviour. A routine runs
 // synchronously up to its first wait in the call that starts it; the engine
 // resumes it in the routine phase of a later frame once its wait is over.
-#include <coroutine>
+#include "engine/coroutine.h"
 #include <exception>
 #include <memory>
 
@@ -23,10 +23,10 @@ public:
     struct promise_type {
         std::shared_ptr<RoutineState> state = std::make_shared<RoutineState>();
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(eng::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept {
+        eng::suspend_always initial_suspend() noexcept { return {}; }
+        eng::suspend_always final_suspend() noexcept {
             state->done = true;
             return {};
         }
@@ -35,7 +35,7 @@ public:
     };
 
     Routine() = default;
-    explicit Routine(std::coroutine_handle<promise_type> h) : h_(h) {}
+    explicit Routine(eng::coroutine_handle<promise_type> h) : h_(h) {}
     Routine(Routine&& o) noexcept : h_(o.h_) { o.h_ = nullptr; }
     Routine& operator=(Routine&& o) noexcept {
         if (this != &o) {
@@ -49,7 +49,7 @@ public:
     Routine& operator=(const Routine&) = delete;
     ~Routine() { reset(); }
 
-    std::coroutine_handle<promise_type> release() {
+    eng::coroutine_handle<promise_type> release() {
         auto h = h_;
         h_ = nullptr;
         return h;
@@ -61,7 +61,7 @@ private:
         if (h_) h_.destroy();
         h_ = nullptr;
     }
-    std::coroutine_handle<promise_type> h_{};
+    eng::coroutine_handle<promise_type> h_{};
 };
 
 // Awaitables. The engine reads the wait from the routine's state.
@@ -73,7 +73,7 @@ struct WaitAwaiter {
     WaitKind kind;
     double seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+    void await_suspend(eng::coroutine_handle<Routine::promise_type> h) const noexcept {
         auto& st = *h.promise().state;
         st.wait = kind;
         if (kind == WaitKind::Scaled) st.until = currentScaledTime() + seconds;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "engine/engine_fixture.h"
 #include "engine/random.h"
@@ -35,6 +36,18 @@ INSTANTIATE_TEST_SUITE_P(Ranges, RandomIntTest,
                          ::testing::Values(IntRangeCase{1, 4, {1, 2, 3}}, IntRangeCase{-3, 0, {-3, -2, -1}},
                                            IntRangeCase{0, 1, {0}}, IntRangeCase{5, 5, {5}},
                                            IntRangeCase{2147483646, 2147483647, {2147483646}}));
+
+// The same seed gives the same draws on every build (the browser build's
+// standard library draws its own distributions differently): pinned values.
+TEST(RandomSeed, DrawsAreTheSameOnEveryBuild) {
+    eng::Random::seed(5);
+    std::vector<int> ints;
+    for (int i = 0; i < 6; ++i) ints.push_back(eng::Random::range(0, 1000));
+    EXPECT_EQ(ints, (std::vector<int>{673, 38, 225, 675, 90, 96}));
+    EXPECT_FLOAT_EQ(eng::Random::range(-2.5f, 4.0f), -1.65613365f);
+    EXPECT_FLOAT_EQ(eng::Random::range(-2.5f, 4.0f), 1.97056472f);
+    EXPECT_FLOAT_EQ(eng::Random::range(-2.5f, 4.0f), 2.66083622f);
+}
 
 TEST(RandomReal, StaysWithinBothBounds) {
     eng::Random::seed(7);

@@ -146,6 +146,33 @@ TEST_P(LayoutTest, EveryLabelFitsItsBoxAndItsRow) {
     EXPECT_EQ(faults.str(), "") << "language " << GetParam();
 }
 
+// A captioned button sits inside its card, clear of the card's frame: the
+// frame's inner line lies about 17 px in from the edge.
+TEST_P(LayoutTest, EveryButtonStaysInsideItsCard) {
+    constexpr float kFrame = 20;
+    std::ostringstream faults;
+    int checked = 0;
+    std::vector<const eng::GameObject*> stack;
+    for (auto& r : engine.scene().roots()) stack.push_back(r.get());
+    while (!stack.empty()) {
+        const eng::GameObject* o = stack.back();
+        stack.pop_back();
+        for (auto& c : o->children()) stack.push_back(c.get());
+        const eng::GameObject* card = o->child(o->name + "Marco");
+        if (!card || !card->get<eng::Sprite>()) continue;
+        Rect inner = around(card->position().xy(), card->get<eng::Sprite>()->size);
+        inner = {inner.x0 + kFrame, inner.y0 + kFrame, inner.x1 - kFrame, inner.y1 - kFrame};
+        for (auto& b : o->children()) {
+            if (!b->get<eng::Control>() || !b->get<eng::Sprite>() || !b->child(b->name + "Texto")) continue;
+            ++checked;
+            if (!inner.contains(around(b->position().xy(), b->get<eng::Sprite>()->size)))
+                faults << b->name << " reaches the frame of " << o->name << "\n";
+        }
+    }
+    EXPECT_GT(checked, 10);
+    EXPECT_EQ(faults.str(), "") << "language " << GetParam();
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLanguages, LayoutTest, ::testing::Values("es", "en"));
 
 }  // namespace

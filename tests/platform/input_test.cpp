@@ -141,6 +141,18 @@ TEST_F(InputTest, FingersAreTouchesInLogicalPixels) {
     EXPECT_EQ(in.touches[1].fingerId, 0) << "a new finger takes the free first slot";
 }
 
+TEST_F(InputTest, AFingersMouseFollowsItsDrag) {
+    // The desktop steering reads the mouse; SDL's mouse made of a finger must
+    // move with the finger, without becoming a second touch.
+    tr.setView(540, 960);
+    frame({finger(SDL_FINGERDOWN, 7, 0.5f, 0.6f), button(true, 270, 576, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)});
+    EXPECT_TRUE(in.getMouseButtonDown(0));
+    frame({finger(SDL_FINGERMOTION, 7, 0.3f, 0.6f), motion(162, 576, SDL_TOUCH_MOUSEID)});
+    EXPECT_FLOAT_EQ(in.mousePosition.x, 162);
+    EXPECT_TRUE(in.mouseHeld[0]);
+    expectTouch(TouchPhase::Moved, 162, 576);
+}
+
 TEST_F(InputTest, FocusLossReleasesEverything) {
     frame({button(true, 5, 5), key(true, SDLK_DOWN)});
     tr.releaseAll(in);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/bit_cast.h"
 #include "game/save/file_io.h"
 
 namespace cumulo::replay {
@@ -29,8 +30,8 @@ public:
     void le(T v) {
         for (std::size_t i = 0; i < sizeof(T); ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
     }
-    void f32(float v) { le(std::bit_cast<std::uint32_t>(v)); }
-    void f64(double v) { le(std::bit_cast<std::uint64_t>(v)); }
+    void f32(float v) { le(eng::bitCast<std::uint32_t>(v)); }
+    void f64(double v) { le(eng::bitCast<std::uint64_t>(v)); }
     void leb(std::uint32_t v) {
         do {
             std::uint8_t b = v & 0x7F;
@@ -68,12 +69,12 @@ public:
         return v;
     }
     float f32(const char* what) {
-        float v = std::bit_cast<float>(le<std::uint32_t>(what));
+        float v = eng::bitCast<float>(le<std::uint32_t>(what));
         if (ok() && !std::isfinite(v)) fail(std::string("not a finite number in ") + what);
         return ok() ? v : 0.0f;
     }
     double f64(const char* what) {
-        double v = std::bit_cast<double>(le<std::uint64_t>(what));
+        double v = eng::bitCast<double>(le<std::uint64_t>(what));
         if (ok() && !std::isfinite(v)) fail(std::string("not a finite number in ") + what);
         return ok() ? v : 0.0;
     }

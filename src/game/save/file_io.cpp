@@ -88,6 +88,12 @@ bool removeStaleTemporary(const std::string& path) {
     return ::unlink(tmp.c_str()) == 0;
 }
 
+namespace {
+void (*fileReplacedHook)() = nullptr;
+}
+
+void setFileReplacedHook(void (*hook)()) { fileReplacedHook = hook; }
+
 bool replaceFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                            std::string& why) {
     const std::string tmp = path + ".tmp";
@@ -116,6 +122,7 @@ bool replaceFileAtomically(const std::string& path, std::span<const std::uint8_t
         return false;
     }
     syncParentDir(path);
+    if (fileReplacedHook) fileReplacedHook();
     return true;
 }
 

@@ -22,6 +22,10 @@ ReadStatus readSaveFile(const std::string& path, std::vector<std::uint8_t>& byte
 bool replaceFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                            std::string& why);
 
+// Called after every file replaced, once it is in place; the browser build
+// writes its storage out then. Null: nothing to do.
+void setFileReplacedHook(void (*hook)());
+
 // Removes `path`.tmp when it is a regular file: the remains of a save that
 // was cut off before its rename. Links and anything else are left alone.
 // True if a file was removed.

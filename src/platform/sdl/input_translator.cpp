@@ -141,9 +141,12 @@ bool InputTranslator::applyOne(const SDL_Event& ev, eng::InputState& in, bool& p
             return true;
         }
         case SDL_MOUSEMOTION: {
-            if (ev.motion.which == SDL_TOUCH_MOUSEID) return true;
             eng::Vec2 pos{static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)};
+            // The mouse SDL makes of a finger follows it (a desktop steers by
+            // the mouse: a finger's drag must steer too); its touch comes
+            // from the finger's own events.
             in.mousePosition = pos;
+            if (ev.motion.which == SDL_TOUCH_MOUSEID) return true;
             if (mouseTouch_) setTouch(in, 0, eng::TouchPhase::Moved, pos);
             return true;
         }

@@ -74,8 +74,19 @@ bool SdlPlatform::open(const WindowOptions& o, int logicalW, int logicalH, std::
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, o.width),
-                               std::max(1, o.height), flags);
+    int w = std::max(1, o.width), h = std::max(1, o.height);
+    // A window taller than the screen (a laptop's 768 rows) would hide the
+    // counters and the bottom bar: shrink it, same shape, to the usable area
+    // less a title bar.
+    constexpr int kTitleBar = 40;
+    SDL_Rect usable;
+    if (!o.fullscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > kTitleBar) {
+        const float s = std::min({1.0f, static_cast<float>(usable.w) / static_cast<float>(w),
+                                  static_cast<float>(usable.h - kTitleBar) / static_cast<float>(h)});
+        w = std::max(1, static_cast<int>(static_cast<float>(w) * s));
+        h = std::max(1, static_cast<int>(static_cast<float>(h) * s));
+    }
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) return fail("cannot open the window");
     fullscreen_ = o.fullscreen;
     SDL_SetWindowMinimumSize(window_, 180, 320);

@@ -1,0 +1,581 @@
+#!/usr/bin/python3
+"""The browser build on a phone-sized touch screen, in headless Chromium.
+
+usage: browser_test.py PAGE_DIR [--native BINARY] [--out DIR]
+
+Serves PAGE_DIR on 127.0.0.1, opens it as a phone (412x915 CSS px, device
+pixel ratio 2.625, touch) through the DevTools protocol with real touch
+events, and checks: the menu shows; the shop sells with a tap and the back
+gesture closes it; play starts a run; a drag left moves the character to the
+left column; a double tap fires a power; the records survive a reload; the
+run's screenshot is not blank; --lang=es-ES shows Spanish. With --native it
+also checks that a console script gives the same state as the native headless
+game. Prints the download size, the time to the first frame and frame times.
+Every wait is bounded; nothing but 127.0.0.1 is reached.
+"""
+import argparse
+import gzip
+import json
+import os
+import re
+import shutil
+import socket
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.request
+import zlib
+
+import websocket
+
+PHONE = {"width": 412, "height": 915, "deviceScaleFactor": 2.625, "mobile": True}
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+
+
+class Failure(Exception):
+    pass
+
+
+def check(cond, what):
+    if not cond:
+        raise Failure(what)
+
+
+def wait_for(fn, what, timeout=20.0, step=0.05):
+    end = time.monotonic() + timeout
+    last = None
+    while time.monotonic() < end:
+        last = fn()
+        if last:
+            return last
+        time.sleep(step)
+    raise Failure(f"timed out after {timeout:.0f} s waiting for {what} (last: {last!r})")
+
+
+class Server:
+    def __init__(self, folder):
+        self.proc = subprocess.Popen([sys.executable, os.path.join(ROOT, "scripts", "web-serve.py"), folder, "0"],
+                                     stdout=subprocess.PIPE, text=True)
+        line = self.proc.stdout.readline()
+        m = re.search(r"http://127\.0\.0\.1:(\d+)/", line)
+        if not m:
+            self.close()
+            raise Failure(f"the page server did not start: {line!r}")
+        self.url = m.group(0)
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+
+
+def chromium_binary():
+    for b in ("chromium", "chromium-browser", "google-chrome"):
+        p = shutil.which(b)
+        if p:
+            return p
+    raise Failure("no chromium on PATH (Debian package: chromium)")
+
+
+class Browser:
+    """One headless Chromium with its own fresh profile, and one page."""
+
+    def __init__(self, lang="en-US"):
+        self.profile = tempfile.mkdtemp(prefix="cumulo-chromium-")
+        args = [chromium_binary(), "--headless=new", "--remote-debugging-port=0", f"--user-data-dir={self.profile}",
+                f"--lang={lang}", f"--accept-lang={lang}", "--no-first-run", "--no-default-browser-check", "--disable-background-networking",
+                "--disable-component-update", "--disable-sync", "--disable-quic", "--disable-extensions",
+                "--disable-default-apps", "--mute-audio", "--enable-unsafe-swiftshader", "--use-angle=swiftshader",
+                # Only the page's own server answers.
+                "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1", "--window-size=412,915"]
+        if os.geteuid() == 0:
+            args.append("--no-sandbox")  # Chromium refuses to run as root with its sandbox
+        env = dict(os.environ, LANGUAGE=lang.replace("-", "_"), TZ=os.environ.get("TZ", "UTC"))
+        self.log = open(os.path.join(self.profile, "chromium.log"), "w")
+        self.proc = subprocess.Popen(args + ["about:blank"], stdout=self.log, stderr=subprocess.STDOUT, env=env)
+        port_file = os.path.join(self.profile, "DevToolsActivePort")
+        wait_for(lambda: os.path.exists(port_file) and open(port_file).read().strip(), "Chromium's DevTools port", 30)
+        port = int(open(port_file).read().split()[0])
+        pages = wait_for(lambda: [t for t in self._json(port, "list") if t.get("type") == "page"], "a page", 10)
+        self.ws = websocket.create_connection(pages[0]["webSocketDebuggerUrl"], timeout=30,
+                                              suppress_origin=True)
+        self.next_id = 0
+        self.events = []
+        self.send("Page.enable")
+        self.send("Runtime.enable")
+        self.send("Network.enable")
+        self.send("Emulation.setDeviceMetricsOverride", **PHONE)
+        self.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+
+    @staticmethod
+    def _json(port, what):
+        try:
+            with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/{what}", timeout=5) as r:
+                return json.load(r)
+        except OSError:
+            return []
+
+    def send(self, method, timeout=30.0, **params):
+        return self.send_all([(method, params)], timeout)[0]
+
+    def send_all(self, calls, timeout=30.0):
+        """Sends every call before reading any answer (no round trip between them)."""
+        ids = {}
+        for method, params in calls:
+            self.next_id += 1
+            ids[self.next_id] = method
+            self.ws.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
+        results = {}
+        end = time.monotonic() + timeout
+        while len(results) < len(ids) and time.monotonic() < end:
+            self.ws.settimeout(max(0.1, end - time.monotonic()))
+            msg = json.loads(self.ws.recv())
+            if msg.get("id") in ids:
+                if "error" in msg:
+                    raise Failure(f"{ids[msg['id']]}: {msg['error'].get('message')}")
+                results[msg["id"]] = msg.get("result", {})
+            elif "method" in msg:
+                self.events.append(msg)
+        if len(results) < len(ids):
+            missing = [m for i, m in ids.items() if i not in results]
+            raise Failure(f"no answer to {', '.join(missing)} within {timeout:.0f} s")
+        return [results[i] for i in sorted(ids)]
+
+    def eval(self, expr, await_promise=False, timeout=30.0):
+        r = self.send("Runtime.evaluate", timeout=timeout, expression=expr, returnByValue=True,
+                      awaitPromise=await_promise)
+        if "exceptionDetails" in r:
+            d = r["exceptionDetails"]
+            raise Failure(f"page error in {expr[:60]!r}: {d.get('exception', {}).get('description', d.get('text'))}")
+        return r.get("result", {}).get("value")
+
+    def command(self, line):
+        out = self.eval(f"window.cumulo.command({json.dumps(line)})")
+        check(out is not None, f"no answer to console command {line!r}")
+        check(not out.startswith("error:"), f"console command {line!r} failed: {out.strip()}")
+        return out
+
+    def state(self):
+        return json.loads(self.command("state"))
+
+    def open(self, url, timeout=30.0):
+        self.events.clear()
+        self.eval("window.cumuloOldPage = true")  # gone once the new page is there
+        start = time.monotonic()
+        self.send("Page.navigate", url=url)
+        self.wait_started(timeout)
+        return time.monotonic() - start
+
+    def wait_started(self, timeout=30.0):
+        def ready():
+            v = self.eval("!window.cumuloOldPage && window.cumulo && window.cumulo.firstFrameMs !== null && "
+                          "window.cumulo.frames >= 2 ? "
+                          "{first: window.cumulo.firstFrameMs, errors: window.cumulo.errors} : null")
+            if v is None:
+                failed = self.eval("document.getElementById('loading') && "
+                                   "document.getElementById('loading').classList.contains('failed') ? "
+                                   "document.getElementById('status').textContent : null")
+                if failed:
+                    raise Failure(f"the page reports: {failed}")
+            return v
+        try:
+            return wait_for(ready, "the game's first frames", timeout)
+        except Failure as e:
+            raise Failure(f"{e}; page console: {self.console_lines()[-12:]}")
+
+    def console_lines(self):
+        out = []
+        for e in self.events:
+            if e.get("method") == "Runtime.consoleAPICalled":
+                out.append(" ".join(str(a.get("value", a.get("description", ""))) for a in e["params"]["args"]))
+            elif e.get("method") == "Runtime.exceptionThrown":
+                d = e["params"]["exceptionDetails"]
+                out.append("exception: " + str(d.get("exception", {}).get("description", d.get("text"))))
+        return out
+
+    def frames_later(self, n=2, timeout=10.0):
+        """Waits until the page has drawn n more frames."""
+        start = self.eval("window.cumulo.frames")
+        wait_for(lambda: self.eval("window.cumulo.frames") >= start + n, f"{n} more frames", timeout, 0.01)
+
+    @staticmethod
+    def _touch_call(kind, x, y):
+        pts = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 0, "radiusX": 4, "radiusY": 4, "force": 1}]
+        return ("Input.dispatchTouchEvent", {"type": kind, "touchPoints": pts})
+
+    def touch(self, kind, x, y):
+        self.send_all([self._touch_call(kind, x, y)])
+
+    def touches(self, kinds, x, y):
+        """Touch events at one point, all sent at once."""
+        self.send_all([self._touch_call(k, x, y) for k in kinds])
+
+    def tap(self, name):
+        where = json.loads(self.command(f"where {name}"))
+        check(where["active"], f"control {name} is not shown")
+        self.touch("touchStart", where["x"], where["y"])
+        self.frames_later(2)
+        self.touch("touchEnd", where["x"], where["y"])
+        self.frames_later(3)
+
+    def key(self, name, code=27):
+        for kind in ("rawKeyDown", "keyUp"):
+            self.send("Input.dispatchKeyEvent", type=kind, key=name, code=name, windowsVirtualKeyCode=code,
+                      nativeVirtualKeyCode=code)
+        self.frames_later(2)
+
+    def screenshot(self, path):
+        import base64
+        data = base64.b64decode(self.send("Page.captureScreenshot", format="png")["data"])
+        with open(path, "wb") as f:
+            f.write(data)
+        return data
+
+    def downloaded_bytes(self):
+        return sum(e["params"].get("encodedDataLength", 0) for e in self.events
+                   if e.get("method") == "Network.loadingFinished")
+
+    def close(self):
+        try:
+            self.ws.close()
+        except Exception:
+            pass
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait(5)
+        self.log.close()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+def png_colours(data):
+    """Distinct colours of an 8-bit RGB(A) PNG (enough to tell a drawn frame from a blank one)."""
+    check(data[:8] == b"\x89PNG\r\n\x1a\n", "the screenshot is not a PNG")
+    pos, idat, w, h, ctype = 8, b"", 0, 0, 0
+    while pos < len(data):
+        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + n]
+        if kind == b"IHDR":
+            w, h, depth, ctype = struct.unpack(">IIBB", body[:10])
+            check(depth == 8 and ctype in (2, 6), f"unexpected PNG format {depth}/{ctype}")
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + n
+    bpp = 3 if ctype == 2 else 4
+    raw = zlib.decompress(idat)
+    stride = w * bpp
+    prev = bytearray(stride)
+    colours = set()
+    for y in range(h):
+        f = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b = prev[i]
+            c = prev[i - bpp] if i >= bpp else 0
+            if f == 1:
+                line[i] = (line[i] + a) & 255
+            elif f == 2:
+                line[i] = (line[i] + b) & 255
+            elif f == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        if y % 8 == 0:
+            for x in range(0, w, 8):
+                colours.add(bytes(line[x * bpp:x * bpp + 3]))
+        prev = line
+    return len(colours), w, h
+
+
+def stats(values):
+    v = sorted(values)
+    if not v:
+        return "none"
+    p = lambda q: v[min(len(v) - 1, int(q * len(v)))]
+    return f"n={len(v)} mean={sum(v) / len(v):.2f} p50={p(0.5):.2f} p95={p(0.95):.2f} max={v[-1]:.2f} ms"
+
+
+def page_sizes(folder):
+    first_play = ["index.html", "loader.js", "bundle.json", "cumulo.js", "cumulo.wasm", "cumulo.data",
+                  "manifest.webmanifest", "icons/cumulo.svg"]
+    raw = gz = 0
+    parts = []
+    for f in first_play:
+        b = open(os.path.join(folder, f), "rb").read()
+        g = len(gzip.compress(b, 9))
+        raw += len(b)
+        gz += g
+        parts.append(f"{f} {len(b) / 1e6:.2f}/{g / 1e6:.2f}")
+    return raw, gz, parts
+
+
+PARITY_SCRIPT = """set datos.hasJugado true
+frames 1
+tap BotonJugar
+wait 1.6
+drag left
+frames 30
+doubletap
+frames 60
+state"""
+
+
+def run(args):
+    out = args.out or tempfile.mkdtemp(prefix="cumulo-web-test-")
+    os.makedirs(out, exist_ok=True)
+    raw, gz, parts = page_sizes(args.page)
+    print(f"page size: {raw / 1e6:.2f} MB, {gz / 1e6:.2f} MB gzip ({'; '.join(parts)})")
+    check(gz <= 10e6, f"the first download is {gz / 1e6:.1f} MB compressed, over 10 MB")
+
+    server = Server(args.page)
+    browsers = []
+    try:
+        b = Browser("en-US")
+        browsers.append(b)
+        took = b.open(server.url)
+        first = b.eval("window.cumulo.firstFrameMs")
+        print(f"first drawn frame: {first:.0f} ms after navigation (page ready in {took:.2f} s); "
+              f"downloaded {b.downloaded_bytes() / 1e6:.2f} MB over the wire")
+        check(first <= 3000, f"the first frame came {first:.0f} ms after navigation, over 3 s")
+
+        errs = b.send("Page.getInstallabilityErrors")["installabilityErrors"]
+        check(not errs, f"the page does not install to the home screen: {errs}")
+        s = b.state()
+        check(s["platform"]["language"] == "en", f"language {s['platform']['language']!r}, expected en")
+        # A first visit shows the instructions; confirming them (the first touch) shows the main menu.
+        check("BotonConfirmarIntro" in s["active"], f"a first visit shows no instructions; active: {s['active']}")
+        b.tap("BotonConfirmarIntro")
+        s = b.state()
+        audio = b.eval("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'")
+        check(audio == "running", f"after a touch the page's sound is {audio!r}, not running")
+        check("PanelInicio" in s["active"] and "BotonJugar" in s["active"],
+              f"the main menu does not show; active: {s['active']}")
+        b.screenshot(os.path.join(out, "menu.png"))
+
+        # The shop: a purchase by touch, then the phone's back gesture closes it.
+        b.command("set datos.coin 1000")
+        hearts = s["datos"]["corazon"]
+        b.tap("BotonTienda")
+        check("PanelTienda" in b.state()["active"], "the shop did not open")
+        b.tap("ItemCorazon")
+        s = b.state()
+        check(s["datos"]["corazon"] == hearts + 1 and s["datos"]["coin"] < 1000,
+              f"buying a heart gave corazon={s['datos']['corazon']} coin={s['datos']['coin']}")
+        bought = {"coin": s["datos"]["coin"], "corazon": s["datos"]["corazon"]}
+        b.eval("history.back()")
+        wait_for(lambda: "PanelTienda" not in b.state()["active"], "the back gesture to close the shop", 5)
+
+        # Escape is the back key too: the exit question, and away again.
+        b.key("Escape")
+        wait_for(lambda: "PanelSalir" in b.state()["active"], "Escape to ask about leaving", 5)
+        b.key("Escape")
+        wait_for(lambda: "PanelSalir" not in b.state()["active"], "Escape to close the exit question", 5)
+
+        b.tap("BotonJugar")
+        wait_for(lambda: b.state()["player"]["active"] and b.state()["run"]["jugando"], "the run to start", 5)
+        x0 = b.state()["player"]["x"]
+        check(abs(x0) < 1e-4, f"the character starts at x={x0}")
+
+        # A real drag: down in the middle, a fifth of the screen to the left over a few frames, up.
+        w, h = PHONE["width"], PHONE["height"]
+        sx, sy = w / 2, h * 0.6
+        b.touch("touchStart", sx, sy)
+        b.frames_later(1)
+        for i in range(1, 5):
+            b.touch("touchMove", sx - w / 5 * i / 4, sy)
+            b.frames_later(1)
+        b.touch("touchEnd", sx - w / 5, sy)
+        wait_for(lambda: abs(b.state()["player"]["x"] + 1.9) < 1e-4, "the character to reach x = -1.9", 3)
+        print("drag left: player.x = -1.9")
+
+        # A double tap fires a banked power.
+        s = b.state()
+        check(s["run"]["jugando"], "the run ended before the double tap (the bot is off; a hazard?)")
+        power = s["datos"]["poder"]
+        check(power > 0, "no power banked to fire")
+        wait_for(lambda: not b.state()["run"]["poderActivo"], "a power picked up on the way to end", 15, 0.2)
+        power = b.state()["datos"]["poder"]
+        # Sent at once: the page keeps each touch edge to a frame of its own,
+        # and a loaded machine's round trips must not stretch the 0.3 s a
+        # double tap has.
+        b.touches(("touchStart", "touchEnd", "touchStart", "touchEnd"), sx, sy)
+        try:
+            wait_for(lambda: b.state()["run"]["poderActivo"], "the double tap to fire a power", 3)
+        except Failure as e:
+            s = b.state()
+            raise Failure(f"{e}; run: jugando={s['run']['jugando']} conVida={s['run']['conVida']} "
+                          f"poder={s['datos']['poder']}")
+        after = b.state()["datos"]["poder"]
+        check(after == power - 1, f"the power's charge was not spent: {power} before, {after} after")
+        print("double tap: power fired")
+
+        # A hidden tab pauses the run as a lost focus does; it stays paused when shown again.
+        other = b.send("Target.createTarget", url="about:blank")["targetId"]
+        wait_for(lambda: b.eval("document.visibilityState") == "hidden", "the game's tab to be hidden", 5)
+        s = wait_for(lambda: (lambda st: st if st["time"]["scale"] == 0 else None)(b.state()),
+                     "a hidden tab to pause the run", 5)
+        check("PanelMenuP" in s["active"], f"no pause panel after the tab was hidden; active: {s['active']}")
+        b.send("Target.closeTarget", targetId=other)
+        b.send("Page.bringToFront")
+        wait_for(lambda: b.eval("document.visibilityState") == "visible", "the game's tab to show again", 5)
+        b.frames_later(3)
+        check(b.state()["time"]["scale"] == 0, "the run went on by itself when the tab showed again")
+        b.tap("BotonReanudar")
+        wait_for(lambda: b.state()["time"]["scale"] == 1, "the resume countdown", 6, 0.1)
+        print("hidden tab: the run paused, resumed from the pause panel")
+        awake = b.eval("[window.cumulo.screenKeptOn, window.cumulo.wakeLocked]")
+        check(awake[0] and b.state()["platform"]["screenKeptOn"], "the game did not ask to keep the screen on")
+        print(f"keep the screen on: asked; wake lock granted by this browser: {awake[1]}")
+
+        # Frame times on the run screen, the autopilot steering clear of hazards meanwhile.
+        b.command("bot on")
+        b.eval("window.cumulo.frameTimes.length = 0; window.cumulo.workTimes.length = 0")
+        time.sleep(3)
+        ft = b.eval("window.cumulo.frameTimes.slice()")
+        wt = b.eval("window.cumulo.workTimes.slice()")
+        print(f"run screen frame interval: {stats(ft)}")
+        print(f"run screen game work per frame: {stats(wt)}")
+        fps = 1000 * len(ft) / sum(ft) if ft else 0
+        print(f"run screen: {fps:.1f} frames a second")
+
+        b.command("bot off")
+        png = b.screenshot(os.path.join(out, "run.png"))
+        colours, pw, ph = png_colours(png)
+        print(f"run screenshot: {pw}x{ph}, {colours} colours sampled ({os.path.join(out, 'run.png')})")
+        check(pw == round(PHONE["width"] * PHONE["deviceScaleFactor"]), f"screenshot width {pw}")
+        check(colours >= 16, f"the run screenshot looks blank ({colours} colours)")
+
+        # Records survive a reload: what the shop sold is still there.
+        b.eval("window.cumuloOldPage = true")
+        b.send("Page.reload")
+        b.wait_started()
+        s = b.state()
+        got = {"coin": s["datos"]["coin"], "corazon": s["datos"]["corazon"]}
+        check(got == bought, f"after a reload the records are {got}, expected {bought}")
+        print(f"reload: records kept {got}")
+
+        # Offline after the first visit: the page's worker has every file.
+        wait_for(lambda: b.eval("navigator.serviceWorker && navigator.serviceWorker.controller ? "
+                                "navigator.serviceWorker.controller.state : null") == "activated",
+                 "the offline worker to take over the page", 10, 0.1)
+        b.send("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
+               uploadThroughput=-1)
+        b.eval("window.cumuloOldPage = true")
+        b.send("Page.reload")
+        b.wait_started()
+        check(b.state()["datos"]["coin"] == bought["coin"], "offline, the records are not there")
+        b.send("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1,
+               uploadThroughput=-1)
+        print("offline: the page starts from its worker's cache")
+
+        # A broken record in the store is refused as a broken file is: the game starts, that record fresh.
+        files = b.eval("FS.readdir('/data').filter(f => f !== '.' && f !== '..')")
+        check(len(files) >= 1, f"no saved records in the browser's storage: {files}")
+        saves = b.eval("Module.cumuloSaves")
+        b.eval("FS.readdir('/data').forEach(f => { if (f.startsWith('Datos')) "
+               "FS.writeFile('/data/' + f, new Uint8Array([1, 2, 3, 4, 5])); }); Module.cumuloFlush()")
+        wait_for(lambda: b.eval("Module.cumuloSaves") > saves, "the broken records to reach the storage", 5)
+        b.eval("window.cumuloOldPage = true")
+        b.send("Page.reload")
+        b.wait_started()
+        s = b.state()
+        check(s["datos"]["coin"] != bought["coin"] or s["datos"]["corazon"] != bought["corazon"],
+              f"a broken record file still gave the old records {s['datos']}")
+        print(f"broken store file: the game starts with fresh records (files: {', '.join(files)})")
+        b.close()
+        browsers.remove(b)
+
+        # The browser's language picks the texts.
+        es = Browser("es-ES")
+        browsers.append(es)
+        es.open(server.url)
+        s = es.state()
+        check(s["platform"]["language"] == "es", f"with --lang=es-ES the game's language is {s['platform']['language']!r}")
+        texts = " ".join(str(v) for v in s["texts"].values())
+        spanish = json.load(open(os.path.join(ROOT, "assets", "Idiomas", "espanol.json"), encoding="utf-8"))
+        values = set(str(v) for v in (spanish.values() if isinstance(spanish, dict) else []))
+        shown = [t for t in s["texts"].values() if str(t) in values]
+        check(shown, f"no Spanish text on screen: {texts[:200]}")
+        print(f"--lang=es-ES: Spanish texts shown, e.g. {shown[0]!r}")
+        es.screenshot(os.path.join(out, "menu-es.png"))
+
+        # A link opens in a new tab (the game's page stays).
+        es.tap("BotonConfirmarIntro")
+        before = {t["targetId"] for t in es.send("Target.getTargets")["targetInfos"]}
+        where = json.loads(es.command("where BotonContacto"))
+        es.touch("touchStart", where["x"], where["y"])
+        es.frames_later(2)
+        es.touch("touchEnd", where["x"], where["y"])  # the new tab takes the front: no frames to wait for
+        new_tabs = wait_for(lambda: [t for t in es.send("Target.getTargets")["targetInfos"]
+                                     if t["type"] == "page" and t["targetId"] not in before],
+                            "the link's new tab", 5)
+        for t in new_tabs:
+            es.send("Target.closeTarget", targetId=t["targetId"])
+        es.send("Page.bringToFront")
+        wait_for(lambda: es.eval("document.visibilityState") == "visible", "the game's tab to show again", 5)
+        opened = es.state()["opened"]
+        check(len(opened) == 1 and opened[0].startswith("http"), f"the contact link was not opened: {opened}")
+        check(new_tabs[0]["url"].rstrip("/") == opened[0].rstrip("/"),
+              f"the new tab shows {new_tabs[0]['url']!r}, not {opened[0]!r}")
+        print(f"link: {opened[0]} opened in a new tab")
+
+        # The same script gives the same state as the native headless game.
+        if args.native:
+            es.open(server.url + "?console&seed=5&lang=en&now=2026-03-01T10:00:00")
+            answers = [es.command(line) for line in PARITY_SCRIPT.splitlines()]
+            web_state = json.loads(answers[-1])
+            env = dict(os.environ, TZ=os.environ.get("TZ", "UTC"))
+            with tempfile.TemporaryDirectory() as d:
+                p = subprocess.run([args.native, "--headless", "--seed", "5", "--lang", "en", "--data-dir", d,
+                                    "--now", "2026-03-01T10:00:00", "--script", "-"], input=PARITY_SCRIPT + "\n",
+                                   capture_output=True, text=True, timeout=60, env=env)
+            check(p.returncode == 0, f"the native game failed the script: {p.stderr.strip()}")
+            native_state = json.loads(p.stdout.strip().splitlines()[-1])
+            for k in ("log",):
+                web_state.pop(k, None)
+                native_state.pop(k, None)
+            if web_state != native_state:
+                diff = [k for k in native_state if native_state.get(k) != web_state.get(k)]
+                raise Failure(f"the browser's state differs from the native game's in {diff}: "
+                              f"{json.dumps({k: web_state.get(k) for k in diff})[:600]} vs "
+                              f"{json.dumps({k: native_state.get(k) for k in diff})[:600]}")
+            print("console script: the same state JSON as the native headless game")
+        es.close()
+        browsers.remove(es)
+    finally:
+        for b in browsers:
+            b.close()
+        server.close()
+    print(f"screenshots in {out}")
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("page")
+    ap.add_argument("--native")
+    ap.add_argument("--out")
+    args = ap.parse_args()
+    start = time.monotonic()
+    try:
+        run(args)
+    except Failure as e:
+        print(f"browser test FAILED: {e}", file=sys.stderr)
+        return 1
+    print(f"browser test passed in {time.monotonic() - start:.1f} s")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
