@@ -89,6 +89,7 @@ void startGame(eng::Engine& engine, const Options& o, const std::string& languag
     };
     cumulo::SaveLoad::setDataDir(dataDir);
     cumulo::PartidaActual::RestoreInitial();
+    cumulo::OlvidarPausaPendiente();
     cumulo::SemillaPartida::RestoreInitial();
     cumulo::Repeticiones::RestoreInitial();
     cumulo::Repeticiones::setGameVersion(CUMULO_VERSION);
@@ -249,8 +250,9 @@ int runWindowed(const Options& o) {
     platform.onFocusLost = [] {
         if (cumulo::Repeticiones::reproduciendo()) return;
         cumulo::Repeticiones::FocoPerdido();
-        cumulo::PausarPorFoco();
+        cumulo::VentanaSinFoco();
     };
+    platform.onFocusGained = [] { cumulo::VentanaConFoco(); };
     plat::RunOptions ro;
     ro.inPlay = [] { return cumulo::PartidaActual::jugando; };
     ro.rasterCacheDir = plat::rasterCacheDir();

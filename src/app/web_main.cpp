@@ -252,8 +252,9 @@ int main(int argc, char** argv) {
     g.platform.window().onFocusLost = [] {
         if (cumulo::Repeticiones::reproduciendo()) return;
         cumulo::Repeticiones::FocoPerdido();
-        cumulo::PausarPorFoco();
+        cumulo::VentanaSinFoco();
     };
+    g.platform.window().onFocusGained = [] { cumulo::VentanaConFoco(); };
 
     g.view = std::make_unique<app::StateView>(g.engine);
     app::addCoreState(*g.view, g.engine);
