@@ -12,24 +12,16 @@
 #include "app/audio_out.h"
 #include "app/commands.h"
 #include "app/console.h"
+#include "app/session.h"
 #include "app/state.h"
 #include "content/audio/mix_table.h"
 #include "content/audio/synth.h"
-#include "content/scene.h"
 #include "engine/datetime.h"
 #include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/random.h"
-#include "engine/resources.h"
 #include "engine/utf8.h"
-#include "game/i18n/config.h"
 #include "game/menus/pausa.h"
-#include "game/replay/diario.h"
-#include "game/replay/repeticion.h"
-#include "game/replay/streams.h"
 #include "game/run/partida_actual.h"
-#include "game/save/save_load.h"
-#include "platform/ads/simulated_ads.h"
+#include "game/replay/repeticion.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/render/fonts.h"
 #include "platform/sdl/mixer.h"
@@ -81,35 +73,12 @@ bool prepareDataDir(const std::string& dir, std::string& error) {
 
 }  // namespace
 
-// What every build does before the first frame, in this order: the records'
-// folder, the run state, the launch hook (language), the advert network, the scene.
-void startGame(eng::Engine& engine, const Options& o, const std::string& language, const std::string& dataDir) {
-    engine.clipLength = [](const std::string& id) {
-        return cumulo::synth::hasClip(id) ? cumulo::synth::clipDuration(id) : 0.0;
-    };
-    cumulo::SaveLoad::setDataDir(dataDir);
-    cumulo::PartidaActual::RestoreInitial();
-    cumulo::OlvidarPausaPendiente();
-    cumulo::SemillaPartida::RestoreInitial();
-    cumulo::Repeticiones::RestoreInitial();
-    cumulo::Repeticiones::setGameVersion(CUMULO_VERSION);
-    cumulo::HistorialDiario::RestoreInitial();
-    cumulo::AjustesFantasma::RestoreInitial();
-    cumulo::DeviceLanguage::set(language);
-    cumulo::Config::Load();
-    plat::SimulatedAds::setMode(o.ads);
-    cumulo::content::buildScene(engine.scene());
-}
-
 int runHeadless(const Options& o) {
     std::string assets = findAssets();
     if (assets.empty()) {
         std::cerr << "cumulo: cannot find the game's assets folder\n";
         return 1;
     }
-    eng::Resources::setRoots({assets});
-    eng::Random::seed(o.seed);
-
     TempDir temp;
     std::string dataDir = o.dataDir.empty() ? temp.path : o.dataDir;
     std::string err;
@@ -144,6 +113,12 @@ int runHeadless(const Options& o) {
     double dt = 1.0 / o.fps;
     cumulo::Repeticiones::setStep(dt);
 
+    SessionSetup setup;
+    setup.assets = assets;
+    setup.dataDir = dataDir;
+    setup.language = platform.language;
+    setup.ads = o.ads;
+    setup.seed = o.seed;
     if (!o.now.empty()) {
         auto start = eng::DateTime::parseLocal(o.now);
         if (!start) {
@@ -156,11 +131,11 @@ int runHeadless(const Options& o) {
             return 2;
         }
         std::int64_t startUnix = *startTicks;
-        eng::DateTime::setNowProvider([startUnix, &engine] {
+        setup.clock = [startUnix, &engine] {
             return startUnix + static_cast<std::int64_t>(engine.time().realtime * 1e7);
-        });
+        };
     }
-    startGame(engine, o, platform.language, dataDir);
+    startSession(engine, setup);
 
     StateView view(engine);
     addCoreState(view, engine);
@@ -184,7 +159,7 @@ int runHeadless(const Options& o) {
     if (!o.audioOut.empty()) {
         if (!audioOut.open(o.audioOut, o.fps, err)) {
             std::cerr << err << "\n";
-            eng::DateTime::setNowProvider({});
+            resetProcessState();
             return 2;
         }
         console.afterFrame.push_back([&audioOut, &engine] { audioOut.frame(engine); });
@@ -196,11 +171,11 @@ int runHeadless(const Options& o) {
     }
     addReplayCommands(console, view);
     int rc = o.replay.empty() ? console.run(*in, o.script == "-") : playReplayHeadless(console, o.replay);
-    eng::DateTime::setNowProvider({});
     if (!audioOut.close(err)) {
         std::cerr << err << "\n";
         if (rc == 0) rc = 1;
     }
+    resetProcessState();  // nothing of this session (the clock holds the engine) outlives it
     return rc;
 }
 
@@ -210,15 +185,11 @@ int runWindowed(const Options& o) {
         std::cerr << "cumulo: cannot find the game's assets folder\n";
         return 1;
     }
-    eng::Resources::setRoots({assets});
     std::string err;
     if (plat::findFontFile(false, &err).empty() || plat::findFontFile(true, &err).empty()) {
         std::cerr << "cumulo: " << err << "\n";
         return 1;
     }
-    eng::Random::seed(o.seedGiven ? o.seed : static_cast<std::uint64_t>(std::time(nullptr)));
-    eng::Log::setEcho([](const std::string& l) { std::cerr << l << '\n'; });
-
     eng::Engine engine;
     plat::SdlPlatform platform;
     plat::WindowOptions wo;
@@ -244,7 +215,14 @@ int runWindowed(const Options& o) {
         std::cerr << (err.empty() ? "cumulo: no private data directory" : err) << "\n";
         return 1;
     }
-    startGame(engine, o, o.lang.empty() ? platform.deviceLanguage() : o.lang, dataDir);
+    SessionSetup setup;
+    setup.assets = assets;
+    setup.dataDir = dataDir;
+    setup.language = o.lang.empty() ? platform.deviceLanguage() : o.lang;
+    setup.ads = o.ads;
+    setup.seed = o.seedGiven ? o.seed : static_cast<std::uint64_t>(std::time(nullptr));
+    setup.logEcho = [](const std::string& l) { std::cerr << l << '\n'; };
+    startSession(engine, setup);
     // Losing focus during a run pauses it as the pause button would (a
     // replay being watched goes on: it is not the player's run).
     platform.onFocusLost = [] {

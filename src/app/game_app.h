@@ -14,8 +14,7 @@ namespace app {
 std::string findAssets();
 
 int runHeadless(const Options& o);
-// Starts the game in an engine whose platform is set (every build, the browser's too).
-void startGame(eng::Engine& engine, const Options& o, const std::string& language, const std::string& dataDir);
+// Every build (the browser's too) starts the game with app::startSession (app/session.h).
 int runWindowed(const Options& o);
 
 }  // namespace app

@@ -18,6 +18,7 @@
 #include "app/commands.h"
 #include "app/console.h"
 #include "app/game_app.h"
+#include "app/session.h"
 #include "app/options.h"
 #include "app/state.h"
 #include "content/audio/mix_table.h"
@@ -230,6 +231,12 @@ int main(int argc, char** argv) {
         std::cerr << "cumulo: " << err << "\n";
         return 1;
     }
+    app::SessionSetup setup;
+    setup.assets = "/assets";
+    setup.dataDir = plat::WebPlatform::kDataDir;
+    setup.ads = opts->ads;
+    setup.seed = opts->seedGiven ? opts->seed : static_cast<std::uint64_t>(std::time(nullptr));
+    setup.logEcho = [](const std::string& l) { std::cerr << l << '\n'; };
     if (!opts->now.empty()) {
         // ?now=...: the local clock starts there and runs with the game's real time, as headless.
         auto start = eng::DateTime::parseLocal(opts->now);
@@ -240,14 +247,14 @@ int main(int argc, char** argv) {
         }
         std::int64_t startUnix = *ticks;
         eng::Engine* e = &g.engine;
-        eng::DateTime::setNowProvider(
-            [startUnix, e] { return startUnix + static_cast<std::int64_t>(e->time().realtime * 1e7); });
+        setup.clock = [startUnix, e] { return startUnix + static_cast<std::int64_t>(e->time().realtime * 1e7); };
     }
     cumulo::setFileReplacedHook(&plat::flushStorage);
     std::string language = opts->lang.empty() ? g.platform.deviceLanguage() : opts->lang;
     g.platform.language = language;
     g.platform.dataDirectory = plat::WebPlatform::kDataDir;
-    app::startGame(g.engine, *opts, language, plat::WebPlatform::kDataDir);
+    setup.language = language;
+    app::startSession(g.engine, setup);
     // A replay being watched goes on: it is not the player's run.
     g.platform.window().onFocusLost = [] {
         if (cumulo::Repeticiones::reproduciendo()) return;

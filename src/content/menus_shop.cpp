@@ -25,7 +25,7 @@ using eng::Vec2;
 namespace precios {
 constexpr int kCorazon1 = 150, kCorazon5 = 600, kCorazon12 = 1200;
 constexpr int kPoder1 = 200, kPoder5 = 800, kPoder12 = 1600;
-constexpr int kDesbloqueo = 12000;
+// The unlock keeps DesbloquearPlayer's own price.
 }  // namespace precios
 
 namespace tienda {
@@ -104,9 +104,22 @@ eng::GameObject* feedback(const Maker& m, eng::GameObject* parent, const std::st
     return t;
 }
 
-eng::GameObject* shopItem(const Maker& m, eng::GameObject* parent, const std::string& name, Vec2 c,
-                          const std::string& icon, int cantidad, int precio, bool vida, bool poder,
-                          eng::GameObject* sinMonedas, eng::GameObject* mas) {
+// One offer of a shop: what it sells, how many, for how many coins.
+struct Offer {
+    const char* name;
+    Vec2 at;
+    enum class Sells { Corazones, Poderes } sells;
+    int cantidad;
+    int precio;
+};
+
+eng::GameObject* shopItem(const Maker& m, eng::GameObject* parent, const Offer& o, eng::GameObject* sinMonedas) {
+    const std::string name = o.name;
+    const Vec2 c = o.at;
+    const bool vida = o.sells == Offer::Sells::Corazones, poder = !vida;
+    const std::string icon = vida ? "icon_heart" : "icon_power";
+    const int cantidad = o.cantidad, precio = o.precio;
+    eng::GameObject* mas = nullptr;
     using namespace item;
     eng::GameObject* b = button(m, parent, name, c, kSize, "panel_small");
     image(m, b, name + "Icono", {c.x, c.y + kIconDy}, kIcon, icon);
@@ -168,18 +181,22 @@ eng::GameObject* buildTienda(SceneParts& parts, eng::GameObject* sinMonedas) {
     eng::GameObject* mas = nullptr;
     // Built after the items so the toast is drawn over them.
     eng::GameObject* items[6];
-    items[0] = shopItem(m, p, "ItemCorazon", {kCol[0], kHeartsY}, "icon_heart", 1, precios::kCorazon1, true, false,
-                        sinMonedas, nullptr);
-    items[1] = shopItem(m, p, "ItemCorazones5", {kCol[1], kHeartsY}, "icon_heart", 5, precios::kCorazon5, true, false,
-                        sinMonedas, nullptr);
-    items[2] = shopItem(m, p, "ItemCorazones12", {kCol[2], kHeartsY}, "icon_heart", 12, precios::kCorazon12, true,
-                        false, sinMonedas, nullptr);
-    items[3] = shopItem(m, p, "ItemPoder", {kCol[0], kPowersY}, "icon_power", 1, precios::kPoder1, false, true,
-                        sinMonedas, nullptr);
-    items[4] = shopItem(m, p, "ItemPoderes5", {kCol[1], kPowersY}, "icon_power", 5, precios::kPoder5, false, true,
-                        sinMonedas, nullptr);
-    items[5] = shopItem(m, p, "ItemPoderes12", {kCol[2], kPowersY}, "icon_power", 12, precios::kPoder12, false, true,
-                        sinMonedas, nullptr);
+    using Sells = Offer::Sells;
+    const Offer offers[6] = {
+        {.name = "ItemCorazon", .at = {kCol[0], kHeartsY}, .sells = Sells::Corazones, .cantidad = 1,
+         .precio = precios::kCorazon1},
+        {.name = "ItemCorazones5", .at = {kCol[1], kHeartsY}, .sells = Sells::Corazones, .cantidad = 5,
+         .precio = precios::kCorazon5},
+        {.name = "ItemCorazones12", .at = {kCol[2], kHeartsY}, .sells = Sells::Corazones, .cantidad = 12,
+         .precio = precios::kCorazon12},
+        {.name = "ItemPoder", .at = {kCol[0], kPowersY}, .sells = Sells::Poderes, .cantidad = 1,
+         .precio = precios::kPoder1},
+        {.name = "ItemPoderes5", .at = {kCol[1], kPowersY}, .sells = Sells::Poderes, .cantidad = 5,
+         .precio = precios::kPoder5},
+        {.name = "ItemPoderes12", .at = {kCol[2], kPowersY}, .sells = Sells::Poderes, .cantidad = 12,
+         .precio = precios::kPoder12},
+    };
+    for (int i = 0; i < 6; ++i) items[i] = shopItem(m, p, offers[i], sinMonedas);
     mas = feedback(m, p, "PanelMas", kFeedback);
     for (eng::GameObject* i : items) i->get<ItemByMonedas>()->panelMas = mas;
     p->setActive(false);
@@ -190,10 +207,15 @@ void addHeartItems(SceneParts& parts, eng::GameObject* sinMonedas) {
     eng::GameObject* p = parts.panelComprarCorazones;
     if (!p) return;
     const Maker& m = parts.make;
-    eng::GameObject* a = shopItem(m, p, "ItemCorazonCompra1", {compra::kCol[0], compra::kY}, "icon_heart", 1,
-                                  precios::kCorazon1, true, false, sinMonedas, nullptr);
-    eng::GameObject* b = shopItem(m, p, "ItemCorazonCompra5", {compra::kCol[1], compra::kY}, "icon_heart", 5,
-                                  precios::kCorazon5, true, false, sinMonedas, nullptr);
+    using Sells = Offer::Sells;
+    eng::GameObject* a = shopItem(m, p,
+                                  {.name = "ItemCorazonCompra1", .at = {compra::kCol[0], compra::kY},
+                                   .sells = Sells::Corazones, .cantidad = 1, .precio = precios::kCorazon1},
+                                  sinMonedas);
+    eng::GameObject* b = shopItem(m, p,
+                                  {.name = "ItemCorazonCompra5", .at = {compra::kCol[1], compra::kY},
+                                   .sells = Sells::Corazones, .cantidad = 5, .precio = precios::kCorazon5},
+                                  sinMonedas);
     eng::GameObject* mas = feedback(m, p, "PanelMasCorazones", compra::kFeedback);
     a->get<ItemByMonedas>()->panelMas = mas;
     b->get<ItemByMonedas>()->panelMas = mas;
@@ -231,7 +253,7 @@ eng::GameObject* buildPersonajes(SceneParts& parts, eng::GameObject* sinMonedas)
         image(m, candado, "BloqueoTarjeta2Precio", {kCardX[1], kCardY + 78}, {170, 50}, "button_orange");
     image(m, etiqueta, "BloqueoTarjeta2Moneda", {kCardX[1] - 58, kCardY + 78}, {34, 34}, "icon_coin");
     label(m, etiqueta, "BloqueoTarjeta2PrecioTexto", {kCardX[1] + 18, kCardY + 78},
-          std::to_string(precios::kDesbloqueo), 30, {100, 44});
+          std::to_string(DesbloquearPlayer::kPrecioInicial), 30, {100, 44});
     tarjeta[1]->addWith<SegunDesbloqueo>([&](SegunDesbloqueo& s) { s.bloqueado = candado; });
     for (int i = 0; i < 2; ++i) {
         std::string n = std::to_string(i + 1);
@@ -253,13 +275,12 @@ eng::GameObject* buildPersonajes(SceneParts& parts, eng::GameObject* sinMonedas)
     bloqueo->setPosition({kChoice.x, kChoice.y, 0});
     image(m, bloqueo, "CandadoPlayer2", kLock, kLockSize, "icon_lock");
     eng::GameObject* desbloquear = button(m, bloqueo, "BotonDesbloquear", kChoice, kUnlockSize, "button_orange",
-                                          std::to_string(precios::kDesbloqueo), "icon_lock");
+                                          std::to_string(DesbloquearPlayer::kPrecioInicial), "icon_lock");
     image(m, desbloquear, "BotonDesbloquearMoneda", {kChoice.x + 168, kChoice.y}, {52, 52}, "icon_coin");
-    showsWhatIsMissing(desbloquear, precios::kDesbloqueo, sinMonedas);
+    showsWhatIsMissing(desbloquear, DesbloquearPlayer::kPrecioInicial, sinMonedas);
     desbloquear->addWith<DesbloquearPlayer>([&](DesbloquearPlayer& d) {
         d.bUnlock = bloqueo;
         d.panelSinMonedas = sinMonedas;
-        d.precio = precios::kDesbloqueo;
     });
 
     for (int i = 0; i < 2; ++i) {

@@ -103,7 +103,7 @@ void sonido(eng::GameObject* o, const std::string& clip) {
     o->addWith<SonarEfectStar>([&](SonarEfectStar& s) { s.audio = a; });
 }
 
-eng::TemplatePtr efecto(const std::string& name, const std::string& id, float size, float dur,
+eng::TemplatePtr makeEffect(const std::string& name, const std::string& id, float size, float dur,
                         bool destruir, const std::string& clip = {}) {
     auto t = std::make_shared<eng::Template>(name);
     sprite(t->root(), id, {size, size}, orden::kEfecto);
@@ -135,7 +135,7 @@ eng::Animator* animadorEnemigo(eng::GameObject* o, float salidaX, float dur) {
 
 // ---- templates --------------------------------------------------------------
 
-eng::TemplatePtr moneda(const eng::TemplatePtr& brillo) {
+eng::TemplatePtr makeCoin(const eng::TemplatePtr& brillo) {
     auto t = std::make_shared<eng::Template>("Coin");
     eng::GameObject* r = t->root();
     r->tag = "Coin";
@@ -145,7 +145,7 @@ eng::TemplatePtr moneda(const eng::TemplatePtr& brillo) {
     return t;
 }
 
-eng::TemplatePtr nube(const eng::TemplatePtr& estallido) {
+eng::TemplatePtr makeCloud(const eng::TemplatePtr& estallido) {
     auto t = std::make_shared<eng::Template>("Nube");
     eng::GameObject* r = t->root();
     r->tag = "Nubes";
@@ -169,7 +169,7 @@ eng::TemplatePtr nube(const eng::TemplatePtr& estallido) {
 // A bad item: the "Malo" trigger carries the picture, so whatever removes the
 // trigger also removes what the player sees.
 enum class Extra { Nada, GiroLento, Sierra, Cae };
-eng::TemplatePtr itemMalo(const std::string& name, const std::string& id, Extra extra) {
+eng::TemplatePtr makeBadItem(const std::string& name, const std::string& id, Extra extra) {
     auto t = std::make_shared<eng::Template>(name);
     eng::GameObject* r = t->root();
     r->add<ItemMalo>();
@@ -199,7 +199,7 @@ eng::TemplatePtr itemMalo(const std::string& name, const std::string& id, Extra 
 // through all rows of a combination, so there is always a straight way
 // through. The root's trigger sits on the top row, so the clean-up line takes
 // the whole combination once all of it is below the screen.
-eng::TemplatePtr combinacion(const std::string& name, const std::vector<std::string>& filas,
+eng::TemplatePtr makeBadCombo(const std::string& name, const std::vector<std::string>& filas,
                              const std::vector<eng::TemplatePtr>& items) {
     auto t = std::make_shared<eng::Template>(name);
     eng::GameObject* r = t->root();
@@ -227,7 +227,7 @@ eng::TemplatePtr combinacion(const std::string& name, const std::vector<std::str
     return t;
 }
 
-eng::TemplatePtr ave(const std::string& name, bool left, float velocidad) {
+eng::TemplatePtr makeBirdFlock(const std::string& name, bool left, float velocidad) {
     auto t = std::make_shared<eng::Template>(name);
     eng::GameObject* r = t->root();
     sprite(r, "bird_fly_1", {1.0f, 0.72f}, orden::kAve);
@@ -245,7 +245,7 @@ eng::TemplatePtr ave(const std::string& name, bool left, float velocidad) {
     return t;
 }
 
-eng::TemplatePtr misil() {
+eng::TemplatePtr makeMissile() {
     auto t = std::make_shared<eng::Template>("Misil");
     eng::GameObject* r = t->root();
     caja(r, {0.3f, 0.3f});  // for the clean-up line, should the warhead be gone already
@@ -263,7 +263,7 @@ eng::TemplatePtr misil() {
     return t;
 }
 
-eng::TemplatePtr alien(const eng::TemplatePtr& bala) {
+eng::TemplatePtr makeAlien(const eng::TemplatePtr& bala) {
     auto t = std::make_shared<eng::Template>("Alien");
     eng::GameObject* r = t->root();
     auto* s = sprite(r, "alien", {1.5f, 1.1f}, orden::kEnemigo);
@@ -277,40 +277,41 @@ eng::TemplatePtr alien(const eng::TemplatePtr& bala) {
     return t;
 }
 
-struct DatosEnemigo {
+// One enemy's template values.
+struct EnemySpec {
     const char* name;
     const char* art;
     eng::Vec2 size;
-    float canonY;
-    int disparosMin, disparosMax;
-    float velocidad;
-    float rotacion;
-    float salidaX;
-    bool jefe;
+    float cannonY;           // the cannon below the body
+    int shotsMin, shotsMax;  // missiles per volley: a draw from min (inclusive) to max (exclusive)
+    float speed;             // climbing speed beside the character
+    float rotation;          // missile slant in degrees
+    float exitX;             // where the leaving animation takes it
+    bool boss;
 };
 
-eng::TemplatePtr enemigo(const DatosEnemigo& d, const eng::TemplatePtr& bala) {
+eng::TemplatePtr makeEnemy(const EnemySpec& d, const eng::TemplatePtr& bala) {
     auto t = std::make_shared<eng::Template>(d.name);
     eng::GameObject* r = t->root();
     sprite(r, d.art, d.size, orden::kEnemigo);
     caja(r, {d.size.x * 0.85f, 0.45f}, {0, d.size.y * 0.3f});
     eng::GameObject* canon = t->create("Canon", r);
-    canon->localPosition = {0, d.canonY, 0};
-    auto* a = animadorEnemigo(r, d.salidaX, d.jefe ? 1.6f : 1.2f);
-    if (d.jefe) r->add<IndicarBadActi>();
+    canon->localPosition = {0, d.cannonY, 0};
+    auto* a = animadorEnemigo(r, d.exitX, d.boss ? 1.6f : 1.2f);
+    if (d.boss) r->add<IndicarBadActi>();
     r->addWith<Enemigo>([&](Enemigo& e) {
         e.missil = bala;
         e._animator = eng::CompRef<eng::Animator>(a);
         e.ubicacionBala = canon;
-        e.DisparosMin = d.disparosMin;
-        e.DisparosMax = d.disparosMax;
-        e.velocidadEnemigo = d.velocidad;
-        e.Rotacion = d.rotacion;
+        e.DisparosMin = d.shotsMin;
+        e.DisparosMax = d.shotsMax;
+        e.velocidadEnemigo = d.speed;
+        e.Rotacion = d.rotation;
     });
     return t;
 }
 
-eng::TemplatePtr itemPoder() {
+eng::TemplatePtr makePowerUpItem() {
     auto t = std::make_shared<eng::Template>("ItemPoder");
     eng::GameObject* r = t->root();
     r->tag = "ActivarPoder";
@@ -319,7 +320,7 @@ eng::TemplatePtr itemPoder() {
     return t;
 }
 
-eng::TemplatePtr destructorBad(const eng::TemplatePtr& explosion) {
+eng::TemplatePtr makeDestructorBad(const eng::TemplatePtr& explosion) {
     auto t = std::make_shared<eng::Template>("DestructorBad");
     eng::GameObject* r = t->root();
     caja(r, {6.4f, 9.0f}, {0, 2.5f});  // the columns around and ahead of the character
@@ -337,42 +338,45 @@ eng::TemplatePtr destructorBad(const eng::TemplatePtr& explosion) {
 
 WorldTemplates makeWorldTemplates() {
     WorldTemplates t;
-    t.explosion = efecto("Explosion", "explosion", 2.0f, 0.8f, false, "sfx_explosion");  // removed after 5 s
-    t.burst = efecto("EstallidoNube", "burst", 1.8f, 0.6f, false);                       // removed after 5 s
-    t.pickup = efecto("BrilloMoneda", "sparkle", 0.9f, 0.5f, false, "sfx_coin");          // removed after 1 s
-    t.revive = efecto("EfectoRevivir", "revive", 2.4f, 1.2f, true, "sfx_revive");  // nobody else removes it
-    t.coin = moneda(t.pickup);
-    t.cloud = nube(t.burst);
-    t.powerUpItem = itemPoder();
-    t.missile = misil();
-    t.destructorBad = destructorBad(t.explosion);
+    t.explosion = makeEffect("Explosion", "explosion", 2.0f, 0.8f, false, "sfx_explosion");  // removed after 5 s
+    t.burst = makeEffect("EstallidoNube", "burst", 1.8f, 0.6f, false);                       // removed after 5 s
+    t.pickup = makeEffect("BrilloMoneda", "sparkle", 0.9f, 0.5f, false, "sfx_coin");          // removed after 1 s
+    t.revive = makeEffect("EfectoRevivir", "revive", 2.4f, 1.2f, true, "sfx_revive");  // nobody else removes it
+    t.coin = makeCoin(t.pickup);
+    t.cloud = makeCloud(t.burst);
+    t.powerUpItem = makePowerUpItem();
+    t.missile = makeMissile();
+    t.destructorBad = makeDestructorBad(t.explosion);
 
-    t.badItems = {itemMalo("Mina", "bad_1", Extra::GiroLento), itemMalo("NubeTormenta", "bad_2", Extra::Nada),
-                  itemMalo("Sierra", "bad_3", Extra::Sierra), itemMalo("Bomba", "bad_4", Extra::Cae)};
+    t.badItems = {makeBadItem("Mina", "bad_1", Extra::GiroLento), makeBadItem("NubeTormenta", "bad_2", Extra::Nada),
+                  makeBadItem("Sierra", "bad_3", Extra::Sierra), makeBadItem("Bomba", "bad_4", Extra::Cae)};
     t.badCombos = {
-        combinacion("Comb1", {"SS."}, t.badItems),
-        combinacion("Comb2", {".SS"}, t.badItems),
-        combinacion("Comb3", {"S.S"}, t.badItems),
-        combinacion("Comb4", {"SM.", "S.."}, t.badItems),
-        combinacion("Comb5", {".MS", "..S", ".MS"}, t.badItems),
-        combinacion("Comb6", {"M.M", "S.S"}, t.badItems),
+        makeBadCombo("Comb1", {"SS."}, t.badItems),
+        makeBadCombo("Comb2", {".SS"}, t.badItems),
+        makeBadCombo("Comb3", {"S.S"}, t.badItems),
+        makeBadCombo("Comb4", {"SM.", "S.."}, t.badItems),
+        makeBadCombo("Comb5", {".MS", "..S", ".MS"}, t.badItems),
+        makeBadCombo("Comb6", {"M.M", "S.S"}, t.badItems),
     };
 
     // Right-side flocks fly left, left-side flocks fly right; steps per frame.
     const float velocidades[4] = {0.05f, 0.06f, 0.07f, 0.08f};
     for (int i = 0; i < 4; ++i) {
-        t.birdsRight.push_back(ave("AveDerecha" + std::to_string(i + 1), true, velocidades[i]));
-        t.birdsLeft.push_back(ave("AveIzquierda" + std::to_string(i + 1), false, velocidades[i]));
+        t.birdsRight.push_back(makeBirdFlock("AveDerecha" + std::to_string(i + 1), true, velocidades[i]));
+        t.birdsLeft.push_back(makeBirdFlock("AveIzquierda" + std::to_string(i + 1), false, velocidades[i]));
     }
 
-    t.alien = alien(t.missile);
-    const DatosEnemigo enemigos[] = {
-        {"Enemigo1", "enemy_1", {1.3f, 1.14f}, -0.75f, 4, 10, 1.8f, 0, -5.0f, false},
+    t.alien = makeAlien(t.missile);
+    const EnemySpec enemigos[] = {
+        {.name = "Enemigo1", .art = "enemy_1", .size = {1.3f, 1.14f}, .cannonY = -0.75f, .shotsMin = 4,
+         .shotsMax = 10, .speed = 1.8f, .rotation = 0, .exitX = -5.0f, .boss = false},
         // Shoots slanted: its missiles cross into the next column.
-        {"Enemigo2", "enemy_2", {1.5f, 1.12f}, -0.75f, 3, 8, 2.4f, 12.0f, 5.0f, false},
-        {"Jefe", "boss", {2.4f, 1.73f}, -1.0f, 8, 14, 1.2f, 0, 6.0f, true},
+        {.name = "Enemigo2", .art = "enemy_2", .size = {1.5f, 1.12f}, .cannonY = -0.75f, .shotsMin = 3,
+         .shotsMax = 8, .speed = 2.4f, .rotation = 12.0f, .exitX = 5.0f, .boss = false},
+        {.name = "Jefe", .art = "boss", .size = {2.4f, 1.73f}, .cannonY = -1.0f, .shotsMin = 8, .shotsMax = 14,
+         .speed = 1.2f, .rotation = 0, .exitX = 6.0f, .boss = true},
     };
-    for (const auto& d : enemigos) t.enemies.push_back(enemigo(d, t.missile));
+    for (const auto& d : enemigos) t.enemies.push_back(makeEnemy(d, t.missile));
     return t;
 }
 

@@ -91,6 +91,13 @@ void Engine::step(double realDt) {
     g_current = prev ? prev : this;
 }
 
+void Engine::start() {
+    Engine* prev = g_current;
+    g_current = this;
+    if (scene_->building()) scene_->begin();
+    g_current = prev ? prev : this;
+}
+
 void Engine::runControls() {
     bool down = input_.mouseDown[0];
     bool up = input_.mouseUp[0];

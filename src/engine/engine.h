@@ -60,6 +60,9 @@ public:
 
     // One frame of `realDt` real seconds (see engine/frame_order.h).
     void step(double realDt);
+    // Runs the built scene's start-up now (its created and activated hooks, as
+    // a scene load would) instead of at the start of the first frame. Once only.
+    void start();
 
     // Screen in pixels (origin top-left) and the interface reference size.
     int screenWidth = 540;

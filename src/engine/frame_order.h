@@ -1,7 +1,11 @@
 #pragma once
 // The order of one engine frame. Everything the game relies on about "when"
-// follows from this list; Engine::step implements it and the engine tests pin it.
+// follows from this list; Engine::step implements it, and
+// tests/engine/frame_order_test.cpp runs one frame through every phase to pin it.
 //
+//  0. Once, before the first frame: the built scene's start-up (its created and
+//     activated hooks, as a scene load would run them), by Engine::start or
+//     else at the top of the first step.
 //  1. Time: real frame time is added to real time; scaled frame time
 //     (real x time scale) to game time.
 //  2. Input: the platform writes this frame's input state; a release over the

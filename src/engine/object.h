@@ -40,7 +40,8 @@ public:
     ObjRef(std::nullptr_t) {}
     ObjRef(GameObject* o);
     ObjRef(const ObjRef& o) : p_(remapped(o.p_)) {}
-    ObjRef& operator=(const ObjRef& o) {
+    // Self-assignment is harmless here: the remap of a handle to itself is the copy's own.
+    ObjRef& operator=(const ObjRef& o) {  // NOLINT(bugprone-unhandled-self-assignment)
         p_ = remapped(o.p_);
         return *this;
     }
@@ -142,8 +143,10 @@ public:
     virtual void onTapped() {}
 
     // Timed invocation of one of this behaviour's own methods, in scaled seconds.
+    // (`name` is moved on; clang-tidy misses the move inside a template.)
     template <class C>
-    void invoke(void (C::*method)(), float delay, std::string name = {}) {
+    void invoke(void (C::*method)(), float delay,
+                std::string name = {}) {  // NOLINT(performance-unnecessary-value-param)
         C* self = static_cast<C*>(this);
         scheduleInvoke([self, method] { (self->*method)(); }, delay, std::move(name));
     }

@@ -5,7 +5,7 @@
 namespace eng {
 namespace {
 RandomStream& gen() {
-    static RandomStream g(20261223);
+    static RandomStream g(Random::kDefaultSeed);
     return g;
 }
 

@@ -22,6 +22,7 @@ private:
 // One seeded generator per process, the same rules as a stream.
 class Random {
 public:
+    static constexpr std::uint64_t kDefaultSeed = 20261223;  // a fresh process's seed
     static void seed(std::uint64_t s);
     static int range(int minInclusive, int maxExclusive);
     static float range(float minInclusive, float maxInclusive);

@@ -92,7 +92,7 @@ std::optional<std::string> Resources::loadText(const std::string& path) {
                 case FileRead::Missing: continue;
                 case FileRead::Ok: return text;
                 case FileRead::Failed:
-                    debugLog("resources: " + f + " not read: " + why);
+                    debugLog(std::string("resources: ").append(f).append(" not read: ").append(why));
                     return std::nullopt;
             }
         }

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "app/session.h"
+#include "support/temp_dir.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "game/run/partida_actual.h"
@@ -21,24 +23,11 @@ protected:
     static constexpr float kDt = 1.0f / 60.0f;
 
     void SetUp() override {
-        char tmpl[] = "/tmp/cumulo-audio-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
+        app::resetProcessState();
         cumulo::SaveLoad::setDataDir(dir_);
-        cumulo::SaveLoad::ResetRecords();
-        cumulo::PartidaActual::RestoreInitial();
-        cumulo::ConfigEstatic::ismusica = true;
-        cumulo::ConfigEstatic::isSonido = true;
-        eng::Log::clear();
     }
     void TearDown() override {
-        cumulo::SaveLoad::ResetRecords();
-        cumulo::SaveLoad::setDataDir("");
-        cumulo::PartidaActual::RestoreInitial();
-        cumulo::ConfigEstatic::ismusica = true;
-        cumulo::ConfigEstatic::isSonido = true;
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        app::resetProcessState();
     }
 
     eng::Scene& scene() { return engine.scene(); }
@@ -50,7 +39,8 @@ protected:
     double now() { return engine.time().time; }
 
     eng::Engine engine;
-    std::string dir_;
+    TempDataDir data_;
+    std::string dir_ = data_.path();
 };
 
 }  // namespace cumulo_test

@@ -19,6 +19,8 @@ struct IntRangeCase {
     int lo, hi;
     std::set<int> values;
 };
+// Printed by what it is, so test names and failures carry no raw bytes.
+void PrintTo(const IntRangeCase& c, std::ostream* os) { *os << "[" << c.lo << ", " << c.hi << ")"; }
 
 class RandomIntTest : public ::testing::TestWithParam<IntRangeCase> {};
 
@@ -144,6 +146,8 @@ struct TapCase {
     eng::Vec2 press, release;
     std::vector<std::string> taps;
 };
+// Printed by what it is, so test names and failures carry no raw bytes.
+void PrintTo(const TapCase& c, std::ostream* os) { *os << c.name; }
 
 class TapTest : public ControlTest, public ::testing::WithParamInterface<TapCase> {};
 

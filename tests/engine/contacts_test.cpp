@@ -42,6 +42,8 @@ struct PairCase {
     eng::Vec2 touching;  // B's position where the two overlap (A at the origin)
     eng::Vec2 nearMiss;  // bounding boxes overlap but the shapes do not (or equal to far)
 };
+// Printed by what it is, so test names and failures carry no raw bytes.
+void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
 
 class ContactPairTest : public ContactTest, public ::testing::WithParamInterface<PairCase> {};
 

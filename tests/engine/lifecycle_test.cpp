@@ -104,6 +104,8 @@ struct ActivityCase {
     bool parentTo, childTo;   // own flags set by the change (parent first)
     std::vector<std::string> expected;
 };
+// Printed by what it is, so test names and failures carry no raw bytes.
+void PrintTo(const ActivityCase& c, std::ostream* os) { *os << c.name; }
 
 class ActivityTest : public EngineTest, public ::testing::WithParamInterface<ActivityCase> {};
 

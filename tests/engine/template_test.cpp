@@ -135,6 +135,8 @@ struct LookupCase {
     bool byName;     // find
     bool byTag;      // among findAllWithTag
 };
+// Printed by what it is, so test names and failures carry no raw bytes.
+void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.name; }
 
 class LookupTest : public EngineTest, public ::testing::WithParamInterface<LookupCase> {
 protected:

@@ -57,6 +57,8 @@ struct InvokeFateCase {
     std::function<void(eng::GameObject&, Recorder&)> afterScheduling;
     bool runs;
 };
+// Printed by what it is, so test names and failures carry no raw bytes.
+void PrintTo(const InvokeFateCase& c, std::ostream* os) { *os << c.name; }
 
 class InvokeFateTest : public EngineTest, public ::testing::WithParamInterface<InvokeFateCase> {};
 
@@ -158,6 +160,8 @@ struct WaitCase {
     int startFrame;  // frames stepped before the routine starts
     int endFrame;
 };
+// Printed by what it is, so test names and failures carry no raw bytes.
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
 
 class RoutineWaitTest : public EngineTest, public ::testing::WithParamInterface<WaitCase> {};
 
@@ -199,6 +203,8 @@ struct StopCase {
     std::function<void(eng::GameObject&, Recorder&, const eng::RoutineHandle&)> stop;
     bool deferred = false;  // takes effect at the end of the frame: one more tick in it
 };
+// Printed by what it is, so test names and failures carry no raw bytes.
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 
 class RoutineStopTest : public EngineTest, public ::testing::WithParamInterface<StopCase> {};
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/session.h"
+#include "support/temp_dir.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "game/i18n/config.h"
@@ -18,18 +20,7 @@ namespace cumulo_test {
 // A resource root of its own, removed with the object.
 class TempRoot {
 public:
-    TempRoot() {
-        static int serial = 0;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("cumulo_i18n_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
-        std::filesystem::create_directories(dir_ / "Idiomas");
-    }
-    ~TempRoot() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    TempRoot(const TempRoot&) = delete;
-    TempRoot& operator=(const TempRoot&) = delete;
+    TempRoot() { std::filesystem::create_directories(dir_ / "Idiomas"); }
 
     // Writes Idiomas/<name>.json.
     void write(const std::string& name, const std::string& text) const {
@@ -43,28 +34,18 @@ public:
     std::string path() const { return dir_.string(); }
 
 private:
-    std::filesystem::path dir_;
+    TempDataDir folder_;
+    std::filesystem::path dir_ = folder_.fsPath();
 };
 
 class I18nTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedRoots_ = eng::Resources::roots();
+        app::resetProcessState();
         eng::Resources::setRoots({CUMULO_TEST_ASSETS});
-        cumulo::Config::RestoreInitial();
-        cumulo::DeviceLanguage::set("en");
-        eng::Log::clear();
     }
-    void TearDown() override {
-        eng::Resources::setRoots(savedRoots_);
-        cumulo::Config::RestoreInitial();
-        cumulo::DeviceLanguage::set("en");
-        eng::Log::clear();
-    }
+    void TearDown() override { app::resetProcessState(); }
     void useRoot(const TempRoot& r) { eng::Resources::setRoots({r.path()}); }
-
-private:
-    std::vector<std::string> savedRoots_;
 };
 
 }  // namespace cumulo_test

@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/session.h"
 #include "content/menus_wiring.h"
 #include "content/scene.h"
 #include "engine/components.h"
@@ -54,24 +55,17 @@ protected:
     void SetUp() override {
         std::string err;
         ASSERT_TRUE(fonts.open(&err)) << err;
+        app::resetProcessState();
         eng::Resources::setRoots({CUMULO_TEST_ASSETS});
         eng::Random::seed(1);
         engine.setPlatform(&platform);
-        cumulo::SaveLoad::ResetRecords();
-        cumulo::PartidaActual::RestoreInitial();
         cumulo::DeviceLanguage::set(GetParam());
-        cumulo::Config::RestoreInitial();
         cumulo::Config::Load();
         ASSERT_TRUE(cumulo::Config::idioma) << "no language file for " << GetParam();
         cumulo::content::buildScene(engine.scene());
         cumulo::content::finishMenus(engine.scene());
     }
-    void TearDown() override {
-        cumulo::Config::RestoreInitial();
-        cumulo::DeviceLanguage::set("en");
-        cumulo::SaveLoad::ResetRecords();
-        cumulo::PartidaActual::RestoreInitial();
-    }
+    void TearDown() override { app::resetProcessState(); }
 
     // The text a label shows in this language, bound or not yet bound.
     std::string textOf(const eng::GameObject& o) {

@@ -1,5 +1,6 @@
 // Panel switches, the menus' back keys, the self-hiding panel and the
 // one-time instructions.
+#include "app/session.h"
 #include "game/menus/activar_desativar.h"
 #include "game/menus/paneles.h"
 #include "game/menus/pausa.h"
@@ -265,9 +266,8 @@ TEST_F(PanelsTest, SimpleSwitchAndQuit) {
 // first only, once confirmed.
 TEST(IntroAcrossLaunches, ShownUntilConfirmedOnce) {
     cumulo_test::TempDataDir dir;
-    cumulo::PartidaActual::RestoreInitial();
     auto launch = [&](bool confirm) {
-        SaveLoad::ResetRecords();
+        app::resetProcessState();
         SaveLoad::setDataDir(dir.path());
         SaveLoad::LoadDataG();  // what the start-up sequence does
         eng::Engine e;
@@ -294,8 +294,7 @@ TEST(IntroAcrossLaunches, ShownUntilConfirmedOnce) {
     EXPECT_TRUE(launch(true)) << "not confirmed yet";
     EXPECT_FALSE(launch(false)) << "after the confirmation";
     EXPECT_FALSE(launch(false));
-    SaveLoad::ResetRecords();
-    SaveLoad::setDataDir("");
+    app::resetProcessState();
 }
 
 TEST_F(PanelsTest, IntroNotShownDuringARun) {

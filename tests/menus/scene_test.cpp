@@ -7,11 +7,8 @@
 #include <sstream>
 
 #include "app/console.h"
+#include "app/session.h"
 #include "app/state.h"
-#include "content/menus_wiring.h"
-#include "content/scene.h"
-#include "engine/random.h"
-#include "engine/resources.h"
 #include "game/i18n/config.h"
 #include "game/i18n/idioma.h"
 #include "game/i18n/load_palabra.h"
@@ -36,28 +33,22 @@ using cumulo::SaveLoad;
 class Launch {
 public:
     explicit Launch(const std::string& dataDir) {
-        eng::Resources::setRoots({CUMULO_TEST_ASSETS});
-        eng::Random::seed(1);
         platform.dataDirectory = dataDir;
         engine.setPlatform(&platform);
         engine.screenWidth = 540;
         engine.screenHeight = 960;
-        SaveLoad::ResetRecords();
-        SaveLoad::setDataDir(dataDir);
-        cumulo::PartidaActual::RestoreInitial();
-        cumulo::ConfigEstatic::isSonido = true;
-        cumulo::ConfigEstatic::ismusica = true;
-        cumulo::DeviceLanguage::set("en");
-        cumulo::Config::Load();
-        cumulo::content::buildScene(engine.scene());
-        cumulo::content::finishMenus(engine.scene());
+        app::SessionSetup setup;
+        setup.assets = CUMULO_TEST_ASSETS;
+        setup.dataDir = dataDir;
+        setup.seed = 1;
+        app::startSession(engine, setup);
         view = std::make_unique<app::StateView>(engine);
         app::addCoreState(*view, engine);
         console = std::make_unique<app::Console>(engine, platform, *view, out, 1.0 / 60);
         app::addRunCommands(*console);
         app::addMenuCommands(*console);
     }
-    ~Launch() { engine.time().timeScale = 1; }
+    ~Launch() { app::resetProcessState(); }
     // Runs script lines; the failure message if one fails.
     std::string run(const std::string& script) {
         std::istringstream in(script);
@@ -84,11 +75,7 @@ public:
 
 class MenusSceneTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        SaveLoad::ResetRecords();
-        SaveLoad::setDataDir("");
-        cumulo::PartidaActual::RestoreInitial();
-    }
+    void TearDown() override { app::resetProcessState(); }
     cumulo_test::TempDataDir data;
 };
 

@@ -32,6 +32,8 @@ struct GapCase {
     bool fires;
     int fps = 60;
 };
+// Printed by what it is, so test names and failures carry no raw bytes.
+void PrintTo(const GapCase& c, std::ostream* os) { *os << c.name; }
 
 class DoubleTapGap : public DoubleTapTest, public ::testing::WithParamInterface<GapCase> {};
 
@@ -233,6 +235,8 @@ struct NoFireCase {
     int poder;
     bool poderActivo;
 };
+// Printed by what it is, so test names and failures carry no raw bytes.
+void PrintTo(const NoFireCase& c, std::ostream* os) { *os << c.name; }
 
 class DoubleTapNoFire : public DoubleTapTest, public ::testing::WithParamInterface<NoFireCase> {};
 
@@ -290,6 +294,8 @@ struct WindDownCase {
     bool drawOnTheRocket;
     bool starts;
 };
+// Printed by what it is, so test names and failures carry no raw bytes.
+void PrintTo(const WindDownCase& c, std::ostream* os) { *os << c.name; }
 
 class DoubleTapInWindDown : public DoubleTapTest, public ::testing::WithParamInterface<WindDownCase> {};
 

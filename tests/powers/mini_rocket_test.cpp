@@ -13,6 +13,8 @@ struct SideCase {
     float startX;
     float expectedX;
 };
+// Printed by what it is, so test names and failures carry no raw bytes.
+void PrintTo(const SideCase& c, std::ostream* os) { *os << c.name; }
 
 class MiniRocketSide : public PowersTest, public ::testing::WithParamInterface<SideCase> {};
 

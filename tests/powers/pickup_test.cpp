@@ -129,6 +129,8 @@ struct HazardCase {
     double after;          // seconds after the start of the power
     bool survives;
 };
+// Printed by what it is, so test names and failures carry no raw bytes.
+void PrintTo(const HazardCase& c, std::ostream* os) { *os << c.name; }
 
 class HazardDuringPower : public PickupTest, public ::testing::WithParamInterface<HazardCase> {};
 

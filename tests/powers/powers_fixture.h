@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/session.h"
+#include "support/temp_dir.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -43,13 +45,8 @@ protected:
     };
 
     void SetUp() override {
-        char tmpl[] = "/tmp/cumulo-powers-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        cumulo::PartidaActual::RestoreInitial();
-        cumulo::SaveLoad::ResetRecords();
+        app::resetProcessState();
         cumulo::SaveLoad::setDataDir(dir_);
-        eng::Log::clear();
         eng::Random::seed(7);
         engine.setPlatform(&platform);
 
@@ -65,11 +62,7 @@ protected:
     }
 
     void TearDown() override {
-        cumulo::SaveLoad::ResetRecords();
-        cumulo::SaveLoad::setDataDir("");
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-        cumulo::PartidaActual::RestoreInitial();
+        app::resetProcessState();
     }
 
     eng::Scene& scene() { return engine.scene(); }
@@ -132,7 +125,8 @@ protected:
 
     eng::Engine engine;
     TouchPlatform platform;
-    std::string dir_;
+    TempDataDir data_;
+    std::string dir_ = data_.path();
     eng::FollowCamera* cam = nullptr;
     eng::GameObject* panel = nullptr;
     eng::GameObject* efect = nullptr;

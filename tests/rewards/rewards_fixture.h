@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/temp_dir.h"
+#include "app/session.h"
 #include "engine/ads.h"
 #include "engine/datetime.h"
 #include "engine/engine.h"
@@ -29,39 +31,16 @@ inline std::int64_t unixAt(int y, int mo, int d, int h, int mi, int s = 0) {
 
 class RewardsTest : public ::testing::Test {
 protected:
-    RewardsTest() {
-        static int serial = 0;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("cumulo_rewards_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
-        std::filesystem::create_directories(dir_);
-        engine.setPlatform(&platform);
-    }
-    ~RewardsTest() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
+    RewardsTest() { engine.setPlatform(&platform); }
 
     void SetUp() override {
+        app::resetProcessState();
         setNow(2026, 3, 10, 12, 0);
         eng::DateTime::setNowProvider([this] { return nowUnix; });
-        cumulo::PartidaActual::RestoreInitial();
-        cumulo::SaveLoad::ResetRecords();
         cumulo::SaveLoad::setDataDir(dir_.string());
-        cumulo::ConfigEstatic::isSonido = true;
-        cumulo::ConfigEstatic::ismusica = true;
-        cumulo::ADSInterstitial::Reset();
-        cumulo::AdsAndroidBonifi::Reset();
         ASSERT_TRUE(plat::SimulatedAds::setMode("fill"));
-        ads().reset();
-        eng::Log::clear();
     }
-    void TearDown() override {
-        cumulo::ADSInterstitial::Reset();
-        cumulo::AdsAndroidBonifi::Reset();
-        ads().reset();
-        eng::setAdService(nullptr);
-        eng::DateTime::setNowProvider({});
-    }
+    void TearDown() override { app::resetProcessState(); }
 
     static plat::SimulatedAds& ads() { return plat::SimulatedAds::instance(); }
     // Real time passing for the advert network only (no engine frame).
@@ -92,7 +71,8 @@ protected:
     std::int64_t nowUnix = 0;
 
 private:
-    std::filesystem::path dir_;
+    cumulo_test::TempDataDir data_;
+    std::filesystem::path dir_ = data_.fsPath();
 };
 
 }  // namespace rewards_test

@@ -3,6 +3,7 @@
 // would: taps on controls, real time passing.
 #include <sstream>
 
+#include "app/session.h"
 #include "app/ads_state.h"
 #include "app/console.h"
 #include "app/state.h"
@@ -25,7 +26,11 @@ class SceneTest : public RewardsTest {
 protected:
     void SetUp() override {
         RewardsTest::SetUp();
-        cumulo::content::buildScene(engine.scene());
+        app::SessionSetup setup;
+        setup.assets = CUMULO_TEST_ASSETS;
+        setup.dataDir = cumulo::SaveLoad::dataDir();
+        setup.clock = [this] { return nowUnix; };
+        app::startSession(engine, setup);
         addAdsState(view, engine, platform);
         addCoreState(view, engine);
     }

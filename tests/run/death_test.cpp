@@ -101,6 +101,8 @@ struct RecordCase {
     bool badge;
     int after;
 };
+// Printed by what it is, so test names and failures carry no raw bytes.
+void PrintTo(const RecordCase& c, std::ostream* os) { *os << "best " << c.stored << ", run " << c.run; }
 class RecordTest : public cumulo_test::DeathSceneTest, public ::testing::WithParamInterface<RecordCase> {};
 
 TEST_P(RecordTest, NewRecordOnlyWhenStrictlyFarther) {

@@ -1,8 +1,6 @@
 // The run as the game's own scene builds it: names the behaviours look up,
 // the wiring between the screens, and one run from the play tap to home.
-#include "content/scene.h"
-
-#include "engine/resources.h"
+#include "app/session.h"
 #include "game/menus/activar_desativar.h"
 #include "game/powers/revivir.h"
 #include "game/powers/revivir_con_bono.h"
@@ -25,13 +23,11 @@ class RunSceneTest : public cumulo_test::RunTest {
   protected:
     void SetUp() override {
         RunTest::SetUp();
-        eng::Resources::setRoots({CUMULO_TEST_ASSETS});
-        cumulo::content::buildScene(scene());
+        app::SessionSetup setup;
+        setup.assets = CUMULO_TEST_ASSETS;
+        setup.dataDir = data.path();
+        app::startSession(engine, setup);
         step();
-    }
-    void TearDown() override {
-        RunTest::TearDown();
-        eng::Resources::setRoots({});
     }
     eng::GameObject* named(const std::string& n) {
         eng::GameObject* o = scene().findAnyByName(n);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "app/session.h"
 #include "engine/engine.h"
 #include "game/run/control.h"
 #include "game/run/partida_actual.h"
@@ -40,12 +41,11 @@ class SteeringTest : public ::testing::Test {
     SteeringTest() { engine.setPlatform(&platform); }
 
     void SetUp() override {
-        PartidaActual::RestoreInitial();
+        app::resetProcessState();
         PartidaActual::ResetGame();
-        cumulo::ConfigEstatic::isSonido = true;
         engine.scene().create("Camara")->add<eng::Camera>();
     }
-    void TearDown() override { PartidaActual::RestoreInitial(); }
+    void TearDown() override { app::resetProcessState(); }
 
     // The character; without a sprite or jets when asked.
     void makePlayer(bool withSprite = true, bool withJets = true) {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/temp_dir.h"
 #include "game/save/codec.h"
 #include "game/save/dump.h"
 
@@ -13,12 +14,6 @@ namespace {
 
 class DumpTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/cumulo-dump-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
     std::string write(const std::vector<std::uint8_t>& b) {
         const std::string p = dir_ + "/file.Zandrel";
         std::ofstream(p, std::ios::binary | std::ios::trunc)
@@ -30,7 +25,8 @@ protected:
         err_.str("");
         return dumpSaveFile(p, out_, err_);
     }
-    std::string dir_;
+    cumulo_test::TempDataDir data_;
+    std::string dir_ = data_.path();
     std::ostringstream out_, err_;
 };
 

@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/session.h"
+#include "support/temp_dir.h"
 #include "engine/log.h"
 #include "engine/utf8.h"
 #include "game/save/dump.h"
@@ -23,21 +25,12 @@ namespace {
 class OutsideInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/cumulo-odd-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        root_ = tmpl;
-        SaveLoad::ResetRecords();
+        app::resetProcessState();
         SaveLoad::setDataDir(root_);
-        eng::Log::clear();
     }
-    void TearDown() override {
-        SaveLoad::ResetRecords();
-        SaveLoad::setDataDir("");
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-        eng::Log::clear();
-    }
-    std::string root_;
+    void TearDown() override { app::resetProcessState(); }
+    cumulo_test::TempDataDir folder_;
+    std::string root_ = folder_.path();
 };
 
 // The log feeds the state JSON; a path that is not UTF-8 must not make it throw.

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/session.h"
+#include "support/temp_dir.h"
 #include "engine/log.h"
 #include "game/save/codec.h"
 #include "game/save/save_load.h"
@@ -21,21 +23,11 @@ namespace {
 class SaveLoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/cumulo-save-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
+        app::resetProcessState();
         SaveLoad::setDataDir(dir_);
-        SaveLoad::ResetRecords();
-        eng::Log::clear();
     }
     void TearDown() override {
-        SaveLoad::ResetRecords();
-        SaveLoad::setDataDir("");
-        eng::DateTime::setNowProvider({});
-        std::error_code ec;
-        fs::permissions(dir_, fs::perms::owner_all, ec);
-        fs::remove_all(dir_, ec);
-        eng::Log::clear();
+        app::resetProcessState();
     }
 
     std::string path(std::string_view file) const { return dir_ + std::string(file); }
@@ -54,7 +46,8 @@ protected:
         return names;
     }
 
-    std::string dir_;
+    cumulo_test::TempDataDir data_;
+    std::string dir_ = data_.path();
 };
 
 const Datos kOddDatos{4321, 98765, 0, -3, 2, true, true};

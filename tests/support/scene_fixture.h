@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "app/session.h"
+#include "support/temp_dir.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "game/run/partida_actual.h"
@@ -15,28 +17,6 @@
 #include "game/save/save_load.h"
 
 namespace cumulo_test {
-
-// A private data directory, removed with the object.
-class TempDataDir {
-public:
-    TempDataDir() {
-        static int serial = 0;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("cumulo_test_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
-        std::filesystem::create_directories(dir_);
-    }
-    ~TempDataDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    TempDataDir(const TempDataDir&) = delete;
-    TempDataDir& operator=(const TempDataDir&) = delete;
-    std::string path() const { return dir_.string(); }
-    bool has(const std::string& file) const { return std::filesystem::exists(dir_ / file); }
-
-private:
-    std::filesystem::path dir_;
-};
 
 template <class PlatformT>
 class SceneFixture : public ::testing::Test {
@@ -46,17 +26,10 @@ protected:
     SceneFixture() { engine.setPlatform(&platform); }
 
     void SetUp() override {
-        cumulo::PartidaActual::RestoreInitial();
-        cumulo::SaveLoad::ResetRecords();
+        app::resetProcessState();
         cumulo::SaveLoad::setDataDir(data.path());
-        cumulo::ConfigEstatic::isSonido = true;
-        eng::Log::clear();
     }
-    void TearDown() override {
-        cumulo::SaveLoad::ResetRecords();
-        cumulo::SaveLoad::setDataDir("");
-        cumulo::PartidaActual::RestoreInitial();
-    }
+    void TearDown() override { app::resetProcessState(); }
 
     eng::Scene& scene() { return engine.scene(); }
     eng::GameObject* make(const std::string& name, eng::GameObject* parent = nullptr) {

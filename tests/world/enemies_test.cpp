@@ -168,6 +168,8 @@ struct TrackCase {
     float fromX, toX;
     float expectedAlien, expectedEnemigo;
 };
+// Printed by what it is, so test names and failures carry no raw bytes.
+void PrintTo(const TrackCase& c, std::ostream* os) { *os << c.name; }
 
 class Tracking : public EnemyTest, public ::testing::WithParamInterface<TrackCase> {};
 
@@ -196,6 +198,8 @@ struct FacingCase {
     float alienX;
     bool mirrored;
 };
+// Printed by what it is, so test names and failures carry no raw bytes.
+void PrintTo(const FacingCase& c, std::ostream* os) { *os << c.name; }
 
 class Facing : public EnemyTest, public ::testing::WithParamInterface<FacingCase> {};
 
@@ -252,6 +256,8 @@ struct ContactCase {
     bool withParent;
     bool removesParent, removesItself;
 };
+// Printed by what it is, so test names and failures carry no raw bytes.
+void PrintTo(const ContactCase& c, std::ostream* os) { *os << c.name; }
 
 class ClearsHazards : public EnemyTest, public ::testing::WithParamInterface<ContactCase> {};
 

@@ -35,6 +35,8 @@ struct BirdRateCase {
     bool left;
     float unitsPerSecond;  // signed sideways speed
 };
+// Printed by what it is, so test names and failures carry no raw bytes.
+void PrintTo(const BirdRateCase& c, std::ostream* os) { *os << c.name; }
 
 class BirdRate : public MoverTest, public ::testing::WithParamInterface<BirdRateCase> {};
 
@@ -77,6 +79,8 @@ struct HitCase {
     const char* tag;
     bool hits;
 };
+// Printed by what it is, so test names and failures carry no raw bytes.
+void PrintTo(const HitCase& c, std::ostream* os) { *os << c.tag; }
 
 class BirdHit : public MoverTest, public ::testing::WithParamInterface<HitCase> {};
 
@@ -156,6 +160,8 @@ struct SpinCase {
     double seconds;
     float degrees;
 };
+// Printed by what it is, so test names and failures carry no raw bytes.
+void PrintTo(const SpinCase& c, std::ostream* os) { *os << c.speed << " degrees/s for " << c.seconds << " s"; }
 
 class Spin : public MoverTest, public ::testing::WithParamInterface<SpinCase> {};
 
@@ -176,6 +182,8 @@ struct HeadingCase {
     float rotation;
     float dx, dy;  // per second at speed 2
 };
+// Printed by what it is, so test names and failures carry no raw bytes.
+void PrintTo(const HeadingCase& c, std::ostream* os) { *os << c.name; }
 
 class MissileHeading : public MoverTest, public ::testing::WithParamInterface<HeadingCase> {};
 

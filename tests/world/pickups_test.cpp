@@ -44,6 +44,8 @@ struct CoinCase {
     bool counts;
     bool removed;
 };
+// Printed by what it is, so test names and failures carry no raw bytes.
+void PrintTo(const CoinCase& c, std::ostream* os) { *os << c.tag; }
 
 class CoinContact : public PickupTest, public ::testing::WithParamInterface<CoinCase> {};
 
@@ -148,6 +150,8 @@ struct BurstCase {
     const char* tag;
     bool bursts;
 };
+// Printed by what it is, so test names and failures carry no raw bytes.
+void PrintTo(const BurstCase& c, std::ostream* os) { *os << c.tag; }
 
 class CloudBurst : public CloudTest, public ::testing::WithParamInterface<BurstCase> {};
 
@@ -185,6 +189,8 @@ struct CleanCase {
     const char* tag;
     bool byNubes, byDestrutor;
 };
+// Printed by what it is, so test names and failures carry no raw bytes.
+void PrintTo(const CleanCase& c, std::ostream* os) { *os << c.name; }
 
 class CleanUp : public PickupTest, public ::testing::WithParamInterface<CleanCase> {};
 
@@ -311,6 +317,8 @@ struct NoPowerCase {
     const char* name;
     bool withControl;
 };
+// Printed by what it is, so test names and failures carry no raw bytes.
+void PrintTo(const NoPowerCase& c, std::ostream* os) { *os << c.name; }
 
 class BreakerWithoutPoderes : public BreakerTest, public ::testing::WithParamInterface<NoPowerCase> {};
 

@@ -75,6 +75,8 @@ struct FirstCase {
     double earliest;  // seconds after the spawner starts
     double latest;
 };
+// Printed by what it is, so test names and failures carry no raw bytes.
+void PrintTo(const FirstCase& c, std::ostream* os) { *os << c.kind; }
 
 class FirstWork : public SpawnerTest, public ::testing::WithParamInterface<FirstCase> {};
 
@@ -278,6 +280,8 @@ struct CombCase {
     unsigned setMask;                     // bit i: item(i+1) is set
     std::map<std::string, double> share;  // expected share of ticks per template
 };
+// Printed by what it is, so test names and failures carry no raw bytes.
+void PrintTo(const CombCase& c, std::ostream* os) { *os << c.name; }
 
 class CombDraw : public SpawnerTest, public ::testing::WithParamInterface<CombCase> {};
 
@@ -350,6 +354,8 @@ struct SlotCase {
     int cantidad;
     std::map<std::string, double> share;  // per slot; the rest create nothing
 };
+// Printed by what it is, so test names and failures carry no raw bytes.
+void PrintTo(const SlotCase& c, std::ostream* os) { *os << c.name; }
 
 class SlotDraw : public WorldTest, public ::testing::WithParamInterface<SlotCase> {};
 
@@ -482,6 +488,8 @@ struct ThresholdCase {
     int distance;
     bool schedules;
 };
+// Printed by what it is, so test names and failures carry no raw bytes.
+void PrintTo(const ThresholdCase& c, std::ostream* os) { *os << "distance " << c.distance; }
 
 class AlienThreshold : public AlienSpawnerTest, public ::testing::WithParamInterface<ThresholdCase> {};
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/session.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -19,11 +20,10 @@ class WorldTest : public ::testing::Test {
     static constexpr double kDt = 1.0 / 60.0;
 
     void SetUp() override {
-        cumulo::PartidaActual::RestoreInitial();
-        eng::Log::clear();
+        app::resetProcessState();
         eng::Random::seed(20240611);
     }
-    void TearDown() override { cumulo::PartidaActual::RestoreInitial(); }
+    void TearDown() override { app::resetProcessState(); }
 
     eng::Scene& scene() { return engine.scene(); }
     double now() { return engine.time().time; }

@@ -82,12 +82,11 @@ struct Cursor {
     bool alive = true;
     Cursor(Bus& bus, int64_t start) : b(bus), i(0) {
         const auto n = static_cast<int64_t>(bus.size());
-        if (n == 0) {
+        // Dead on an empty buffer, or outside a buffer that does not wrap.
+        if (n == 0 || (!bus.wrap && (start < 0 || start >= n))) {
             alive = false;
         } else if (bus.wrap) {
             i = static_cast<size_t>(((start % n) + n) % n);
-        } else if (start < 0 || start >= n) {
-            alive = false;
         } else {
             i = static_cast<size_t>(start);
         }

@@ -35,6 +35,20 @@ eng::Vec3 seguir(eng::Vec3 p, const eng::GameObject& player, float rate) {
 
 }  // namespace
 
+// One shot: fire; while shots remain and the character lives, the next comes
+// 0.3 to 2.5 s later, otherwise the closing animation takes the enemy away.
+template <class Tirador>
+void siguienteDisparo(Tirador& t) {
+    ++t.disparo;
+    if (t.disparo <= t.cantidadADisparar && PartidaActual::conVida) {
+        t.DispararMisil();
+        t.invoke(&Tirador::Disparar, eng::Random::range(0.3f, 2.5f), "Disparar");
+    } else {
+        t.DispararMisil();
+        if (t._animator) t._animator->setTrigger("Final");
+    }
+}
+
 // ---- Alien -------------------------------------------------------------------
 
 void Alien::onStart() {
@@ -57,16 +71,7 @@ void Alien::onFrame() {
     self->setPosition(seguir(p, *player, kTrackRate));
 }
 
-void Alien::Disparar() {
-    ++disparo;
-    if (disparo <= cantidadADisparar && PartidaActual::conVida) {
-        DispararMisil();
-        invoke(&Alien::Disparar, eng::Random::range(0.3f, 2.5f), "Disparar");
-    } else {
-        DispararMisil();
-        if (_animator) _animator->setTrigger("Final");
-    }
-}
+void Alien::Disparar() { siguienteDisparo(*this); }
 
 void Alien::DispararMisil() {
     if (!missil) return;
@@ -93,16 +98,7 @@ void Enemigo::onFrame() {
     self->setPosition(seguir(p, *player, velocidadEnemigo));
 }
 
-void Enemigo::Disparar() {
-    ++disparo;
-    if (disparo <= cantidadADisparar && PartidaActual::conVida) {
-        DispararMisil();
-        invoke(&Enemigo::Disparar, eng::Random::range(0.3f, 2.5f), "Disparar");
-    } else {
-        DispararMisil();
-        if (_animator) _animator->setTrigger("Final");
-    }
-}
+void Enemigo::Disparar() { siguienteDisparo(*this); }
 
 void Enemigo::DispararMisil() {
     if (!missil) return;

@@ -8,6 +8,10 @@
 
 namespace cumulo {
 
+// The volley both enemies fire, shot by shot (defined with them).
+template <class Tirador>
+void siguienteDisparo(Tirador& t);
+
 class Alien : public eng::Cloneable<Alien, eng::Behaviour> {
   public:
     static constexpr float kTrackRate = 1.8f;
@@ -36,6 +40,8 @@ class Alien : public eng::Cloneable<Alien, eng::Behaviour> {
     std::int32_t disparosPlaneados() const { return cantidadADisparar; }
 
   private:
+    template <class Tirador>
+    friend void siguienteDisparo(Tirador& t);
     void Disparar();
     void DispararMisil();
 };
@@ -70,6 +76,8 @@ class Enemigo : public eng::Cloneable<Enemigo, eng::Behaviour> {
     std::int32_t disparosPlaneados() const { return cantidadADisparar; }
 
   private:
+    template <class Tirador>
+    friend void siguienteDisparo(Tirador& t);
     void Disparar();
     void DispararMisil();
 };

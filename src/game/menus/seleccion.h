@@ -46,7 +46,8 @@ class DesbloquearPlayer : public eng::Cloneable<DesbloquearPlayer, eng::Behaviou
 public:
     eng::ObjRef bUnlock;
     eng::ObjRef panelSinMonedas;
-    std::int32_t precio = 12000;
+    static constexpr std::int32_t kPrecioInicial = 12000;  // the scene shows it on the button
+    std::int32_t precio = kPrecioInicial;
 
     void onStart() override;
     void onFrame() override;

@@ -61,7 +61,8 @@ std::int64_t numeroDeDia(int y, int m, int d) {
 }  // namespace
 
 std::uint64_t HistorialDiario::SemillaDe(int year, int month, int day) {
-    auto key = static_cast<std::uint64_t>(year * 10000 + month * 100 + day);
+    auto key = static_cast<std::uint64_t>(year) * 10000 + static_cast<std::uint64_t>(month) * 100 +
+               static_cast<std::uint64_t>(day);
     return eng::mixSeed(key, 0x44494152494FULL);  // one constant for the daily runs
 }
 

@@ -128,10 +128,10 @@ void Repeticiones::Entrada(eng::InputState& in) {
         const replay::Event& e = p.rep.events[i];
         if (e.kind == replay::Event::Kind::Input)
             p.current = e.input;
-        else if (e.kind == replay::Event::Kind::FocusLostInPoll)
+        else if (e.kind == replay::Event::Kind::FocusLostInPoll ||
+                 // a driver with no hook before its steps: as near as it gets
+                 (e.kind == replay::Event::Kind::FocusLost && !p.focosHechos.count(i)))
             PausarPorFoco();
-        else if (e.kind == replay::Event::Kind::FocusLost && !p.focosHechos.count(i))
-            PausarPorFoco();  // a driver with no hook before its steps: as near as it gets
     }
     in = p.current;
 }

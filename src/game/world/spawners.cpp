@@ -154,12 +154,9 @@ void AlienGenerador::CrearAlien() {
     int n = static_cast<int>(enemigos.size());
     if (enemigo >= 0 && enemigo < n && enemigos[enemigo]) {
         eng::GameObject* raiz = enemigos[enemigo]->root();
-        // The copy inherits the tracked character from its template.
-        if (enemigo == 0) {
-            if (auto* a = raiz->get<Alien>()) a->Player = player;
-        } else if (auto* e = raiz->get<Enemigo>()) {
-            e->Player = player;
-        }
+        // The copy inherits the tracked character from its template, whichever kind it is.
+        if (auto* a = raiz->get<Alien>()) a->Player = player;
+        if (auto* e = raiz->get<Enemigo>()) e->Player = player;
         if (ubicacion) crear(enemigos[enemigo], ubicacion->position(), gameObject());
     }
     if (isAleatorio) {
