@@ -230,7 +230,11 @@ int runWindowed(const Options& o) {
         cumulo::Repeticiones::FocoPerdido();
         cumulo::VentanaSinFoco();
     };
-    platform.onFocusGained = [] { cumulo::VentanaConFoco(); };
+    platform.onFocusGained = [] {
+        if (cumulo::Repeticiones::reproduciendo()) return;
+        cumulo::Repeticiones::FocoRecuperado();
+        cumulo::VentanaConFoco();
+    };
     plat::RunOptions ro;
     ro.inPlay = [] { return cumulo::PartidaActual::jugando; };
     ro.rasterCacheDir = plat::rasterCacheDir();

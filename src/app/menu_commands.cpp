@@ -15,6 +15,7 @@ void addMenuCommands(Console& c) {
             cumulo::Repeticiones::FocoPerdido();
             cumulo::VentanaSinFoco();
         } else {
+            cumulo::Repeticiones::FocoRecuperado();
             cumulo::VentanaConFoco();
         }
         c.frames(1);

@@ -261,7 +261,11 @@ int main(int argc, char** argv) {
         cumulo::Repeticiones::FocoPerdido();
         cumulo::VentanaSinFoco();
     };
-    g.platform.window().onFocusGained = [] { cumulo::VentanaConFoco(); };
+    g.platform.window().onFocusGained = [] {
+        if (cumulo::Repeticiones::reproduciendo()) return;
+        cumulo::Repeticiones::FocoRecuperado();
+        cumulo::VentanaConFoco();
+    };
 
     g.view = std::make_unique<app::StateView>(g.engine);
     app::addCoreState(*g.view, g.engine);
