@@ -10,8 +10,6 @@ namespace {
 bool pausaPendiente = false;  // a focus loss the run could not take yet
 }
 
-bool PausaPendiente() { return pausaPendiente; }
-
 void Pausar(eng::GameObject* panelPause, eng::GameObject* contador, eng::GameObject* botonPausa) {
     eng::time().timeScale = 0;
     pausaPendiente = false;  // whatever paused, nothing is left waiting

@@ -67,9 +67,8 @@ void Reanudar(eng::GameObject* panelPause, eng::GameObject* contador, eng::GameO
 // True if the run was paused now.
 bool PausarPorFoco();
 
-// Whether a pause is waiting for the run to start or the character to return.
-bool PausaPendiente();
-void OlvidarPausaPendiente();  // a new session starts with none
+// A new session starts with no pause waiting.
+void OlvidarPausaPendiente();
 
 // The player's window went away or came back. Away, a live run pauses (as
 // above) and the death card's countdown holds (it counts real seconds with
