@@ -1,6 +1,7 @@
 #include "content/game_world.h"
 
 #include "content/powers_content.h"
+#include "content/world_generators.h"
 #include "game/run/cam_personajes.h"
 #include "game/run/contador.h"
 #include "game/run/control.h"

@@ -2,98 +2,23 @@
 
 #include <string>
 
-#include "game/hazards/aviso_peligro.h"
+#include "content/world_values.h"
+
 #include "game/hazards/enemigos.h"
 #include "game/hazards/movers.h"
 #include "game/audio/switches.h"
 #include "game/hazards/pickups.h"
-#include "game/world/anclas.h"
 #include "game/world/spawners.h"
 
 namespace cumulo::content {
+
+using namespace world;
 
 namespace {
 
 using Prop = eng::Animator::Prop;
 using Clip = eng::Animator::Clip;
 using End = eng::Animator::End;
-
-// ---- scene values of the world, in one place --------------------------------
-
-// Drawing order: clouds behind the character (20), hazards around it,
-// effects on top.
-namespace orden {
-constexpr int kNube = 8;
-constexpr int kMoneda = 12;
-constexpr int kPoder = 13;
-constexpr int kMalo = 14;
-constexpr int kAve = 16;
-constexpr int kMisil = 17;
-constexpr int kEnemigo = 18;
-constexpr int kEfecto = 26;
-}  // namespace orden
-
-// The character's columns; bad items stand on them.
-constexpr float kColumnaX[3] = {-1.9f, 0.0f, 1.9f};
-constexpr float kFilaPaso = 3.0f;  // between the rows of one combination
-
-// Anchors and clean-up lines, relative to the character's height. The view
-// reaches about 9.1 above the character (10.8 while a power lowers the
-// framing) and 2.9 below it (more on tall screens).
-namespace ancla {
-constexpr float kSpawnY = 10.0f;
-// Bad-item combinations start well above the view, under a blinking marker at
-// the top edge: with the view's height that is some 2.4 s of warning at the
-// starting speed before they reach the character.
-constexpr float kPeligroY = 15.0f;
-constexpr float kAvesX = 2.5f;   // flocks stand 2, 4 and 6 beyond this, off screen
-constexpr float kAlienY = 5.2f;  // enemies climb with the character, so they must appear in view, below the HUD
-constexpr float kNubesLimpiaY = -6.0f;
-constexpr float kLimpiaY = -7.5f;
-constexpr float kLimpiaAncho = 25.0f;  // catches birds and angled missiles that drifted sideways
-// Side walls for whatever flies off sideways. Clear of the bottom line: two
-// triggers that remove anything would remove each other.
-constexpr float kLadoX = 14.0f;
-constexpr float kLadoAlto = 44.0f;
-constexpr float kLadoCentroY = 10.0f;
-}  // namespace ancla
-
-// Hazards wear the danger palette (red, black, yellow) and a striped ring that
-// nothing else in the sky uses.
-namespace peligro {
-constexpr float kAnilloSize = 1.45f;
-constexpr float kPulso = 0.35f;  // seconds per half pulse of the ring
-constexpr float kMarcaSize = 0.8f;
-constexpr int kOrdenMarca = 27;  // over the world, under the interface
-}  // namespace peligro
-
-constexpr float kMisilVelocidad = 1.5f;  // downward, world units per second, on top of the climb
-constexpr float kMisilVida = 12.0f;      // a safety net: misses leave through the clean-up line well before
-
-// ---- small helpers ----------------------------------------------------------
-
-eng::Sprite* sprite(eng::GameObject* o, const std::string& id, eng::Vec2 size, int order) {
-    auto* s = o->add<eng::Sprite>();
-    s->sprite = id;
-    s->size = size;
-    s->sortingOrder = order;
-    return s;
-}
-
-eng::Collider* caja(eng::GameObject* o, eng::Vec2 size, eng::Vec2 offset = {}) {
-    auto* c = o->add<eng::Collider>();
-    c->shape = eng::Collider::Shape::Box;
-    c->size = size;
-    c->offset = offset;
-    return c;
-}
-
-eng::Collider* circulo(eng::GameObject* o, float r) {
-    auto* c = o->add<eng::Collider>();
-    c->shape = eng::Collider::Shape::Circle;
-    c->radius = r;
-    return c;
-}
 
 // A fade-and-grow effect; `destruir` makes the effect remove itself at the end.
 // Plays `clip` when a copy appears (if the sound switch is on).
@@ -378,85 +303,6 @@ WorldTemplates makeWorldTemplates() {
     };
     for (const auto& d : enemigos) t.enemies.push_back(makeEnemy(d, t.missile));
     return t;
-}
-
-void addWorldGenerators(const Maker& m, eng::GameObject* worldRoot, eng::GameObject* player,
-                        const WorldTemplates& t) {
-    // The anchors and the clean-up lines hang below an object that keeps the
-    // character's height; the spawners themselves stay still at the origin.
-    eng::GameObject* sigue = m("Ubicaciones", worldRoot);
-    sigue->addWith<SeguirJugador>([&](SeguirJugador& s) { s.objetivo = player; });
-    auto punto = [&](const char* name, float x, float y) {
-        eng::GameObject* o = m(name, sigue);
-        o->localPosition = {x, y, 0};
-        return o;
-    };
-    eng::GameObject* spawn = punto("UbicacionSpawn", 0, ancla::kSpawnY);
-    eng::GameObject* avesDer = punto("UbicacionAves", ancla::kAvesX, ancla::kSpawnY);
-    eng::GameObject* avesIzq = punto("UbicacionAvesLeft", -ancla::kAvesX, ancla::kSpawnY);
-    eng::GameObject* alienAncla = punto("UbicacionAlien", 0, ancla::kAlienY);
-    eng::GameObject* peligros = punto("UbicacionPeligros", 0, ancla::kPeligroY);
-
-    eng::GameObject* aviso = m("AvisoPeligro", worldRoot);
-    aviso->addWith<AvisoPeligro>([&](AvisoPeligro& a) {
-        for (int i = 0; i < 3; ++i) {
-            eng::GameObject* marca = m("MarcaPeligro" + std::to_string(i + 1), aviso);
-            sprite(marca, "hazard_warning", {peligro::kMarcaSize, peligro::kMarcaSize}, peligro::kOrdenMarca);
-            marca->setActive(false);
-            a.marcas[i] = marca;
-            a.columnasX[i] = kColumnaX[i];
-        }
-    });
-
-    eng::GameObject* limpiaNubes = punto("LimpiadorNubes", 0, ancla::kNubesLimpiaY);
-    caja(limpiaNubes, {ancla::kLimpiaAncho, 1.0f});
-    limpiaNubes->add<DestruirNubes>();
-    eng::GameObject* limpia = punto("LimpiadorAbajo", 0, ancla::kLimpiaY);
-    caja(limpia, {ancla::kLimpiaAncho, 1.5f});
-    limpia->add<DestrutorTregger>();
-    for (float lado : {-1.0f, 1.0f}) {
-        eng::GameObject* pared = punto(lado < 0 ? "LimpiadorIzquierda" : "LimpiadorDerecha",
-                                       lado * ancla::kLadoX, ancla::kLadoCentroY);
-        caja(pared, {2.0f, ancla::kLadoAlto});
-        pared->add<DestrutorTregger>();
-    }
-
-    m("GeneradorCoins", worldRoot)->addWith<CoinGenerador>([&](CoinGenerador& g) {
-        g.ubicacion = spawn;
-        g.coin = t.coin;
-    });
-    m("GeneradorComb", worldRoot)->addWith<CombGenerador>([&](CombGenerador& g) {
-        g.ubicacion = peligros;
-        const auto& c = t.badCombos;
-        auto at = [&](std::size_t i) { return i < c.size() ? c[i] : nullptr; };
-        g.item1 = at(0);
-        g.item2 = at(1);
-        g.item3 = at(2);
-        g.item4 = at(3);
-        g.item5 = at(4);
-        g.item6 = at(5);
-    });
-    m("GeneradorNubes", worldRoot)->addWith<GeneradorNubes>([&](GeneradorNubes& g) {
-        g.nube = t.cloud;
-        g.ubicacion = spawn;
-    });
-    m("GeneradorAves", worldRoot)->addWith<BerdCreador>([&](BerdCreador& g) {
-        g.aves = t.birdsRight;
-        g.avesLeft = t.birdsLeft;
-        g.ubicacion = avesDer;
-        g.ubicacionLeft = avesIzq;
-    });
-    m("GeneradorPoder", worldRoot)->addWith<PoderGenerador>([&](PoderGenerador& g) {
-        g.ubicacion = spawn;
-        g.ActivaPoder = t.powerUpItem;
-    });
-    // Missiles become children of this object, looked up by its name.
-    m("GeneradorAlien", worldRoot)->addWith<AlienGenerador>([&](AlienGenerador& g) {
-        g.ubicacion = alienAncla;
-        g.player = player;
-        if (t.alien) g.enemigos.push_back(t.alien);
-        for (const auto& e : t.enemies) g.enemigos.push_back(e);
-    });
 }
 
 }  // namespace cumulo::content

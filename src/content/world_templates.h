@@ -1,5 +1,5 @@
 #pragma once
-// Templates of everything the world spawns, and the generators that spawn it.
+// Templates of everything the world spawns.
 #include <vector>
 
 #include "content/builders.h"
@@ -21,10 +21,5 @@ struct WorldTemplates {
 };
 
 WorldTemplates makeWorldTemplates();
-
-// Adds the anchors, the seven spawners and the clean-up triggers to the game
-// world (under `worldRoot`), following `player`.
-void addWorldGenerators(const Maker& m, eng::GameObject* worldRoot, eng::GameObject* player,
-                        const WorldTemplates& t);
 
 }  // namespace cumulo::content

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -81,8 +83,9 @@ struct Played {
 
 // Plays a script through the real binary and reads back what it wrote.
 Played play(const std::string& name, const std::string& script, const std::string& args = "") {
-    const fs::path dir = fs::temp_directory_path() / ("cumulo_audio_out_" + name);
-    fs::remove_all(dir);
+    // A private folder: the Release and sanitizer suites may run this at once.
+    cumulo_test::TempDataDir tmp;
+    const fs::path dir = tmp.fsPath() / name;
     fs::create_directories(dir);
     std::ofstream(dir / "s.cumulo") << script;
     const std::string cmd = std::string("'") + CUMULO_BINARY + "' --headless " + args + " --data-dir '" +
@@ -95,7 +98,6 @@ Played play(const std::string& name, const std::string& script, const std::strin
     std::ifstream o(dir / "out.txt");
     p.out.assign((std::istreambuf_iterator<char>(o)), std::istreambuf_iterator<char>());
     p.wav = readWav(dir / "mix.wav");
-    fs::remove_all(dir);
     return p;
 }
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <set>
 
-#include "content/world_templates.h"
+#include "content/world_generators.h"
 #include "game/hazards/enemigos.h"
 #include "game/hazards/movers.h"
 #include "game/hazards/pickups.h"
