@@ -168,16 +168,21 @@ void need(const Console::Args& a, std::size_t n, const char* usage) {
     if (a.size() != n) throw ScriptError{2, std::string("usage: ") + usage};
 }
 
-long wholeNumber(const std::string& s) {
-    double v = Console::number(s);
-    if (v < 0 || v != std::floor(v) || v > 1e9)
-        throw ScriptError{2, "not a whole number: '" + eng::quoteForMessage(s) + "'"};
-    return static_cast<long>(v);
-}
-
 // Longest stretch of game time one command may run: a day. Beyond it a
 // frame count no longer fits, and no script means it.
 constexpr double kMaxSeconds = 24 * 3600.0;
+
+// A frame count: a whole number, at most a day's worth of frames at this step.
+long frameCount(const std::string& s, double dt) {
+    double v = Console::number(s);
+    if (v < 0 || v != std::floor(v))
+        throw ScriptError{2, "not a whole number: '" + eng::quoteForMessage(s) + "'"};
+    const long most = std::lround(kMaxSeconds / dt);
+    if (v > static_cast<double>(most))
+        throw ScriptError{2, "frames takes at most " + std::to_string(most) + " frames (24 hours), not '" +
+                                 eng::quoteForMessage(s) + "'"};
+    return static_cast<long>(v);
+}
 
 long framesFor(const std::string& tok, double dt, const char* what) {
     const double s = Console::number(tok);
@@ -213,7 +218,7 @@ bool sameValue(const json& found, const json& want) {
 void Console::addBuiltins() {
     add("frames", [this](const Args& a) {
         need(a, 1, "frames N");
-        frames(wholeNumber(a[0]));
+        frames(frameCount(a[0], dt_));
     });
     add("wait", [this](const Args& a) {
         need(a, 1, "wait SECONDS");

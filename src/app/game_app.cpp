@@ -228,7 +228,12 @@ int runWindowed(const Options& o) {
     platform.onFocusLost = [] {
         if (cumulo::Repeticiones::reproduciendo()) return;
         cumulo::Repeticiones::FocoPerdido();
-        cumulo::PausarPorFoco();
+        cumulo::VentanaSinFoco();
+    };
+    platform.onFocusGained = [] {
+        if (cumulo::Repeticiones::reproduciendo()) return;
+        cumulo::Repeticiones::FocoRecuperado();
+        cumulo::VentanaConFoco();
     };
     plat::RunOptions ro;
     ro.inPlay = [] { return cumulo::PartidaActual::jugando; };

@@ -8,11 +8,15 @@ namespace app {
 void addMenuCommands(Console& c) {
     c.add("focus", [&c](const Console::Args& a) {
         if (a.size() != 1 || (a[0] != "out" && a[0] != "in")) throw ScriptError{2, "usage: focus out|in"};
-        // Losing focus pauses a live run; regaining it leaves the pause for the
-        // player to end, as on a phone coming back from another app.
+        // Losing focus pauses a live run and holds the death card; regaining
+        // it lets the death card count on and leaves the pause for the player
+        // to end, as on a phone coming back from another app.
         if (a[0] == "out") {
             cumulo::Repeticiones::FocoPerdido();
-            cumulo::PausarPorFoco();
+            cumulo::VentanaSinFoco();
+        } else {
+            cumulo::Repeticiones::FocoRecuperado();
+            cumulo::VentanaConFoco();
         }
         c.frames(1);
     });

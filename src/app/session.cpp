@@ -9,6 +9,7 @@
 #include "engine/random.h"
 #include "engine/resources.h"
 #include "game/i18n/config.h"
+#include "game/menus/pausa.h"
 #include "game/replay/diario.h"
 #include "game/replay/repeticion.h"
 #include "game/replay/streams.h"
@@ -23,6 +24,7 @@ namespace app {
 
 void resetProcessState() {
     cumulo::PartidaActual::RestoreInitial();
+    cumulo::OlvidarPausaPendiente();
     cumulo::SaveLoad::ResetRecords();
     cumulo::SaveLoad::setDataDir("");
     cumulo::SaveLoad::congelado = false;

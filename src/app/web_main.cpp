@@ -259,7 +259,12 @@ int main(int argc, char** argv) {
     g.platform.window().onFocusLost = [] {
         if (cumulo::Repeticiones::reproduciendo()) return;
         cumulo::Repeticiones::FocoPerdido();
-        cumulo::PausarPorFoco();
+        cumulo::VentanaSinFoco();
+    };
+    g.platform.window().onFocusGained = [] {
+        if (cumulo::Repeticiones::reproduciendo()) return;
+        cumulo::Repeticiones::FocoRecuperado();
+        cumulo::VentanaConFoco();
     };
 
     g.view = std::make_unique<app::StateView>(g.engine);

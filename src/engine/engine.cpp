@@ -19,6 +19,7 @@ Engine& engine() { return *g_current; }
 
 double currentScaledTime() { return g_current ? g_current->time().time : 0; }
 double currentRealTime() { return g_current ? g_current->time().realtime : 0; }
+double currentFocusedRealTime() { return g_current ? g_current->time().focusedRealtime : 0; }
 std::uint64_t currentFrame() { return g_current ? g_current->time().frameCount : 0; }
 
 Engine::Engine() : scene_(std::make_unique<Scene>(this)), prevCurrent_(g_current) { g_current = this; }
@@ -73,6 +74,7 @@ void Engine::step(double realDt) {
     time_.unscaledDeltaTime = static_cast<float>(realDt);
     time_.deltaTime = static_cast<float>(realDt) * time_.timeScale;
     time_.realtime += realDt;
+    if (time_.focused) time_.focusedRealtime += realDt;
     time_.time += realDt * time_.timeScale;
 
     platform_->pollInput(input_);
@@ -273,6 +275,7 @@ void Engine::runRoutines() {
         switch (st.wait) {
             case WaitKind::Scaled: ready = time_.time + kTimeEps >= st.until; break;
             case WaitKind::Realtime: ready = time_.realtime + kTimeEps >= st.until; break;
+            case WaitKind::FocusedRealtime: ready = time_.focusedRealtime + kTimeEps >= st.until; break;
             case WaitKind::NextFrame: ready = time_.frameCount > st.frame; break;
             case WaitKind::None: ready = true; break;
         }

@@ -18,6 +18,11 @@ struct Time {
     float deltaTime = 0;      // scaled time of this frame
     float unscaledDeltaTime = 0;
     float timeScale = 1;      // 0 paused, 1 playing
+    // Whether the player has the window (the platform says when it changes),
+    // and the real seconds spent with it: a frame with the window away does
+    // not count. Equal to `realtime` while the window never went away.
+    bool focused = true;
+    double focusedRealtime = 0;
     std::uint64_t frameCount = 0;
 };
 

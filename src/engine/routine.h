@@ -8,7 +8,7 @@
 
 namespace eng {
 
-enum class WaitKind { None, Scaled, Realtime, NextFrame };
+enum class WaitKind { None, Scaled, Realtime, FocusedRealtime, NextFrame };
 
 struct RoutineState {
     WaitKind wait = WaitKind::None;
@@ -67,6 +67,7 @@ private:
 // Awaitables. The engine reads the wait from the routine's state.
 double currentScaledTime();
 double currentRealTime();
+double currentFocusedRealTime();
 std::uint64_t currentFrame();
 
 struct WaitAwaiter {
@@ -78,6 +79,7 @@ struct WaitAwaiter {
         st.wait = kind;
         if (kind == WaitKind::Scaled) st.until = currentScaledTime() + seconds;
         if (kind == WaitKind::Realtime) st.until = currentRealTime() + seconds;
+        if (kind == WaitKind::FocusedRealtime) st.until = currentFocusedRealTime() + seconds;
         st.frame = currentFrame();
     }
     void await_resume() const noexcept {}
@@ -85,6 +87,9 @@ struct WaitAwaiter {
 
 inline WaitAwaiter waitSeconds(float s) { return {WaitKind::Scaled, s}; }
 inline WaitAwaiter waitRealtime(float s) { return {WaitKind::Realtime, s}; }
+// Real seconds with the window in front: held while the player is away
+// (Time::focused false), going on from where it was when they come back.
+inline WaitAwaiter waitFocusedRealtime(float s) { return {WaitKind::FocusedRealtime, s}; }
 inline WaitAwaiter nextFrame() { return {WaitKind::NextFrame, 0}; }
 
 // A handle to a started routine, for stopping that one routine.

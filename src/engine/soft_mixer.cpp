@@ -39,7 +39,46 @@ SoftMixer::SoftMixer(MixSettings settings, ClipProvider provider)
     rampStep_ = 1.0f - std::exp(-1.0f / (kGlideSeconds * sr));
     stopStep_ = 1.0f / (kStopSeconds * sr);
     release_ = 1.0f - std::exp(-1.0f / (std::max(0.001f, settings_.limiterRelease) * sr));
+    ahead_ = static_cast<std::size_t>(std::max(1.0f, std::round(std::max(0.0f, settings_.limiterLookahead) * sr)));
+    delay_.assign(2 * ahead_, 0.0f);
+    minima_.assign(ahead_ + 1, Need{0, 1.0f});
+    glide_.assign(ahead_, 1.0f);
+    glideSum_ = static_cast<double>(ahead_);
     tracks_.resize(settings_.music.size());
+}
+
+// One stereo sample in, the one `ahead_ - 1` samples older out, under a gain
+// that is the mean of the held-down need over the last `ahead_` samples. Every
+// value in that mean is at most the need of the sample coming out, so it
+// leaves at or under the threshold, and the gain moves smoothly to get there.
+void SoftMixer::limit(float& l, float& r) {
+    const float th = settings_.limiterThreshold;
+    const float peak = std::max(std::fabs(l), std::fabs(r));
+    const float need = peak > th ? th / peak : 1.0f;
+    const std::size_t cap = minima_.size();
+    // Running minimum of the need over the window: drop what the new one beats
+    // and what has left the window, then the front is the minimum.
+    while (minSize_ > 0 && minima_[(minHead_ + minSize_ - 1) % cap].gain >= need) --minSize_;
+    minima_[(minHead_ + minSize_) % cap] = Need{n_, need};
+    ++minSize_;
+    while (minima_[minHead_].at + ahead_ <= n_) {
+        minHead_ = (minHead_ + 1) % cap;
+        --minSize_;
+    }
+    const float held = minima_[minHead_].gain;
+    env_ = held < env_ ? held : env_ + (held - env_) * release_;
+    const std::size_t slot = n_ % ahead_;
+    glideSum_ += static_cast<double>(env_) - static_cast<double>(glide_[slot]);
+    glide_[slot] = env_;
+    const float gain = std::min(1.0f, static_cast<float>(glideSum_ / static_cast<double>(ahead_)));
+    // The ring's oldest sample is the one that leaves: `ahead_ - 1` behind.
+    const std::size_t out = (n_ + 1) % ahead_;
+    const float ol = ahead_ == 1 ? l : delay_[2 * out], orr = ahead_ == 1 ? r : delay_[2 * out + 1];
+    delay_[2 * slot] = l;
+    delay_[2 * slot + 1] = r;
+    ++n_;
+    l = ol * gain;
+    r = orr * gain;
 }
 
 int SoftMixer::musicTrack(const std::string& clip) const {
@@ -197,16 +236,13 @@ void SoftMixer::render(std::int16_t* out, std::size_t frames) {
             it = done ? voices_.erase(it) : std::next(it);
         }
     }
-    // The master: a gain that falls at once to hold the peak at the threshold
-    // and recovers over the release, then the knee under the ceiling.
+    // The master: the look-ahead limiter, then the knee under the ceiling.
     const float th = settings_.limiterThreshold;
     for (std::size_t i = 0; i < frames; ++i) {
-        const float l = mix[2 * i], r = mix[2 * i + 1];
-        const float peak = std::max(std::fabs(l), std::fabs(r));
-        const float want = peak > th ? th / peak : 1.0f;
-        env_ = want < env_ ? want : env_ + (want - env_) * release_;
-        out[2 * i] = toPcm(knee(l * env_, th, settings_.ceiling));
-        out[2 * i + 1] = toPcm(knee(r * env_, th, settings_.ceiling));
+        float l = mix[2 * i], r = mix[2 * i + 1];
+        limit(l, r);
+        out[2 * i] = toPcm(knee(l, th, settings_.ceiling));
+        out[2 * i + 1] = toPcm(knee(r, th, settings_.ceiling));
     }
 }
 

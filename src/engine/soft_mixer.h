@@ -9,9 +9,11 @@
 //   so the three tracks fade independently;
 // - each effect clip has a gain and a cap on simultaneous copies; a new copy
 //   over the cap steals the oldest (which fades out in a few milliseconds);
-// - the master runs through a soft limiter: a gain that drops at once when the
-//   mix would pass the threshold and recovers slowly, then a soft knee under a
-//   ceiling below -1 dBFS, so no sum of sounds can clip.
+// - the master runs through a look-ahead limiter: the mix is delayed a few
+//   milliseconds so the gain can glide down before a peak arrives (reaching
+//   the threshold on the peak itself, never holding a flat top) and recover
+//   slowly after it, then a soft knee under a ceiling below -1 dBFS as a
+//   backstop, so no sum of sounds can clip.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -40,6 +42,7 @@ struct MixSettings {
     ClipMix effectDefault{};
     std::map<std::string, ClipMix> effects;  // by clip id; others take effectDefault
     float limiterThreshold = 0.7f;   // the gain drops to hold peaks here (-3.1 dBFS)
+    float limiterLookahead = 0.003f; // s the mix is delayed: the gain's glide down
     float limiterRelease = 0.12f;    // s for the gain to recover most of the way
     float ceiling = 0.85f;           // -1.4 dBFS: the knee never lets a sample past it
 };
@@ -107,7 +110,24 @@ private:
     std::uint64_t nextAge_ = 0;
     std::uint64_t stolen_ = 0;
     std::vector<float> scratch_;  // render()'s mix buffer
-    float env_ = 1.0f;  // the limiter's gain
+
+    // The limiter, over a window of `ahead_` samples: the mix waits in `delay_`
+    // while the gain each sample needs goes through a running minimum
+    // (`minima_`, a monotonic queue), a slow release (`env_`) and a running
+    // mean (`glide_`), so the gain is down to a peak's need when it comes out.
+    struct Need {
+        std::uint64_t at;
+        float gain;
+    };
+    void limit(float& l, float& r);
+    std::size_t ahead_ = 1;
+    std::uint64_t n_ = 0;          // samples through the limiter
+    std::vector<float> delay_;     // 2 * ahead_, stereo ring
+    std::vector<Need> minima_;     // ring of ahead_ + 1
+    std::size_t minHead_ = 0, minSize_ = 0;
+    std::vector<float> glide_;     // ring of ahead_ envelope values
+    double glideSum_ = 0;
+    float env_ = 1.0f;  // the gain needed, held down and released slowly
     float rampStep_;    // per-sample coefficient of the volume smoothing
     float stopStep_;    // per-sample fall of a stopping voice
     float release_;     // per-sample coefficient of the limiter's recovery

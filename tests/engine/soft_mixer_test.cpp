@@ -140,6 +140,40 @@ TEST_F(MixerFixture, NoSumOfSoundsReachesTheCeiling) {
     EXPECT_GT(worst, static_cast<int>(0.6f * 32767)) << "loud stays loud: limited, not muted";
 }
 
+// A tone far over the threshold: the limiter brings each crest down to the
+// threshold on the crest itself, so the wave keeps its rounded top. A gain
+// that only falls on the sample that overshoots holds every rising edge flat
+// at the threshold instead: runs of equal samples, heard as buzz.
+TEST_F(MixerFixture, TheLimiterKeepsCrestsRoundWithoutFlatTops) {
+    mixer = std::make_unique<eng::SoftMixer>(settings, [](const std::string&, bool) {
+        auto c = std::make_shared<eng::MixClip>();
+        for (int i = 0; i < kRate / 3; ++i) {
+            const double w = std::sin(2 * 3.14159265358979 * 220.0 * i / kRate);
+            const auto v = static_cast<std::int16_t>(std::lround(30000 * w));  // -0.8 dBFS
+            c->push_back(v);
+            c->push_back(v);
+        }
+        return c;
+    });
+    source("Tone", "tone")->play();
+    std::vector<std::int16_t> all;
+    for (int f = 0; f < 12; ++f) {
+        auto out = frame();
+        all.insert(all.end(), out.begin(), out.end());
+    }
+    const int th = static_cast<int>(std::lround(settings.limiterThreshold * 32767.0f));
+    int top = 0, run = 0, longest = 0;
+    for (std::size_t i = 0; i < all.size(); i += 2) {
+        const int a = std::abs(static_cast<int>(all[i]));
+        top = std::max(top, a);
+        run = a >= th - 2 ? run + 1 : 0;  // at the threshold, give or take rounding
+        longest = std::max(longest, run);
+    }
+    EXPECT_LE(top, th + 1) << "held at the threshold";
+    EXPECT_GT(top, th - 40) << "loud stays loud";
+    EXPECT_LE(longest, 2) << "samples in a row at the threshold: a flat top";
+}
+
 TEST_F(MixerFixture, TheSameScriptGivesTheSameSamples) {
     auto run = [this] {
         std::vector<std::int16_t> all;

@@ -194,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(Waits, RoutineWaitTest,
                                            WaitCase{"Scaled0_3Later", eng::waitSeconds(0.3f), 7, 25},
                                            WaitCase{"ScaledZero", eng::waitSeconds(0), 3, 4},
                                            WaitCase{"NextFrame", eng::nextFrame(), 2, 3},
-                                           WaitCase{"Realtime0_5", eng::waitRealtime(0.5f), 1, 31}),
+                                           WaitCase{"Realtime0_5", eng::waitRealtime(0.5f), 1, 31},
+                                           WaitCase{"FocusedRealtime0_5", eng::waitFocusedRealtime(0.5f), 1, 31}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct StopCase {
@@ -328,6 +329,28 @@ TEST_F(EngineTest, TimeScaleZeroFreezesScaledTimeOnly) {
     std::erase(log, "A.frame");
     EXPECT_THAT(take(), ElementsAre("A.ping@37", "scaled.end@37"));
     EXPECT_NEAR(a->localPosition.y, y - 6 * kDt, 1e-5);
+}
+
+// A wait on real time with the window in front holds while the player is
+// away and goes on from where it was: only the frames with focus count.
+TEST_F(EngineTest, FocusedRealtimeWaitHoldsWhileTheWindowIsAway) {
+    Recorder* r = record(scene().create("A"), "A");
+    step();
+    take();
+    bool f1 = false, f2 = false;
+    r->startRoutine(waitOnce(&log, "real", eng::waitRealtime(0.5f), FrameGuard(&f1)));
+    r->startRoutine(waitOnce(&log, "focused", eng::waitFocusedRealtime(0.5f), FrameGuard(&f2)));
+    engine.time().timeScale = 0;  // a pause holds neither
+    step(10);                     // 10 of its 30 frames with the window
+    engine.time().focused = false;
+    step(100);
+    std::erase(log, "A.frame");
+    EXPECT_THAT(take(), ElementsAre("real.begin@1", "focused.begin@1", "real.end@31"));
+    EXPECT_NEAR(engine.time().focusedRealtime, 11 * kDt, 1e-6);
+    engine.time().focused = true;
+    step(25);
+    std::erase(log, "A.frame");
+    EXPECT_THAT(take(), ElementsAre("focused.end@131"));
 }
 
 TEST_F(EngineTest, ScaledTimeFollowsTimeScale) {

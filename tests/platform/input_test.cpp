@@ -227,3 +227,38 @@ TEST(MixerTest, WithoutADeviceTheGameIsSilentNotBroken) {
 }
 
 }  // namespace
+
+namespace {
+
+SDL_Event windowEvent(SDL_WindowEventID id) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(id);
+    return e;
+}
+
+// The game is told once when the window goes away (focus lost, hidden or
+// minimised, in any mix) and once when it has the focus again: a pause and
+// the death card's hold follow these.
+TEST(SdlPlatformFocus, OneLossAndOneReturnPerAbsence) {
+    plat::SdlPlatform p;
+    int lost = 0, gained = 0;
+    p.onFocusLost = [&] { ++lost; };
+    p.onFocusGained = [&] { ++gained; };
+    p.handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_EQ(gained, 0) << "no loss was reported";
+    p.handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    p.handleEvent(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    EXPECT_EQ(lost, 1);
+    p.handleEvent(windowEvent(SDL_WINDOWEVENT_RESTORED));
+    EXPECT_EQ(gained, 0) << "restored, but not yet in front";
+    p.handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    p.handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_EQ(gained, 1);
+    p.handleEvent(windowEvent(SDL_WINDOWEVENT_HIDDEN));
+    p.handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_EQ(lost, 2);
+    EXPECT_EQ(gained, 2);
+}
+
+}  // namespace

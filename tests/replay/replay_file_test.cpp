@@ -49,7 +49,13 @@ Repeticion sample() {
     Event inPoll;
     inPoll.frame = 4999;
     inPoll.kind = Event::Kind::FocusLostInPoll;
-    r.events = {press, moved, focus, inPoll};
+    Event back;
+    back.frame = 4000;
+    back.kind = Event::Kind::FocusBack;
+    Event backInPoll;
+    backInPoll.frame = 4999;
+    backInPoll.kind = Event::Kind::FocusBackInPoll;
+    r.events = {press, moved, focus, back, inPoll, backInPoll};
     r.ghost = {{0, -2}, {0.5f, -1.5f}, {1.69f, 10.25f}, {-1.69f, 400.0f}};
     return r;
 }
@@ -140,7 +146,10 @@ void put64(std::vector<std::uint8_t>& b, std::size_t at, std::uint64_t v) {
 TEST(ReplayFile, BrokenFieldsAreRefused) {
     const Corruption cases[] = {
         {"magic", [](auto& b) { b[0] = 'X'; }, "not a Cumulo replay"},
-        {"version", [](auto& b) { b[kVersionAt] = 2; }, "version 2"},
+        {"version", [](auto& b) { b[kVersionAt] = 3; }, "version 3"},
+        {"version 0", [](auto& b) { b[kVersionAt] = 0; }, "version 0"},
+        // Version 1 had no focus coming back.
+        {"focus back in version 1", [](auto& b) { b[kVersionAt] = 1; }, "kind"},
         {"version text length", [](auto& b) { b[10] = 200; }, "game version"},
         {"NaN step", [](auto& b) { put64(b, kStepAt, std::bit_cast<std::uint64_t>(std::nan(""))); }, "finite"},
         {"zero step", [](auto& b) { put64(b, kStepAt, 0); }, "frame step"},
@@ -165,6 +174,19 @@ TEST(ReplayFile, BrokenFieldsAreRefused) {
         EXPECT_FALSE(decode(bytes, out, why)) << c.name;
         EXPECT_NE(why.find(c.says), std::string::npos) << c.name << ": " << why;
     }
+}
+
+TEST(ReplayFile, AVersionOneFileStillReads) {
+    Repeticion r = sample();
+    std::erase_if(r.events, [](const Event& e) {
+        return e.kind == Event::Kind::FocusBack || e.kind == Event::Kind::FocusBackInPoll;
+    });
+    std::vector<std::uint8_t> bytes = encode(r);
+    bytes[kVersionAt] = 1;
+    Repeticion out;
+    std::string why;
+    ASSERT_TRUE(decode(bytes, out, why)) << why;
+    expectSame(r, out);
 }
 
 TEST(ReplayFile, AnEventAfterTheLastFrameIsRefused) {

@@ -6,8 +6,13 @@
 
 namespace cumulo {
 
+namespace {
+bool pausaPendiente = false;  // a focus loss the run could not take yet
+}
+
 void Pausar(eng::GameObject* panelPause, eng::GameObject* contador, eng::GameObject* botonPausa) {
     eng::time().timeScale = 0;
+    pausaPendiente = false;  // whatever paused, nothing is left waiting
     if (panelPause) panelPause->setActive(true);
     if (contador) contador->setActive(false);  // a countdown in progress stops with it
     if (botonPausa) botonPausa->setActive(false);
@@ -56,30 +61,50 @@ void ControlAtras::Buscar() {
     butonPause = FindInActiveObjectByName("ImagePause");
     Contador = FindInActiveObjectByName("ImageContador");
     panelConfirmar = FindInActiveObjectByName("PanelConfirmarSalir");
+    personaje = FindInActiveObjectByName("PlayerJugador1");
     buscado_ = true;
 }
 
-void ControlAtras::onStart() { Buscar(); }
+// Alive again but the character not yet shown: the quarter second of a revival.
+bool ControlAtras::Regresando() const {
+    return PartidaActual::conVida && personaje && !personaje->activeSelf();
+}
+
+void ControlAtras::onStart() {
+    Buscar();
+    // The window went away during the lead-in: the run starts paused.
+    if (pausaPendiente) PausarSiJuega();
+}
 
 void ControlAtras::onFrame() {
-    if (!TeclaAtras()) return;
-    if (panelConfirmar && panelConfirmar->activeSelf()) {
-        panelConfirmar->setActive(false);
-        return;
+    if (TeclaAtras()) {
+        if (panelConfirmar && panelConfirmar->activeSelf()) {
+            panelConfirmar->setActive(false);
+        } else if (panelPause && panelPause->activeSelf()) {
+            Reanudar(panelPause.get(), Contador.get(), butonPause.get());
+        } else if (PartidaActual::conVida) {
+            Pausar(panelPause.get(), Contador.get(), butonPause.get());
+        }
     }
-    if (panelPause && panelPause->activeSelf()) {
-        Reanudar(panelPause.get(), Contador.get(), butonPause.get());
-        return;
-    }
-    if (PartidaActual::conVida) Pausar(panelPause.get(), Contador.get(), butonPause.get());
+    if (!pausaPendiente) return;
+    if (!PartidaActual::conVida)
+        pausaPendiente = false;  // died first: the death card holds by itself
+    else
+        PausarSiJuega();  // the character is back (or still on its way)
 }
 
 bool ControlAtras::PausarSiJuega() {
     if (!buscado_) Buscar();
     // Already paused (or asking to leave): a focus loss must not resume.
-    if (panelConfirmar && panelConfirmar->activeSelf()) return false;
-    if (panelPause && panelPause->activeSelf()) return false;
+    if ((panelConfirmar && panelConfirmar->activeSelf()) || (panelPause && panelPause->activeSelf())) {
+        pausaPendiente = false;
+        return false;
+    }
     if (!PartidaActual::conVida) return false;
+    if (Regresando()) {
+        pausaPendiente = true;
+        return false;
+    }
     Pausar(panelPause.get(), Contador.get(), butonPause.get());
     return true;
 }
@@ -92,7 +117,21 @@ bool PausarPorFoco() {
         if (!ca || ca->isDead() || !ca->isActiveAndEnabled()) continue;
         return ca->PausarSiJuega();
     }
+    // No run world: between the play tap and the world's creation the run is
+    // already under way.
+    if (PartidaActual::jugando) pausaPendiente = true;
     return false;
+}
+
+void OlvidarPausaPendiente() { pausaPendiente = false; }
+
+void VentanaSinFoco() {
+    if (eng::Engine* e = eng::Engine::current()) e->time().focused = false;
+    PausarPorFoco();
+}
+
+void VentanaConFoco() {
+    if (eng::Engine* e = eng::Engine::current()) e->time().focused = true;
 }
 
 }  // namespace cumulo

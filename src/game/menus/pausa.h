@@ -37,17 +37,20 @@ public:
     void onFrame() override;
 
     // Pauses as the back key does while nothing is open (the character alive
-    // and no pause showing). True if it paused.
+    // and no pause showing). True if it paused. While the character is on
+    // its way back from a revival the pause waits for it (see PausarPorFoco).
     bool PausarSiJuega();
 
 private:
     void Buscar();
+    bool Regresando() const;
     static eng::GameObject* FindInActiveObjectByName(const std::string& name);
 
     eng::ObjRef panelPause;
     eng::ObjRef butonPause;
     eng::ObjRef Contador;
     eng::ObjRef panelConfirmar;
+    eng::ObjRef personaje;
     bool buscado_ = false;
 };
 
@@ -55,9 +58,22 @@ private:
 void Pausar(eng::GameObject* panelPause, eng::GameObject* contador, eng::GameObject* botonPausa);
 void Reanudar(eng::GameObject* panelPause, eng::GameObject* contador, eng::GameObject* botonPausa);
 
-// The window lost focus: a live run pauses through the back key's pause
-// steps; in the menus, while dead or already paused nothing happens.
-// True if the run was paused.
+// The window lost focus (or an advert covers it): a live run pauses through
+// the back key's pause steps; in the menus, while dead or already paused
+// nothing happens. A run that cannot pause yet but will be live in a moment
+// (the lead-in before its world exists, the quarter second before a revived
+// character is back) pauses as soon as it is: the player must not come back
+// to a run that went on unseen, nor to a pause with no character in it.
+// True if the run was paused now.
 bool PausarPorFoco();
+
+// A new session starts with no pause waiting.
+void OlvidarPausaPendiente();
+
+// The player's window went away or came back. Away, a live run pauses (as
+// above) and the death card's countdown holds (it counts real seconds with
+// the window in front).
+void VentanaSinFoco();
+void VentanaConFoco();
 
 }  // namespace cumulo

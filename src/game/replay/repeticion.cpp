@@ -126,12 +126,15 @@ void Repeticiones::Entrada(eng::InputState& in) {
     while (p.next < p.rep.events.size() && p.rep.events[p.next].frame <= frame_) {
         const std::size_t i = p.next++;
         const replay::Event& e = p.rep.events[i];
-        if (e.kind == replay::Event::Kind::Input)
+        using K = replay::Event::Kind;
+        if (e.kind == K::Input)
             p.current = e.input;
-        else if (e.kind == replay::Event::Kind::FocusLostInPoll ||
+        else if (e.kind == K::FocusLostInPoll ||
                  // a driver with no hook before its steps: as near as it gets
-                 (e.kind == replay::Event::Kind::FocusLost && !p.focosHechos.count(i)))
-            PausarPorFoco();
+                 (e.kind == K::FocusLost && !p.focosHechos.count(i)))
+            VentanaSinFoco();
+        else if (e.kind == K::FocusBackInPoll || (e.kind == K::FocusBack && !p.focosHechos.count(i)))
+            VentanaConFoco();
     }
     in = p.current;
 }
@@ -139,11 +142,16 @@ void Repeticiones::Entrada(eng::InputState& in) {
 void Repeticiones::AntesDelPaso() {
     if (!playing_ || !playing_->started) return;
     Playback& p = *playing_;
-    // A focus loss between frames comes before the next frame's step.
+    // A focus loss or return between frames comes before the next frame's step.
     for (std::size_t i = p.next; i < p.rep.events.size() && p.rep.events[i].frame <= frame_ + 1; ++i) {
         const replay::Event& e = p.rep.events[i];
-        if (e.frame == frame_ + 1 && e.kind == replay::Event::Kind::FocusLost && p.focosHechos.insert(i).second)
-            PausarPorFoco();
+        const bool lost = e.kind == replay::Event::Kind::FocusLost;
+        const bool back = e.kind == replay::Event::Kind::FocusBack;
+        if (e.frame != frame_ + 1 || !(lost || back) || !p.focosHechos.insert(i).second) continue;
+        if (lost)
+            VentanaSinFoco();
+        else
+            VentanaConFoco();
     }
 }
 
@@ -151,6 +159,12 @@ void Repeticiones::FocoPerdido() {
     if (!recording_) return;
     auto kind = enPoll_ ? replay::Event::Kind::FocusLostInPoll : replay::Event::Kind::FocusLost;
     // Either way it belongs to the frame whose input is (or is next) read.
+    if (recording_->events.size() < replay::kMaxEvents) recording_->events.push_back({frame_ + 1, kind, {}});
+}
+
+void Repeticiones::FocoRecuperado() {
+    if (!recording_) return;
+    auto kind = enPoll_ ? replay::Event::Kind::FocusBackInPoll : replay::Event::Kind::FocusBack;
     if (recording_->events.size() < replay::kMaxEvents) recording_->events.push_back({frame_ + 1, kind, {}});
 }
 
@@ -211,6 +225,8 @@ void Repeticiones::Dejar() {
 
 void Repeticiones::Terminar() {
     if (playing_) {
+        // The recorded run's window may have been away at its end; this one is not.
+        VentanaConFoco();
         *SaveLoad::datos = playing_->datos;
         *SaveLoad::fechasActividad = playing_->fechas;
         *SaveLoad::evaluador = playing_->evaluador;

@@ -40,6 +40,8 @@ public:
     static void Entrada(eng::InputState& in);
     // The window lost focus (the app calls this just before pausing).
     static void FocoPerdido();
+    // The window has the focus again (the app calls this as it tells the game).
+    static void FocoRecuperado();
     // Before every engine step of a headless driver (applies focus losses
     // recorded between frames).
     static void AntesDelPaso();

@@ -216,8 +216,9 @@ bool decode(std::span<const std::uint8_t> bytes, Repeticion& out, std::string& w
     std::string magic = rd.text(sizeof kMagic, "the header");
     if (rd.ok() && std::memcmp(magic.data(), kMagic, sizeof kMagic) != 0) rd.fail("not a Cumulo replay");
     std::uint16_t version = rd.le<std::uint16_t>("the version");
-    if (rd.ok() && version != kVersion)
-        rd.fail("replay format version " + std::to_string(version) + ", this game reads " + std::to_string(kVersion));
+    if (rd.ok() && (version < 1 || version > kVersion))
+        rd.fail("replay format version " + std::to_string(version) + ", this game reads 1 to " +
+                std::to_string(kVersion));
     std::size_t vlen = rd.u8("the game version");
     if (rd.ok() && vlen > kMaxVersionText) rd.fail("too long a game version");
     r.gameVersion = rd.text(vlen, "the game version");
@@ -251,7 +252,7 @@ bool decode(std::span<const std::uint8_t> bytes, Repeticion& out, std::string& w
         if (rd.ok() && frame >= r.frames) rd.fail("an event after the last frame");
         e.frame = static_cast<std::uint32_t>(frame);
         std::uint8_t kind = rd.u8("an event's kind");
-        if (rd.ok() && (kind < 1 || kind > 3)) rd.fail("an unknown kind of event");
+        if (rd.ok() && (kind < 1 || kind > (version >= 2 ? 5 : 3))) rd.fail("an unknown kind of event");
         e.kind = static_cast<Event::Kind>(kind);
         if (rd.ok() && kind == 1) {
             eng::InputState& in = e.input;

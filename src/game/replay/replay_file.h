@@ -1,9 +1,10 @@
 #pragma once
 // A recorded run: what it started from and the engine's input on every frame
-// that changed it. The file format (little-endian, version 1):
+// that changed it. The file format (little-endian, version 2; a version 1
+// file, the same without event kinds 4 and 5, is read too):
 //
 //   "CUMULORP"  8 bytes
-//   u16  version (1)
+//   u16  version (2, or 1)
 //   u8   length of the game version, then that many bytes (at most 32)
 //   u64  the run's seed
 //   f64  seconds per frame (0 < step <= 0.25)
@@ -15,7 +16,8 @@
 //   u32  event count (at most kMaxEvents), then the events:
 //          LEB128 frame delta from the previous event (at most 5 bytes)
 //          u8 kind: 1 input, 2 focus lost before the frame, 3 focus lost
-//          while the frame read its input
+//          while the frame read its input, 4 and 5 the focus back, before
+//          the frame and while it read its input
 //          input: u16 mouse buttons (bits 0-2 went down, 3-5 went up,
 //          6-8 held; the rest 0), f32 x2 pointer, u8 keys (bits 0-3 went
 //          down, 4-7 held: back, up, down, fullscreen), u8 touch count (at
@@ -40,7 +42,7 @@
 
 namespace cumulo::replay {
 
-inline constexpr std::uint16_t kVersion = 1;
+inline constexpr std::uint16_t kVersion = 2;
 inline constexpr std::uint32_t kMaxFrames = 60u * 60u * 60u * 4u;  // four hours at 60 steps a second
 inline constexpr std::uint32_t kMaxEvents = kMaxFrames;
 inline constexpr std::size_t kMaxTouches = 10;
@@ -50,7 +52,13 @@ inline constexpr std::size_t kMaxFileBytes = 16u << 20;
 
 struct Event {
     std::uint32_t frame = 0;  // 0 is the frame of the play tap
-    enum class Kind : std::uint8_t { Input = 1, FocusLost = 2, FocusLostInPoll = 3 } kind = Kind::Input;
+    enum class Kind : std::uint8_t {
+        Input = 1,
+        FocusLost = 2,
+        FocusLostInPoll = 3,
+        FocusBack = 4,
+        FocusBackInPoll = 5
+    } kind = Kind::Input;
     eng::InputState input;  // Input only
 };
 

@@ -12,10 +12,11 @@ namespace cumulo {
 void MenuPerder::onActivated() { startRoutine(Cuenta()); }
 
 eng::Routine MenuPerder::Cuenta() {
-    // Real time: a paused game must not hold the countdown.
+    // Real time: a paused game must not hold the countdown; a player who is
+    // away from the window does (it goes on when they are back).
     for (int n = 5; n >= 1; --n) {
         if (eng::TextLabel* l = txt.get()) l->text = std::to_string(n);
-        co_await eng::waitRealtime(1.0f);
+        co_await eng::waitFocusedRealtime(1.0f);
     }
     if (eng::TextLabel* l = txt.get()) l->text = "";
     if (PartidaActual::enVideo) {

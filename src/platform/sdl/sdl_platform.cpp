@@ -142,7 +142,10 @@ void SdlPlatform::handleEvent(const SDL_Event& ev) {
                 case SDL_WINDOWEVENT_EXPOSED: minimized_ = false; break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     minimized_ = false;
-                    focusLostReported_ = false;
+                    if (focusLostReported_) {
+                        focusLostReported_ = false;
+                        if (onFocusGained) onFocusGained();
+                    }
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED: refreshView(); break;

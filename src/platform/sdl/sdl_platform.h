@@ -49,6 +49,8 @@ public:
 
     // Called when the window loses focus or is minimised (the game pauses).
     std::function<void()> onFocusLost;
+    // Called when the window has the focus again after a loss was reported.
+    std::function<void()> onFocusGained;
 
     // One window or system event; input events are queued for pollInput.
     void handleEvent(const SDL_Event& ev);
