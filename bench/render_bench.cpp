@@ -197,7 +197,8 @@ int windowMode(int frames, const std::string& driver) {
             double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             SDL_RendererInfo info;
             SDL_GetRendererInfo(platform.renderer(), &info);
-            std::printf("renderer %s, vsync %d, first frame after %.1f ms\n", info.name, platform.vsync() ? 1 : 0, ms);
+            std::printf("renderer %s, vsync %d, first frame after %.1f ms\n", info.name,
+                        platform.vsync() ? 1 : 0, ms);
             cpuAtFirst = cpuSeconds();
         }
     };
@@ -250,7 +251,8 @@ double usPerCall(F&& f, int batch = 100) {
     for (int k = 0; k < 7; ++k) {
         auto t0 = std::chrono::steady_clock::now();
         for (int i = 0; i < batch; ++i) f();
-        t.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / batch);
+        t.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() /
+                    batch);
     }
     std::sort(t.begin(), t.end());
     return t[t.size() / 2];
@@ -272,8 +274,8 @@ void compareFrame(const char* what, eng::Engine& e, plat::SceneRenderer& sr, Sof
         for (auto& c : calls) plat::SceneRenderer::issue(t.r, c);
         SDL_RenderPresent(t.r);
     });
-    std::printf("%-10s %3zu calls   scene renderer %7.1f us   bare SDL %7.1f us   ratio %.2f\n", what, calls.size(),
-                game, bare, game / bare);
+    std::printf("%-10s %3zu calls   scene renderer %7.1f us   bare SDL %7.1f us   ratio %.2f\n", what,
+                calls.size(), game, bare, game / bare);
 }
 
 int gameMode() {
@@ -321,13 +323,14 @@ int gameMode() {
         compareFrame("busy run", g.engine, sr, t);
         int busy = sr.stats().spritesDrawn;
         play(45);
-        std::printf("rasterisations: %d for the menu's first second, %d more up to the run's start (%zu planned "
-                    "ahead), %d after the run started (90 s of play, %d sprites on the busy frame, %d draws "
-                    "stretched from another size, %d rasters read back from the cache folder, %.1f MB of "
-                    "rasters and texts held)\n",
-                    atMenu, atStart - atMenu, planned, sr.stats().rasterised - atStart, busy,
-                    sr.stats().stretchedInstead, sr.stats().loadedFromCache - loadsAtStart,
-                    static_cast<double>(sr.stats().cachedBytes) / (1 << 20));
+        std::printf(
+            "rasterisations: %d for the menu's first second, %d more up to the run's start (%zu planned "
+            "ahead), %d after the run started (90 s of play, %d sprites on the busy frame, %d draws "
+            "stretched from another size, %d rasters read back from the cache folder, %.1f MB of "
+            "rasters and texts held)\n",
+            atMenu, atStart - atMenu, planned, sr.stats().rasterised - atStart, busy,
+            sr.stats().stretchedInstead, sr.stats().loadedFromCache - loadsAtStart,
+            static_cast<double>(sr.stats().cachedBytes) / (1 << 20));
     } catch (const app::ScriptError& e) {
         std::fprintf(stderr, "%s\n", e.message.c_str());
         return 1;

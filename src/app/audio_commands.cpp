@@ -29,7 +29,8 @@ void addAudioCommands(Console& c) {
         // through every coin, one chime per coin, as through a spawned column.
         const eng::Vec3 at = p->position();
         for (int k = 1; k <= static_cast<int>(n); ++k)
-            s.instantiate(*gen->coin, {at.x, at.y + 1.0f + cumulo::CoinGenerador::kPaso * static_cast<float>(k), 0}, 0,
+            s.instantiate(*gen->coin,
+                          {at.x, at.y + 1.0f + cumulo::CoinGenerador::kPaso * static_cast<float>(k), 0}, 0,
                           gen->gameObject());
     });
     c.add("play-sound", [&c](const Console::Args& a) {

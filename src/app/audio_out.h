@@ -33,8 +33,8 @@ private:
     std::ofstream file_;
     std::unique_ptr<eng::SoftMixer> mixer_;
     int fps_ = 60;
-    std::int64_t frames_ = 0;      // game frames mixed
-    std::uint64_t written_ = 0;    // stereo sample frames in the file
+    std::int64_t frames_ = 0;    // game frames mixed
+    std::uint64_t written_ = 0;  // stereo sample frames in the file
     bool full_ = false;
 };
 

@@ -21,7 +21,8 @@ void addAudioState(StateView& v, eng::Engine& e) {
             return json{{"playing", a->isPlaying()}, {"volume", floatJson(a->volume)}};
         };
         if (!cm) return json{{"menu", nullptr}, {"run", nullptr}, {"boss", nullptr}};
-        return json{{"menu", track(cm->audioMenu)}, {"run", track(cm->audioJugando)}, {"boss", track(cm->audioJefe)}};
+        return json{
+            {"menu", track(cm->audioMenu)}, {"run", track(cm->audioJugando)}, {"boss", track(cm->audioJefe)}};
     });
 }
 

@@ -14,8 +14,8 @@ namespace app {
 
 namespace {
 constexpr float kColumnX[3] = {cumulo::Control::kLeftX, cumulo::Control::kCenterX, cumulo::Control::kRightX};
-constexpr float kLaneHalf = 0.75f;      // a hazard this close to a column's line blocks it
-constexpr float kBehind = 0.4f;         // hazards just below still count
+constexpr float kLaneHalf = 0.75f;  // a hazard this close to a column's line blocks it
+constexpr float kBehind = 0.4f;     // hazards just below still count
 
 int columnOf(const cumulo::Control& c) {
     if (c.left) return 0;

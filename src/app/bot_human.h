@@ -21,9 +21,9 @@ class Console;
 
 class HumanBot {
 public:
-    static constexpr double kReaction = 0.3;   // seconds from seeing to acting
-    static constexpr double kDragPause = 0.2;  // a finger needs this long between two drags
-    static constexpr float kAimErrorX = 0.15f; // world units, standard deviation
+    static constexpr double kReaction = 0.3;    // seconds from seeing to acting
+    static constexpr double kDragPause = 0.2;   // a finger needs this long between two drags
+    static constexpr float kAimErrorX = 0.15f;  // world units, standard deviation
     static constexpr float kAimErrorY = 0.3f;
 
     explicit HumanBot(std::uint64_t seed) : rng_(seed) {}

@@ -253,7 +253,8 @@ void Console::addBuiltins() {
             return;
         }
         json want = parseValue(a[2]);
-        if (!found) throw ScriptError{1, "expect " + eng::quoteForMessage(path) + ": no such value in the state"};
+        if (!found)
+            throw ScriptError{1, "expect " + eng::quoteForMessage(path) + ": no such value in the state"};
         bool ok;
         if (op == "==")
             ok = sameValue(*found, want);

@@ -20,8 +20,8 @@
 #include "engine/engine.h"
 #include "engine/utf8.h"
 #include "game/menus/pausa.h"
-#include "game/run/partida_actual.h"
 #include "game/replay/repeticion.h"
+#include "game/run/partida_actual.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/render/fonts.h"
 #include "platform/sdl/mixer.h"
@@ -122,7 +122,8 @@ int runHeadless(const Options& o) {
     if (!o.now.empty()) {
         auto start = eng::DateTime::parseLocal(o.now);
         if (!start) {
-            std::cerr << "cumulo: --now needs YYYY-MM-DDTHH:MM:SS, not '" << eng::quoteForMessage(o.now) << "'\n";
+            std::cerr << "cumulo: --now needs YYYY-MM-DDTHH:MM:SS, not '" << eng::quoteForMessage(o.now)
+                      << "'\n";
             return 2;
         }
         auto startTicks = start->toUnixTicks();

@@ -88,7 +88,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             if (!value(v)) return std::nullopt;
             long long n;
             if (!parseInt(v, 1, 1000, n)) {
-                error = "cumulo: --fps needs a whole number from 1 to 1000, not '" + eng::quoteForMessage(v) + "'";
+                error =
+                    "cumulo: --fps needs a whole number from 1 to 1000, not '" + eng::quoteForMessage(v) + "'";
                 return std::nullopt;
             }
             o.fps = static_cast<int>(n);

@@ -94,7 +94,8 @@ void addRunCommands(Console& c) {
         if (a.empty() || a.size() > 2) throw ScriptError{2, usage};
         if (a[0] == "human") {
             double seed = a.size() == 2 ? Console::number(a[1]) : 1;
-            if (seed < 0 || seed != std::floor(seed) || seed > 9e15) throw ScriptError{2, "bot human: SEED must be a whole number >= 0"};
+            if (seed < 0 || seed != std::floor(seed) || seed > 9e15)
+                throw ScriptError{2, "bot human: SEED must be a whole number >= 0"};
             *on = false;
             *human = std::make_unique<HumanBot>(static_cast<std::uint64_t>(seed));
             return;

@@ -23,13 +23,13 @@ void resetProcessState();
 
 // What the caller decides for a session; everything else is the game's own.
 struct SessionSetup {
-    std::string assets;            // the assets folder (sprites, language files)
-    std::string dataDir;           // the saved records' folder; must exist
-    std::string language = "en";   // device language, any locale spelling ("es-MX")
-    std::string ads = "fill";      // the simulated advert network: fill, empty or fail
-    std::uint64_t seed = 0;        // the process's random seed
-    std::function<std::int64_t()> clock;                 // local now in Unix ticks; empty: the system clock
-    std::function<void(const std::string&)> logEcho;     // also prints each debug log line; may be empty
+    std::string assets;                               // the assets folder (sprites, language files)
+    std::string dataDir;                              // the saved records' folder; must exist
+    std::string language = "en";                      // device language, any locale spelling ("es-MX")
+    std::string ads = "fill";                         // the simulated advert network: fill, empty or fail
+    std::uint64_t seed = 0;                           // the process's random seed
+    std::function<std::int64_t()> clock;              // local now in Unix ticks; empty: the system clock
+    std::function<void(const std::string&)> logEcho;  // also prints each debug log line; may be empty
 };
 
 // Starts the game in `engine`, in this order: resetProcessState(); the resource

@@ -1,9 +1,8 @@
 // Console command for soak runs:
 //   monkey SECONDS SEED   random input for SECONDS of game time (scaled, so
-//                         pauses do not count; the clock stops it at 4x): taps on whatever controls are active and
-//                         uncovered, taps anywhere, drags, back keys, double taps
-//                         and focus changes. Stops with an error when the game is
-//                         stuck at time scale 0 with no pause panel showing, when
+//                         pauses do not count; the clock stops it at 4x): taps on whatever controls are active
+//                         and uncovered, taps anywhere, drags, back keys, double taps and focus changes. Stops
+//                         with an error when the game is stuck at time scale 0 with no pause panel showing, when
 //                         the scene holds too many objects, or when an input the
 //                         monkey made is refused.
 #include <random>

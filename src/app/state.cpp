@@ -185,8 +185,7 @@ void addCoreState(StateView& view, eng::Engine& e) {
     view.addField("datos", "poder", recInt([]() -> std::int32_t& { return SaveLoad::datos->poder; }));
     view.addField("datos", "playerSelect",
                   recInt([]() -> std::int32_t& { return SaveLoad::datos->playerSelect; }));
-    view.addField("datos", "player2Unlock",
-                  recBool([]() -> bool& { return SaveLoad::datos->player2Unlock; }));
+    view.addField("datos", "player2Unlock", recBool([]() -> bool& { return SaveLoad::datos->player2Unlock; }));
     view.addField("datos", "hasJugado", recBool([]() -> bool& { return SaveLoad::datos->hasJugado; }));
 
     view.addField("evaluador", "acciones",

@@ -18,8 +18,8 @@
 #include "app/commands.h"
 #include "app/console.h"
 #include "app/game_app.h"
-#include "app/session.h"
 #include "app/options.h"
+#include "app/session.h"
 #include "app/state.h"
 #include "content/audio/mix_table.h"
 #include "content/audio/synth.h"
@@ -274,9 +274,9 @@ int main(int argc, char** argv) {
     plat::WebPlatform* p = &g.platform;
     g.view->addSection("platform", [p] {
         return app::json{{"screenKeptOn", p->screenKeptOn},
-                    {"quitRequested", p->quitRequested},
-                    {"android", p->android},
-                    {"language", p->language}};
+                         {"quitRequested", p->quitRequested},
+                         {"android", p->android},
+                         {"language", p->language}};
     });
     g.console = std::make_unique<app::Console>(g.engine, g.platform, *g.view, g.out, kStep);
     app::addSaveCommands(*g.console);

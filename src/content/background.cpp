@@ -131,7 +131,9 @@ void buildAudio(SceneParts& parts) {
     auto* clickSrc = clickObj->add<eng::AudioSource>();
     clickSrc->clip = "sfx_button";
     eng::CompRef<eng::AudioSource> click(clickSrc);
-    auto clickOnTap = [&](eng::GameObject* o) { o->addWith<SonarTocar>([&](SonarTocar& s) { s.audio = click; }); };
+    auto clickOnTap = [&](eng::GameObject* o) {
+        o->addWith<SonarTocar>([&](SonarTocar& s) { s.audio = click; });
+    };
 
     // Settings dialog over the main menu.
     const float cx = 360, cy = 640;
@@ -141,13 +143,14 @@ void buildAudio(SceneParts& parts) {
     bindText(label(m, p, "ConfiguracionTitulo", {cx, 420}, "Settings", look::kTitleSize, {440, 90}, look::kInk),
              "configuracion");
 
-    eng::GameObject* cerrar = button(m, p, "BotonCerrarConfiguracion", {612, 392}, {96, 96}, "button_round", "",
-                                     "icon_close");
+    eng::GameObject* cerrar =
+        button(m, p, "BotonCerrarConfiguracion", {612, 392}, {96, 96}, "button_round", "", "icon_close");
     clickOnTap(cerrar);  // before the switch: a hidden control taps nothing more
 
     eng::GameObject *on = nullptr, *off = nullptr;
     bindText(label(m, p, "MusicaTexto", {270, 570}, "Music", look::kTextSize, {300, 80}, look::kInk), "musica");
-    eng::GameObject* bMusica = switchButton(m, p, "BotonMusica", {510, 570}, "icon_music", "icon_music_off", on, off);
+    eng::GameObject* bMusica =
+        switchButton(m, p, "BotonMusica", {510, 570}, "icon_music", "icon_music_off", on, off);
     bMusica->addWith<BotonMusica>([&](BotonMusica& b) {
         b.conMusica = eng::ObjRef(on);
         b.sinMusica = eng::ObjRef(off);
@@ -155,7 +158,8 @@ void buildAudio(SceneParts& parts) {
     clickOnTap(bMusica);
 
     bindText(label(m, p, "SonidoTexto", {270, 740}, "Sound", look::kTextSize, {300, 80}, look::kInk), "sonido");
-    eng::GameObject* bSonido = switchButton(m, p, "BotonSonido", {510, 740}, "icon_sound", "icon_sound_off", on, off);
+    eng::GameObject* bSonido =
+        switchButton(m, p, "BotonSonido", {510, 740}, "icon_sound", "icon_sound_off", on, off);
     bSonido->addWith<BotonEfectMusic>([&](BotonEfectMusic& b) {
         b.conMusica = eng::ObjRef(on);
         b.sinMusica = eng::ObjRef(off);

@@ -35,7 +35,8 @@ eng::GameObject* panel(const Maker& m, eng::GameObject* parent, const std::strin
     root->ui = true;
     root->setPosition({cardCenter.x, cardCenter.y, 0});
     if (dimmer) {
-        eng::GameObject* d = image(m, root, name + "Fondo", {360, 640}, {720, 1280}, "");  // no picture: a plain tinted rectangle
+        eng::GameObject* d =
+            image(m, root, name + "Fondo", {360, 640}, {720, 1280}, "");  // no picture: a plain tinted rectangle
         d->get<eng::Sprite>()->color = look::kShade;
         // The dimmer swallows taps so nothing behind the dialog reacts.
         d->add<eng::Control>()->size = {720, 1280};
@@ -60,8 +61,8 @@ eng::GameObject* button(const Maker& m, eng::GameObject* parent, const std::stri
         left = ix + iconSize * 0.5f + kGap;
     }
     if (!caption.empty())
-        label(m, b, name + "Texto", {(left + right) / 2, center.y}, caption, std::min(look::kTextSize, size.y * 0.4f),
-              {right - left, size.y * 0.8f});
+        label(m, b, name + "Texto", {(left + right) / 2, center.y}, caption,
+              std::min(look::kTextSize, size.y * 0.4f), {right - left, size.y * 0.8f});
     return b;
 }
 

@@ -23,7 +23,9 @@ struct Maker {
     static Maker of(eng::Template& t) {
         return {[&t](std::string n, eng::GameObject* p) { return t.create(std::move(n), p); }};
     }
-    eng::GameObject* operator()(std::string n, eng::GameObject* parent) const { return create(std::move(n), parent); }
+    eng::GameObject* operator()(std::string n, eng::GameObject* parent) const {
+        return create(std::move(n), parent);
+    }
 };
 
 // Every builder adds its part and fills in what later builders need.
@@ -31,9 +33,9 @@ struct SceneParts {
     explicit SceneParts(eng::Scene& s) : scene(s), make(Maker::of(s)) {}
     eng::Scene& scene;
     Maker make;
-    eng::GameObject* camaras13 = nullptr;  // sky and background root
-    eng::GameObject* followCam = nullptr;  // the main camera
-    eng::GameObject* canvas = nullptr;     // interface root
+    eng::GameObject* camaras13 = nullptr;    // sky and background root
+    eng::GameObject* followCam = nullptr;    // the main camera
+    eng::GameObject* canvas = nullptr;       // interface root
     eng::GameObject* panelInicio = nullptr;  // main menu
     eng::GameObject* fondoEfect = nullptr;   // menu background effect
     eng::GameObject* inRunUi = nullptr;      // in-run interface (HUD), hidden in menus
@@ -47,7 +49,7 @@ struct SceneParts {
 // ---- the look --------------------------------------------------------------
 
 namespace look {
-inline const eng::Color kInk{0.137f, 0.224f, 0.357f, 1};    // navy outline and dark text
+inline const eng::Color kInk{0.137f, 0.224f, 0.357f, 1};  // navy outline and dark text
 inline const eng::Color kWhite{1, 1, 1, 1};
 inline const eng::Color kGold{1.0f, 0.82f, 0.25f, 1};
 inline const eng::Color kShade{0.05f, 0.08f, 0.16f, 0.55f};  // dims the game behind a dialog

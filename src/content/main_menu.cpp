@@ -79,13 +79,15 @@ eng::GameObject* buildIntro(SceneParts& parts) {
     const Maker& m = parts.make;
     eng::GameObject* p = panel(m, parts.canvas, "PanelIntro", kCard, kCardSize);
     image(m, p, "IntroArrastrar", kDrag, kDragSize, "hint_drag");
-    bindText(label(m, p, "TextoMover", kDragText, "Drag sideways to move", look::kTextSize, {540, 110}, look::kInk),
-             "txtMover");
+    bindText(
+        label(m, p, "TextoMover", kDragText, "Drag sideways to move", look::kTextSize, {540, 110}, look::kInk),
+        "txtMover");
     image(m, p, "IntroDobleToque", kTap, kTapSize, "hint_doubletap");
     bindText(label(m, p, "TextoUsarPoder", kTapText, "Double tap to fire a power", look::kTextSize, {540, 110},
                    look::kInk),
              "txtUsarPoder");
-    eng::GameObject* ok = button(m, p, "BotonConfirmarIntro", kOk, kOkSize, "button_green", "Continue", "icon_check");
+    eng::GameObject* ok =
+        button(m, p, "BotonConfirmarIntro", kOk, kOkSize, "button_green", "Continue", "icon_check");
     bindText(ok->child("BotonConfirmarIntroTexto"), "continuar");
     ok->add<ConfirmarIntrucion>();
     ok->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.desativar = p; });
@@ -114,8 +116,7 @@ void buildMainMenu(SceneParts& parts) {
     pill<GetPoderes>(m, p, "TextoPoderesInicio", kPillX[2], "icon_power");
     image(m, p, "Titulo", kTitle, kTitleSize, "title");
     image(m, p, "IconoRecordInicio", {kBest.x - 200, kBest.y}, {72, 72}, "icon_trophy");
-    label(m, p, "TextoRecordInicio", {kBest.x + 45, kBest.y}, "", 50, {300, 84}, look::kGold)
-        ->add<GetRecord>();
+    label(m, p, "TextoRecordInicio", {kBest.x + 45, kBest.y}, "", 50, {300, 84}, look::kGold)->add<GetRecord>();
     // The chosen character, waiting for the next run.
     eng::GameObject* personaje = m("PersonajeInicio", p);
     personaje->ui = true;
@@ -131,7 +132,8 @@ void buildMainMenu(SceneParts& parts) {
     bindText(jugar->child("BotonJugarTexto"), "jugar");
     addPlayControl(parts, jugar);
     bindText(label(m, p, "TextoTocaJugar", kTapToPlay, "Tap to play", look::kSmallSize, {500, 56}), "tocajugar");
-    eng::GameObject* tienda = button(m, p, "BotonTienda", kShop, kWideSize, "button_orange", "Shop", "icon_shop");
+    eng::GameObject* tienda =
+        button(m, p, "BotonTienda", kShop, kWideSize, "button_orange", "Shop", "icon_shop");
     bindText(tienda->child("BotonTiendaTexto"), "tienda");
     // The language file has no word for the characters, so the caption is a
     // pair of language variants, like the new-record stamp.

@@ -48,7 +48,8 @@ void buildPause(SceneParts& parts) {
         panelPause = panel(m, ui, "PanelMenuP", kCard, kCardSize);
         bindText(label(m, panelPause, "TituloPausa", kTitle, "Pause", look::kTitleSize, {440, 90}, look::kInk),
                  "pausa");
-        reanudar = button(m, panelPause, "BotonReanudar", kResume, kButtonSize, "button_green", "Resume", "icon_play");
+        reanudar =
+            button(m, panelPause, "BotonReanudar", kResume, kButtonSize, "button_green", "Resume", "icon_play");
         bindText(reanudar->child("BotonReanudarTexto"), "reanudar");
         salirPartida =
             button(m, panelPause, "BotonSalirPartida", kLeave, kButtonSize, "button_red", "Exit", "icon_back");

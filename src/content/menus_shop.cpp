@@ -71,7 +71,8 @@ constexpr Vec2 kLock{470, 610}, kLockSize{96, 96};
 
 // Two labels and an icon in a row: "[icon] 1234", rewritten by a counter.
 template <class Counter>
-void balance(const Maker& m, eng::GameObject* parent, const std::string& name, Vec2 at, const std::string& icon) {
+void balance(const Maker& m, eng::GameObject* parent, const std::string& name, Vec2 at,
+             const std::string& icon) {
     image(m, parent, name + "Icono", {at.x - 50, at.y}, {56, 56}, icon);
     eng::GameObject* t = label(m, parent, name, {at.x + 42, at.y}, "", look::kTextSize, {120, 64}, look::kInk);
     t->get<eng::TextLabel>()->align = eng::TextAlign::Left;
@@ -123,8 +124,8 @@ eng::GameObject* shopItem(const Maker& m, eng::GameObject* parent, const Offer& 
     using namespace item;
     eng::GameObject* b = button(m, parent, name, c, kSize, "panel_small");
     image(m, b, name + "Icono", {c.x, c.y + kIconDy}, kIcon, icon);
-    label(m, b, name + "Cantidad", {c.x, c.y + kAmountDy}, "+" + std::to_string(cantidad), look::kTextSize, {170, 60},
-          look::kInk);
+    label(m, b, name + "Cantidad", {c.x, c.y + kAmountDy}, "+" + std::to_string(cantidad), look::kTextSize,
+          {170, 60}, look::kInk);
     image(m, b, name + "Precio", {c.x, c.y + kPriceDy}, kPricePill, "button_orange");
     image(m, b, name + "Moneda", {c.x + kCoinDx, c.y + kPriceDy}, {38, 38}, "icon_coin");
     label(m, b, name + "PrecioTexto", {c.x + 20, c.y + kPriceDy}, std::to_string(precio), 30, {96, 50});
@@ -151,12 +152,14 @@ eng::GameObject* buildSinMonedas(SceneParts& parts) {
     image(m, p, "SinMonedasTachado", {478, 497}, {60, 60}, "icon_close");
     // The word ends and the number starts either side of a fixed gap, so a
     // longer word ("Monedas") never runs into the balance.
-    eng::GameObject* texto = label(m, p, "SinMonedasTexto", {280, 645}, "Coins", look::kTextSize, {220, 64}, look::kInk);
+    eng::GameObject* texto =
+        label(m, p, "SinMonedasTexto", {280, 645}, "Coins", look::kTextSize, {220, 64}, look::kInk);
     texto->get<eng::TextLabel>()->align = eng::TextAlign::Right;
     bindText(texto, "monedas");
     image(m, p, "SinMonedasFaltaIcono", {300, 740}, {52, 52}, "icon_coin");
     label(m, p, "SinMonedasFalta", {400, 740}, "", look::kTextSize, {140, 64}, {0.85f, 0.15f, 0.2f, 1});
-    eng::GameObject* saldo = label(m, p, "SinMonedasSaldo", {495, 645}, "", look::kTextSize, {170, 64}, look::kInk);
+    eng::GameObject* saldo =
+        label(m, p, "SinMonedasSaldo", {495, 645}, "", look::kTextSize, {170, 64}, look::kInk);
     saldo->get<eng::TextLabel>()->align = eng::TextAlign::Left;
     saldo->add<GetCoin>();
     // A tap anywhere closes it; otherwise it goes by itself.
@@ -172,7 +175,8 @@ eng::GameObject* buildTienda(SceneParts& parts, eng::GameObject* sinMonedas) {
     const Maker& m = parts.make;
     eng::GameObject* p = panel(m, parts.canvas, "PanelTienda", kCard, kCardSize);
     bindText(label(m, p, "TituloTienda", kTitle, "Shop", look::kTitleSize, {420, 90}, look::kInk), "tienda");
-    eng::GameObject* cerrar = button(m, p, "BotonCerrarTienda", kClose, kCloseSize, "button_round", "", "icon_close");
+    eng::GameObject* cerrar =
+        button(m, p, "BotonCerrarTienda", kClose, kCloseSize, "button_round", "", "icon_close");
     cerrar->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.desativar = p; });
     balance<GetCoin>(m, p, "TiendaMonedas", {kCol[0], kBalanceY}, "icon_coin");
     balance<GetCorazon>(m, p, "TiendaCorazones", {kCol[1], kBalanceY}, "icon_heart");
@@ -183,17 +187,35 @@ eng::GameObject* buildTienda(SceneParts& parts, eng::GameObject* sinMonedas) {
     eng::GameObject* items[6];
     using Sells = Offer::Sells;
     const Offer offers[6] = {
-        {.name = "ItemCorazon", .at = {kCol[0], kHeartsY}, .sells = Sells::Corazones, .cantidad = 1,
+        {.name = "ItemCorazon",
+         .at = {kCol[0], kHeartsY},
+         .sells = Sells::Corazones,
+         .cantidad = 1,
          .precio = precios::kCorazon1},
-        {.name = "ItemCorazones5", .at = {kCol[1], kHeartsY}, .sells = Sells::Corazones, .cantidad = 5,
+        {.name = "ItemCorazones5",
+         .at = {kCol[1], kHeartsY},
+         .sells = Sells::Corazones,
+         .cantidad = 5,
          .precio = precios::kCorazon5},
-        {.name = "ItemCorazones12", .at = {kCol[2], kHeartsY}, .sells = Sells::Corazones, .cantidad = 12,
+        {.name = "ItemCorazones12",
+         .at = {kCol[2], kHeartsY},
+         .sells = Sells::Corazones,
+         .cantidad = 12,
          .precio = precios::kCorazon12},
-        {.name = "ItemPoder", .at = {kCol[0], kPowersY}, .sells = Sells::Poderes, .cantidad = 1,
+        {.name = "ItemPoder",
+         .at = {kCol[0], kPowersY},
+         .sells = Sells::Poderes,
+         .cantidad = 1,
          .precio = precios::kPoder1},
-        {.name = "ItemPoderes5", .at = {kCol[1], kPowersY}, .sells = Sells::Poderes, .cantidad = 5,
+        {.name = "ItemPoderes5",
+         .at = {kCol[1], kPowersY},
+         .sells = Sells::Poderes,
+         .cantidad = 5,
          .precio = precios::kPoder5},
-        {.name = "ItemPoderes12", .at = {kCol[2], kPowersY}, .sells = Sells::Poderes, .cantidad = 12,
+        {.name = "ItemPoderes12",
+         .at = {kCol[2], kPowersY},
+         .sells = Sells::Poderes,
+         .cantidad = 12,
          .precio = precios::kPoder12},
     };
     for (int i = 0; i < 6; ++i) items[i] = shopItem(m, p, offers[i], sinMonedas);
@@ -209,12 +231,18 @@ void addHeartItems(SceneParts& parts, eng::GameObject* sinMonedas) {
     const Maker& m = parts.make;
     using Sells = Offer::Sells;
     eng::GameObject* a = shopItem(m, p,
-                                  {.name = "ItemCorazonCompra1", .at = {compra::kCol[0], compra::kY},
-                                   .sells = Sells::Corazones, .cantidad = 1, .precio = precios::kCorazon1},
+                                  {.name = "ItemCorazonCompra1",
+                                   .at = {compra::kCol[0], compra::kY},
+                                   .sells = Sells::Corazones,
+                                   .cantidad = 1,
+                                   .precio = precios::kCorazon1},
                                   sinMonedas);
     eng::GameObject* b = shopItem(m, p,
-                                  {.name = "ItemCorazonCompra5", .at = {compra::kCol[1], compra::kY},
-                                   .sells = Sells::Corazones, .cantidad = 5, .precio = precios::kCorazon5},
+                                  {.name = "ItemCorazonCompra5",
+                                   .at = {compra::kCol[1], compra::kY},
+                                   .sells = Sells::Corazones,
+                                   .cantidad = 5,
+                                   .precio = precios::kCorazon5},
                                   sinMonedas);
     eng::GameObject* mas = feedback(m, p, "PanelMasCorazones", compra::kFeedback);
     a->get<ItemByMonedas>()->panelMas = mas;
@@ -237,8 +265,8 @@ eng::GameObject* buildPersonajes(SceneParts& parts, eng::GameObject* sinMonedas)
         Vec2 c{kCardX[i], kCardY};
         tarjeta[i] = button(m, p, "TarjetaPlayer" + n, c, kCardSize2, "panel_small");
         image(m, tarjeta[i], "TarjetaPlayer" + n + "Imagen", c, kCardPicture, "player" + n);
-        check[i] = image(m, tarjeta[i], "CheckPlayer" + n, {c.x + kCheckOffset.x, c.y + kCheckOffset.y}, kCheckSize,
-                         "icon_check");
+        check[i] = image(m, tarjeta[i], "CheckPlayer" + n, {c.x + kCheckOffset.x, c.y + kCheckOffset.y},
+                         kCheckSize, "icon_check");
         check[i]->setActive(false);
     }
     // The locked card says so: a padlock and the price, until the unlock.
@@ -247,8 +275,8 @@ eng::GameObject* buildPersonajes(SceneParts& parts, eng::GameObject* sinMonedas)
     candado->setPosition({kCardX[1], kCardY, 0});
     image(m, candado, "BloqueoTarjeta2Velo", {kCardX[1], kCardY}, kCardSize2, "")->get<eng::Sprite>()->color = {
         1, 1, 1, 0.35f};
-    image(m, candado, "BloqueoTarjeta2Candado", {kCardX[1] + kCheckOffset.x, kCardY + kCheckOffset.y}, kCheckSize,
-          "icon_lock");
+    image(m, candado, "BloqueoTarjeta2Candado", {kCardX[1] + kCheckOffset.x, kCardY + kCheckOffset.y},
+          kCheckSize, "icon_lock");
     eng::GameObject* etiqueta =
         image(m, candado, "BloqueoTarjeta2Precio", {kCardX[1], kCardY + 78}, {170, 50}, "button_orange");
     image(m, etiqueta, "BloqueoTarjeta2Moneda", {kCardX[1] - 58, kCardY + 78}, {34, 34}, "icon_coin");
@@ -262,10 +290,11 @@ eng::GameObject* buildPersonajes(SceneParts& parts, eng::GameObject* sinMonedas)
         panelPl[i]->ui = true;
         panelPl[i]->setPosition({kChoice.x, kChoice.y, 0});
         // Under the choice control: what shows once this character is the chosen one.
-        eng::GameObject* elegido = image(m, panelPl[i], "ElegidoPlayer" + n, kChoice, kChoiceSize, "button_blue");
+        eng::GameObject* elegido =
+            image(m, panelPl[i], "ElegidoPlayer" + n, kChoice, kChoiceSize, "button_blue");
         image(m, elegido, "ElegidoPlayer" + n + "Icono", kChoice, {84, 84}, "icon_check");
-        elegir[i] =
-            button(m, panelPl[i], "BotonSeleccionar" + n, kChoice, kChoiceSize, "button_green", "Select", "icon_check");
+        elegir[i] = button(m, panelPl[i], "BotonSeleccionar" + n, kChoice, kChoiceSize, "button_green", "Select",
+                           "icon_check");
         bindText(elegir[i]->child("BotonSeleccionar" + n + "Texto"), "seleccionar");
     }
     // The second character's unlock sits over its choice control: until it is
@@ -312,8 +341,9 @@ eng::GameObject* buildPersonajes(SceneParts& parts, eng::GameObject* sinMonedas)
     int n = 0;
     for (Vec2 d : estrellas) {
         ++n;
-        eng::GameObject* e = image(m, fiesta, "FiestaEstrella" + std::to_string(n),
-                                   {kPreview.x + d.x, kPreview.y + d.y}, {80, 80}, n % 2 ? "icon_star" : "sparkle");
+        eng::GameObject* e =
+            image(m, fiesta, "FiestaEstrella" + std::to_string(n), {kPreview.x + d.x, kPreview.y + d.y},
+                  {80, 80}, n % 2 ? "icon_star" : "sparkle");
         auto* a = e->add<eng::Animator>();
         eng::Animator::Clip pop;
         float delay = 0.06f * static_cast<float>(n);

@@ -179,8 +179,10 @@ void itemPoder(const WorldTemplates& t) {
         auto* a = r->add<eng::Animator>();
         Clip pulso;
         pulso.loop = true;
-        pulso.tracks = {{Prop::ScaleX, 0.9f, 1.1f, 0.0f, 0.4f}, {Prop::ScaleY, 0.9f, 1.1f, 0.0f, 0.4f},
-                        {Prop::ScaleX, 1.1f, 0.9f, 0.4f, 0.4f}, {Prop::ScaleY, 1.1f, 0.9f, 0.4f, 0.4f}};
+        pulso.tracks = {{Prop::ScaleX, 0.9f, 1.1f, 0.0f, 0.4f},
+                        {Prop::ScaleY, 0.9f, 1.1f, 0.0f, 0.4f},
+                        {Prop::ScaleX, 1.1f, 0.9f, 0.4f, 0.4f},
+                        {Prop::ScaleY, 1.1f, 0.9f, 0.4f, 0.4f}};
         a->clips["Pulso"] = pulso;
         a->defaultClip = "Pulso";
     }
@@ -189,16 +191,16 @@ void itemPoder(const WorldTemplates& t) {
 }  // namespace
 
 void addPowers(const Maker& m, eng::GameObject* worldRoot, eng::GameObject* player, const WorldTemplates& t) {
-    eng::GameObject* rocket = poder(m, player, "Rocket", kRocket, false, false, t.explosion, "rocket", kRocketSize,
-                                    kOrdenRocket, kRocketRadio);
+    eng::GameObject* rocket = poder(m, player, "Rocket", kRocket, false, false, t.explosion, "rocket",
+                                    kRocketSize, kOrdenRocket, kRocketRadio);
     rocket->tag = "Rocket";
     llama(m, rocket);
 
     eng::GameObject* burbuja = poder(m, player, "Burbuja", kBurbuja, true, true, t.burst, "bubble", kBurbujaSize,
                                      kOrdenBurbuja, kBurbujaRadio);
 
-    eng::GameObject* mini = poder(m, player, "MiniRocket", kMini, false, false, t.explosion, "minirocket", kMiniSize,
-                                  kOrdenMini, kMiniRadio);
+    eng::GameObject* mini = poder(m, player, "MiniRocket", kMini, false, false, t.explosion, "minirocket",
+                                  kMiniSize, kOrdenMini, kMiniRadio);
     mini->tag = "MiniRocket";
     mini->localPosition = {-MiniRocket::kLado, kMiniY, 0};
     mini->add<MiniRocket>();

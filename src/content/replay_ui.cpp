@@ -42,10 +42,11 @@ constexpr Vec2 kMarkerSize{150, 64};
 // Every panel that can stand over the main menu or a run, closed, and the
 // main menu shown: where a playback starts and where leaving one ends.
 void volverAlMenu(eng::Scene& s) {
-    const char* cerrar[] = {"PanelGameOver", "MenuPerdio",      "PanelMenuP",      "PanelConfirmarSalir",
-                            "ImageContador", "PanelComprarCorazones", "PanelIntro", "PanelDiario",
-                            "PanelTienda",   "PanelPersonajes", "PanelSalir",      "PanelConfiguracion",
-                            "PanelEvaluar",  "PanelSinMonedas"};
+    const char* cerrar[] = {"PanelGameOver",       "MenuPerdio",     "PanelMenuP",
+                            "PanelConfirmarSalir", "ImageContador",  "PanelComprarCorazones",
+                            "PanelIntro",          "PanelDiario",    "PanelTienda",
+                            "PanelPersonajes",     "PanelSalir",     "PanelConfiguracion",
+                            "PanelEvaluar",        "PanelSinMonedas"};
     for (const char* n : cerrar)
         if (eng::GameObject* o = s.findAnyByName(n)) o->setActive(false);
     if (eng::GameObject* o = s.findAnyByName("ImagePause")) o->setActive(true);
@@ -69,14 +70,16 @@ void buildReplayUi(SceneParts& parts) {
     // ---- the daily run
     if (parts.panelInicio && parts.canvas) {
         using namespace diario;
-        eng::GameObject* boton =
-            button(m, parts.panelInicio, "BotonDiario", kButton, kButtonSize, "button_round", "", "icon_calendar");
-        bindText(label(m, parts.panelInicio, "BotonDiarioTexto", kCaption, "Daily", kCaptionSize, kCaptionBox), "diario");
+        eng::GameObject* boton = button(m, parts.panelInicio, "BotonDiario", kButton, kButtonSize,
+                                        "button_round", "", "icon_calendar");
+        bindText(label(m, parts.panelInicio, "BotonDiarioTexto", kCaption, "Daily", kCaptionSize, kCaptionBox),
+                 "diario");
 
         eng::GameObject* card = panel(m, parts.canvas, "PanelDiario", kCard, kCardSize);
         bindText(label(m, card, "TituloDiario", kTitle, "Daily run", look::kTitleSize, {400, 90}, look::kInk),
                  "diarioTitulo");
-        eng::GameObject* fecha = label(m, card, "TextoFechaDiario", kDate, "", look::kSmallSize, {400, 60}, look::kInk);
+        eng::GameObject* fecha =
+            label(m, card, "TextoFechaDiario", kDate, "", look::kSmallSize, {400, 60}, look::kInk);
         bindText(label(m, card, "TextoMejorHoyTitulo", kBestCaption, "Today's best", look::kTextSize, {520, 70},
                        look::kInk),
                  "mejorHoy");
@@ -88,7 +91,8 @@ void buildReplayUi(SceneParts& parts) {
         eng::GameObject* jugar =
             button(m, card, "BotonJugarDiario", kPlay, kPlaySize, "button_green", "Play", "icon_play");
         bindText(jugar->findDescendant("BotonJugarDiarioTexto"), "jugar");
-        eng::GameObject* cerrar = button(m, card, "BotonCerrarDiario", kClose, kCloseSize, "button_round", "", "icon_close");
+        eng::GameObject* cerrar =
+            button(m, card, "BotonCerrarDiario", kClose, kCloseSize, "button_round", "", "icon_close");
         cerrar->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.desativar = card; });
         card->addWith<TarjetaDiaria>([&](TarjetaDiaria& t) {
             t.mejor = eng::CompRef<eng::TextLabel>(mejor->get<eng::TextLabel>());
@@ -120,7 +124,8 @@ void buildReplayUi(SceneParts& parts) {
             marco->setPosition({kCard.x, kCard.y, 0});
             if (auto* s = marco->get<eng::Sprite>()) s->size = kCardSize;
         }
-        bindText(label(m, p, "FantasmaTexto", kCaption, "Ghost", look::kTextSize, {300, 80}, look::kInk), "fantasma");
+        bindText(label(m, p, "FantasmaTexto", kCaption, "Ghost", look::kTextSize, {300, 80}, look::kInk),
+                 "fantasma");
         eng::GameObject* b = button(m, p, "BotonFantasma", kSwitch, {130, 130}, "button_round");
         eng::GameObject* on = image(m, b, "BotonFantasmaSi", kSwitch, {90, 90}, "icon_ghost");
         eng::GameObject* off = image(m, b, "BotonFantasmaNo", kSwitch, {90, 90}, "icon_ghost_off");
@@ -135,7 +140,8 @@ void buildReplayUi(SceneParts& parts) {
         using namespace fantasma;
         eng::GameObject* marcador = nullptr;
         if (parts.inRunUi) {
-            marcador = panel(m, parts.inRunUi, "MarcadorFantasma", {360, 1190}, kMarkerSize, false, "panel_small");
+            marcador =
+                panel(m, parts.inRunUi, "MarcadorFantasma", {360, 1190}, kMarkerSize, false, "panel_small");
             bindText(label(m, marcador, "TextoMarcadorFantasma", {360, 1190}, "best", look::kSmallSize,
                            {kMarkerSize.x - 20, kMarkerSize.y - 10}, look::kInk),
                      "mejorFantasma");
@@ -144,9 +150,10 @@ void buildReplayUi(SceneParts& parts) {
             // The banner of a replay, under the counters.
             eng::GameObject* holder = m("AvisoRepeticion", parts.inRunUi);
             holder->ui = true;
-            eng::GameObject* aviso = panel(m, holder, "PanelAvisoRepeticion", {360, 165}, {580, 64}, false, "panel_small");
-            bindText(label(m, aviso, "TextoAvisoRepeticion", {360, 165}, "Replay · tap to leave", look::kSmallSize,
-                           {550, 54}, look::kInk),
+            eng::GameObject* aviso =
+                panel(m, holder, "PanelAvisoRepeticion", {360, 165}, {580, 64}, false, "panel_small");
+            bindText(label(m, aviso, "TextoAvisoRepeticion", {360, 165}, "Replay · tap to leave",
+                           look::kSmallSize, {550, 54}, look::kInk),
                      "repeticionAviso");
             aviso->setActive(false);
             holder->addWith<AvisoRepeticion>([&](AvisoRepeticion& a) { a.aviso = aviso; });

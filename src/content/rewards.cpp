@@ -26,7 +26,9 @@ constexpr int kCorazonesPorVideo = 2;
 constexpr int kMonedasPorComunidad = 200;
 constexpr int kPoderesPorVideos = 1;
 
-eng::GameObject* findNamed(SceneParts& parts, const std::string& name) { return parts.scene.findAnyByName(name); }
+eng::GameObject* findNamed(SceneParts& parts, const std::string& name) {
+    return parts.scene.findAnyByName(name);
+}
 
 // The first object carrying a behaviour of type T, active or not.
 template <class T>
@@ -56,8 +58,8 @@ void buildAdvertOverlay(SceneParts& parts) {
     // The bar's track goes with the video icon: an interstitial has no progress.
     image(m, video, "BarraAnuncioFondo", {kLeft + kWidth / 2, 1180}, {kWidth, 36}, "panel_small");
     eng::GameObject* barra = image(m, overlay, "BarraAnuncio", {kLeft, 1180}, {1, 28}, "button_orange");
-    eng::GameObject* cerrar = button(m, overlay, "BotonCerrarAnuncio", {640, 90}, {110, 110}, "button_round", "",
-                                     "icon_close");
+    eng::GameObject* cerrar =
+        button(m, overlay, "BotonCerrarAnuncio", {640, 90}, {110, 110}, "button_round", "", "icon_close");
     cerrar->add<CerrarAnuncio>();
     overlay->setActive(false);
 
@@ -80,8 +82,9 @@ eng::GameObject* buildRatingPrompt(SceneParts& parts) {
     bindText(label(m, p, "TituloEvaluar", {360, 390}, "Do you like the game?", look::kTitleSize, {540, 90},
                    look::kInk),
              "tegustoZK");
-    bindText(label(m, p, "TextoEvaluar", {360, 500}, "Give us five stars", look::kTextSize, {520, 120}, look::kInk),
-             "regalarEstrellasP");
+    bindText(
+        label(m, p, "TextoEvaluar", {360, 500}, "Give us five stars", look::kTextSize, {520, 120}, look::kInk),
+        "regalarEstrellasP");
     for (int i = 0; i < 5; ++i)
         image(m, p, "EstrellaEvaluar" + std::to_string(i + 1), {200.0f + 80 * i, 610}, {72, 72}, "icon_star");
     bindText(label(m, p, "OpinionEvaluar", {360, 690}, "Your opinion", look::kSmallSize, {520, 60}, look::kInk),
@@ -105,7 +108,8 @@ eng::GameObject* buildRewardCard(SceneParts& parts, const std::string& name, con
                                  const std::string& amount) {
     const Maker& m = parts.make;
     eng::GameObject* p = panel(m, parts.canvas, name, {360, 640}, {520, 480});
-    bindText(label(m, p, name + "Titulo", {360, 480}, "Prize", look::kTitleSize, {460, 90}, look::kInk), "premio");
+    bindText(label(m, p, name + "Titulo", {360, 480}, "Prize", look::kTitleSize, {460, 90}, look::kInk),
+             "premio");
     image(m, p, name + "Icono", {300, 620}, {110, 110}, icon);
     label(m, p, name + "Cantidad", {420, 620}, amount, look::kTitleSize, {160, 90}, look::kInk);
     eng::GameObject* ok = button(m, p, name + "Continuar", {360, 770}, {340, 100}, "button_green", "Continue");
@@ -148,8 +152,8 @@ void wireShopVideo(SceneParts& parts) {
         p.fechaCorazon = true;
         p.cantidad = kCorazonesPorVideo;
     });
-    eng::GameObject* boton =
-        button(m, tienda, "BotonVideoCorazones", {360, 1035}, {440, 110}, "button_orange", "Watch video", "icon_video");
+    eng::GameObject* boton = button(m, tienda, "BotonVideoCorazones", {360, 1035}, {440, 110}, "button_orange",
+                                    "Watch video", "icon_video");
     bindText(boton->child("BotonVideoCorazonesTexto"), "verVideo");
     boton->addWith<AdsAndroidSolicitarBono>([&](AdsAndroidSolicitarBono& s) { s.premio = premio; });
     eng::GameObject* holder = m("DisponibleVideoCorazones", tienda);
@@ -175,7 +179,8 @@ void wireLinks(SceneParts& parts) {
     };
     enEspera("EsperaWebPremio1", {100, 1180}, "icon_web");
     enEspera("EsperaWebPremio2", {230, 1180}, "icon_video");
-    eng::GameObject* web1 = button(m, inicio, "BotonWebPremio1", {100, 1180}, {120, 120}, "button_round", "", "icon_web");
+    eng::GameObject* web1 =
+        button(m, inicio, "BotonWebPremio1", {100, 1180}, {120, 120}, "button_round", "", "icon_web");
     web1->addWith<PremioPorURL>([](PremioPorURL& p) {
         p.coins = true;
         p.cantidad = kMonedasPorComunidad;
@@ -183,7 +188,8 @@ void wireLinks(SceneParts& parts) {
         p.url = kUrlComunidad;
     });
     web1->addWith<OcultarByFechas>([](OcultarByFechas& o) { o.validar = 1; });
-    eng::GameObject* web2 = button(m, inicio, "BotonWebPremio2", {230, 1180}, {120, 120}, "button_round", "", "icon_video");
+    eng::GameObject* web2 =
+        button(m, inicio, "BotonWebPremio2", {230, 1180}, {120, 120}, "button_round", "", "icon_video");
     web2->addWith<PremioPorURL>([](PremioPorURL& p) {
         p.poderes = true;
         p.cantidad = kPoderesPorVideos;
@@ -191,7 +197,8 @@ void wireLinks(SceneParts& parts) {
         p.url = kUrlVideos;
     });
     web2->addWith<OcultarByFechas>([](OcultarByFechas& o) { o.validar = 2; });
-    eng::GameObject* contacto = button(m, inicio, "BotonContacto", {490, 1180}, {120, 120}, "button_round", "", "icon_mail");
+    eng::GameObject* contacto =
+        button(m, inicio, "BotonContacto", {490, 1180}, {120, 120}, "button_round", "", "icon_mail");
     contacto->addWith<AbrirWeb>([](AbrirWeb& a) { a.url = kUrlContacto; });
 }
 

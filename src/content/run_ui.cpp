@@ -90,7 +90,7 @@ struct Brillo {
     Vec2 at;
     float size, delay;
 };
-constexpr Brillo kBrillos[] = {{{130, 230}, 110, 0.0f},  {{600, 200}, 90, 0.12f},  {{110, 560}, 80, 0.24f},
+constexpr Brillo kBrillos[] = {{{130, 230}, 110, 0.0f},  {{600, 200}, 90, 0.12f}, {{110, 560}, 80, 0.24f},
                                {{620, 610}, 110, 0.06f}, {{170, 880}, 90, 0.18f}, {{560, 930}, 100, 0.3f}};
 constexpr float kGrow = 0.6f, kFadeIn = 0.15f, kHold = 0.3f, kFadeOut = 0.5f;
 }  // namespace fondo
@@ -98,8 +98,8 @@ constexpr float kGrow = 0.6f, kFadeIn = 0.15f, kHold = 0.3f, kFadeOut = 0.5f;
 // ---- helpers ---------------------------------------------------------------
 
 template <class Counter>
-eng::GameObject* counter(const Maker& m, eng::GameObject* parent, const std::string& name, Vec2 at,
-                         float size, Vec2 box, eng::Color color = look::kWhite) {
+eng::GameObject* counter(const Maker& m, eng::GameObject* parent, const std::string& name, Vec2 at, float size,
+                         Vec2 box, eng::Color color = look::kWhite) {
     eng::GameObject* o = label(m, parent, name, at, "", size, box, color);
     o->add<Counter>();
     return o;
@@ -131,7 +131,8 @@ eng::GameObject* buildFondoEfecto(const Maker& m, eng::GameObject* canvas) {
     fx->setPosition({360, 640, 0});
     int n = 0;
     for (const Brillo& b : kBrillos) {
-        eng::GameObject* o = image(m, fx, "FondoBrillo" + std::to_string(++n), b.at, {b.size, b.size}, "sparkle");
+        eng::GameObject* o =
+            image(m, fx, "FondoBrillo" + std::to_string(++n), b.at, {b.size, b.size}, "sparkle");
         o->get<eng::Sprite>()->color.a = 0;  // unseen until its turn
         auto* a = o->add<eng::Animator>();
         eng::Animator::Clip brillo;
@@ -200,10 +201,11 @@ void buildRunUi(SceneParts& parts, const WorldTemplates& t) {
     {
         using namespace muerte;
         menu = panel(m, canvas, "MenuPerdio", kCard, kCardSize);
-        bindText(label(m, menu, "TextoSalvame", kTitle, "Save me!", look::kTitleSize, {560, 90}, look::kInk), "salvame");
+        bindText(label(m, menu, "TextoSalvame", kTitle, "Save me!", look::kTitleSize, {560, 90}, look::kInk),
+                 "salvame");
         cuenta = label(m, menu, "TextoCuentaAtras", kCount, "5", kCountSize, {300, 180}, look::kGold);
-        botonRevivir = button(m, menu, "BotonRevivir", kHeartButton, kButtonSize, "button_green", "Continue",
-                              "icon_heart");
+        botonRevivir =
+            button(m, menu, "BotonRevivir", kHeartButton, kButtonSize, "button_green", "Continue", "icon_heart");
         bindText(botonRevivir->findDescendant("BotonRevivirTexto"), "continuar");
         image(m, menu, "IconoCorazones", kHeartsIcon, {56, 56}, "icon_heart");
         counter<GetCorazon>(m, menu, "TextoCorazones", kHeartsText, look::kTextSize, kHeartsBox, look::kInk);
@@ -222,7 +224,8 @@ void buildRunUi(SceneParts& parts, const WorldTemplates& t) {
     {
         using namespace fin;
         gameOver = panel(m, canvas, "PanelGameOver", kCard, kCardSize);
-        bindText(label(m, gameOver, "TextoPuntuacion", kTitle, "Score", look::kTitleSize, {560, 90}, look::kInk), "puntuacion");
+        bindText(label(m, gameOver, "TextoPuntuacion", kTitle, "Score", look::kTitleSize, {560, 90}, look::kInk),
+                 "puntuacion");
         badge = image(m, gameOver, "NuevoRecord", kBadge, kBadgeSize, "badge_new_record");
         // The badge's stamp is lettered art: one for Spanish devices, one for
         // every other, whatever the language file says.
@@ -235,7 +238,8 @@ void buildRunUi(SceneParts& parts, const WorldTemplates& t) {
         counter<GetRecorrido>(m, gameOver, "TextoRecorridoFinal", kDistance, kDistanceSize, {520, 120},
                               look::kGold);
         image(m, gameOver, "IconoMonedasFinal", kCoinsIcon, {kIcon, kIcon}, "icon_coin");
-        counter<GetPointActual>(m, gameOver, "TextoMonedasFinal", kCoinsText, look::kTextSize, kRowBox, look::kInk);
+        counter<GetPointActual>(m, gameOver, "TextoMonedasFinal", kCoinsText, look::kTextSize, kRowBox,
+                                look::kInk);
         image(m, gameOver, "IconoRecord", kBestIcon, {kIcon, kIcon}, "icon_trophy");
         counter<GetRecord>(m, gameOver, "TextoRecordFinal", kBestText, look::kTextSize, kRowBox, look::kInk);
         eng::GameObject* home =
@@ -264,7 +268,8 @@ void buildRunUi(SceneParts& parts, const WorldTemplates& t) {
     {
         using namespace corazones;
         shop = panel(m, canvas, "PanelComprarCorazones", kCard, kCardSize);
-        bindText(label(m, shop, "TextoTiendaCorazones", kTitle, "Shop", look::kTitleSize, {560, 90}, look::kInk), "tienda");
+        bindText(label(m, shop, "TextoTiendaCorazones", kTitle, "Shop", look::kTitleSize, {560, 90}, look::kInk),
+                 "tienda");
         image(m, shop, "IconoCorazonGrande", kHeart, kHeartSize, "icon_heart");
         counter<GetCorazon>(m, shop, "TextoCorazonesTienda", kHeartsText, 80, kHeartsBox, look::kInk);
         image(m, shop, "IconoMonedasTienda", kCoinIcon, {64, 64}, "icon_coin");

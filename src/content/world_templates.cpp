@@ -4,9 +4,9 @@
 
 #include "content/world_values.h"
 
+#include "game/audio/switches.h"
 #include "game/hazards/enemigos.h"
 #include "game/hazards/movers.h"
-#include "game/audio/switches.h"
 #include "game/hazards/pickups.h"
 #include "game/world/spawners.h"
 
@@ -28,8 +28,8 @@ void sonido(eng::GameObject* o, const std::string& clip) {
     o->addWith<SonarEfectStar>([&](SonarEfectStar& s) { s.audio = a; });
 }
 
-eng::TemplatePtr makeEffect(const std::string& name, const std::string& id, float size, float dur,
-                        bool destruir, const std::string& clip = {}) {
+eng::TemplatePtr makeEffect(const std::string& name, const std::string& id, float size, float dur, bool destruir,
+                            const std::string& clip = {}) {
     auto t = std::make_shared<eng::Template>(name);
     sprite(t->root(), id, {size, size}, orden::kEfecto);
     if (!clip.empty()) sonido(t->root(), clip);
@@ -106,7 +106,8 @@ eng::TemplatePtr makeBadItem(const std::string& name, const std::string& id, Ext
     auto* pulso = anillo->add<eng::Animator>();
     Clip latido;
     latido.loop = true;
-    latido.tracks = {{Prop::ScaleX, 0.92f, 1.08f, 0, peligro::kPulso}, {Prop::ScaleY, 0.92f, 1.08f, 0, peligro::kPulso},
+    latido.tracks = {{Prop::ScaleX, 0.92f, 1.08f, 0, peligro::kPulso},
+                     {Prop::ScaleY, 0.92f, 1.08f, 0, peligro::kPulso},
                      {Prop::ScaleX, 1.08f, 0.92f, peligro::kPulso, peligro::kPulso},
                      {Prop::ScaleY, 1.08f, 0.92f, peligro::kPulso, peligro::kPulso}};
     pulso->clips["Latido"] = latido;
@@ -125,7 +126,7 @@ eng::TemplatePtr makeBadItem(const std::string& name, const std::string& id, Ext
 // through. The root's trigger sits on the top row, so the clean-up line takes
 // the whole combination once all of it is below the screen.
 eng::TemplatePtr makeBadCombo(const std::string& name, const std::vector<std::string>& filas,
-                             const std::vector<eng::TemplatePtr>& items) {
+                              const std::vector<eng::TemplatePtr>& items) {
     auto t = std::make_shared<eng::Template>(name);
     eng::GameObject* r = t->root();
     float arriba = kFilaPaso * static_cast<float>(filas.size() - 1);
@@ -265,7 +266,7 @@ WorldTemplates makeWorldTemplates() {
     WorldTemplates t;
     t.explosion = makeEffect("Explosion", "explosion", 2.0f, 0.8f, false, "sfx_explosion");  // removed after 5 s
     t.burst = makeEffect("EstallidoNube", "burst", 1.8f, 0.6f, false);                       // removed after 5 s
-    t.pickup = makeEffect("BrilloMoneda", "sparkle", 0.9f, 0.5f, false, "sfx_coin");          // removed after 1 s
+    t.pickup = makeEffect("BrilloMoneda", "sparkle", 0.9f, 0.5f, false, "sfx_coin");         // removed after 1 s
     t.revive = makeEffect("EfectoRevivir", "revive", 2.4f, 1.2f, true, "sfx_revive");  // nobody else removes it
     t.coin = makeCoin(t.pickup);
     t.cloud = makeCloud(t.burst);
@@ -273,7 +274,8 @@ WorldTemplates makeWorldTemplates() {
     t.missile = makeMissile();
     t.destructorBad = makeDestructorBad(t.explosion);
 
-    t.badItems = {makeBadItem("Mina", "bad_1", Extra::GiroLento), makeBadItem("NubeTormenta", "bad_2", Extra::Nada),
+    t.badItems = {makeBadItem("Mina", "bad_1", Extra::GiroLento),
+                  makeBadItem("NubeTormenta", "bad_2", Extra::Nada),
                   makeBadItem("Sierra", "bad_3", Extra::Sierra), makeBadItem("Bomba", "bad_4", Extra::Cae)};
     t.badCombos = {
         makeBadCombo("Comb1", {"SS."}, t.badItems),
@@ -293,13 +295,37 @@ WorldTemplates makeWorldTemplates() {
 
     t.alien = makeAlien(t.missile);
     const EnemySpec enemigos[] = {
-        {.name = "Enemigo1", .art = "enemy_1", .size = {1.3f, 1.14f}, .cannonY = -0.75f, .shotsMin = 4,
-         .shotsMax = 10, .speed = 1.8f, .rotation = 0, .exitX = -5.0f, .boss = false},
+        {.name = "Enemigo1",
+         .art = "enemy_1",
+         .size = {1.3f, 1.14f},
+         .cannonY = -0.75f,
+         .shotsMin = 4,
+         .shotsMax = 10,
+         .speed = 1.8f,
+         .rotation = 0,
+         .exitX = -5.0f,
+         .boss = false},
         // Shoots slanted: its missiles cross into the next column.
-        {.name = "Enemigo2", .art = "enemy_2", .size = {1.5f, 1.12f}, .cannonY = -0.75f, .shotsMin = 3,
-         .shotsMax = 8, .speed = 2.4f, .rotation = 12.0f, .exitX = 5.0f, .boss = false},
-        {.name = "Jefe", .art = "boss", .size = {2.4f, 1.73f}, .cannonY = -1.0f, .shotsMin = 8, .shotsMax = 14,
-         .speed = 1.2f, .rotation = 0, .exitX = 6.0f, .boss = true},
+        {.name = "Enemigo2",
+         .art = "enemy_2",
+         .size = {1.5f, 1.12f},
+         .cannonY = -0.75f,
+         .shotsMin = 3,
+         .shotsMax = 8,
+         .speed = 2.4f,
+         .rotation = 12.0f,
+         .exitX = 5.0f,
+         .boss = false},
+        {.name = "Jefe",
+         .art = "boss",
+         .size = {2.4f, 1.73f},
+         .cannonY = -1.0f,
+         .shotsMin = 8,
+         .shotsMax = 14,
+         .speed = 1.2f,
+         .rotation = 0,
+         .exitX = 6.0f,
+         .boss = true},
     };
     for (const auto& d : enemigos) t.enemies.push_back(makeEnemy(d, t.missile));
     return t;

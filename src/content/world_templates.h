@@ -17,7 +17,7 @@ struct WorldTemplates {
     eng::TemplatePtr missile;
     eng::TemplatePtr explosion, burst, pickup, revive;  // effects
     std::vector<eng::TemplatePtr> badItems;             // the single bad items the combinations draw from
-    eng::TemplatePtr destructorBad;  // a short-lived zone that blows up the hazards around it
+    eng::TemplatePtr destructorBad;                     // a short-lived zone that blows up the hazards around it
 };
 
 WorldTemplates makeWorldTemplates();

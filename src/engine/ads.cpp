@@ -1,6 +1,5 @@
 #include "engine/ads.h"
 
-
 namespace eng {
 
 namespace {

@@ -114,8 +114,8 @@ public:
     struct Showing {
         bool active = false;
         Advert::Kind kind = Advert::Kind::Interstitial;
-        double elapsed = 0;   // real seconds on screen
-        double length = 0;    // a rewarded video's full length, 0 for an interstitial
+        double elapsed = 0;  // real seconds on screen
+        double length = 0;   // a rewarded video's full length, 0 for an interstitial
         bool closable = false;
         std::string unitId;
     };

@@ -28,8 +28,13 @@ std::uint32_t nextColliderId() {
 
 Collider::Collider() : cid_(nextColliderId()) {}
 Collider::Collider(const Collider& o)
-    : Cloneable<Collider>(o), shape(o.shape), size(o.size), radius(o.radius), offset(o.offset),
-      enabled(o.enabled), cid_(nextColliderId()) {}
+    : Cloneable<Collider>(o),
+      shape(o.shape),
+      size(o.size),
+      radius(o.radius),
+      offset(o.offset),
+      enabled(o.enabled),
+      cid_(nextColliderId()) {}
 
 void Collider::bounds(float& minX, float& minY, float& maxX, float& maxY) const {
     Vec3 p = gameObject()->position();
@@ -124,11 +129,21 @@ void Animator::apply(const Clip& clip, float t) {
         float k = tr.duration > 0 ? clamp01((t - tr.start) / tr.duration) : 1;
         float v = tr.from + (tr.to - tr.from) * k;
         switch (tr.prop) {
-            case Prop::OffsetX: o->localPosition.x = tr.relative ? basePos_.x + v : v; break;
-            case Prop::OffsetY: o->localPosition.y = tr.relative ? basePos_.y + v : v; break;
-            case Prop::ScaleX: o->localScale.x = v; break;
-            case Prop::ScaleY: o->localScale.y = v; break;
-            case Prop::Rotation: o->localRotation = v; break;
+            case Prop::OffsetX:
+                o->localPosition.x = tr.relative ? basePos_.x + v : v;
+                break;
+            case Prop::OffsetY:
+                o->localPosition.y = tr.relative ? basePos_.y + v : v;
+                break;
+            case Prop::ScaleX:
+                o->localScale.x = v;
+                break;
+            case Prop::ScaleY:
+                o->localScale.y = v;
+                break;
+            case Prop::Rotation:
+                o->localRotation = v;
+                break;
             case Prop::Alpha:
                 lookUp();
                 if (sp) sp->color.a = v;

@@ -28,7 +28,7 @@ class Collider final : public Cloneable<Collider> {
 public:
     enum class Shape { Box, Circle };
     Shape shape = Shape::Box;
-    Vec2 size{1, 1};   // box, world units
+    Vec2 size{1, 1};  // box, world units
     float radius = 0.5f;
     Vec2 offset;
     bool enabled = true;

@@ -88,11 +88,9 @@ DateTime DateTime::fromTicks(std::int64_t ticks, Kind kind) {
                     (static_cast<std::uint64_t>(kind & 3) << 62));
 }
 
-std::optional<DateTime> DateTime::fromLocal(int year, int month, int day, int hour, int minute,
-                                            int second) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
-        day > daysInMonth(year, month) || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
-        second < 0 || second > 59)
+std::optional<DateTime> DateTime::fromLocal(int year, int month, int day, int hour, int minute, int second) {
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) ||
+        hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
         return std::nullopt;
     const std::int64_t days = daysFromCivil(year, month, day) + UnixEpochTicks / TicksPerDay;
     const std::int64_t secs = ((days * 24 + hour) * 60 + minute) * 60 + second;
@@ -101,8 +99,8 @@ std::optional<DateTime> DateTime::fromLocal(int year, int month, int day, int ho
 
 std::optional<DateTime> DateTime::parseLocal(std::string_view s) {
     // YYYY-MM-DDTHH:MM:SS
-    if (s.size() != 19 || s[4] != '-' || s[7] != '-' || (s[10] != 'T' && s[10] != ' ') ||
-        s[13] != ':' || s[16] != ':')
+    if (s.size() != 19 || s[4] != '-' || s[7] != '-' || (s[10] != 'T' && s[10] != ' ') || s[13] != ':' ||
+        s[16] != ':')
         return std::nullopt;
     auto num = [&](std::size_t at, std::size_t len) -> int {
         int v = 0;
@@ -112,8 +110,7 @@ std::optional<DateTime> DateTime::parseLocal(std::string_view s) {
         }
         return v;
     };
-    const int y = num(0, 4), mo = num(5, 2), d = num(8, 2), h = num(11, 2), mi = num(14, 2),
-              se = num(17, 2);
+    const int y = num(0, 4), mo = num(5, 2), d = num(8, 2), h = num(11, 2), mi = num(14, 2), se = num(17, 2);
     if (y < 0 || mo < 0 || d < 0 || h < 0 || mi < 0 || se < 0) return std::nullopt;
     return fromLocal(y, mo, d, h, mi, se);
 }
@@ -125,8 +122,7 @@ DateTime DateTime::fromUnixTicks(std::int64_t unixTicks) {
     const std::int64_t wallSecs = secs + offsetAt(secs);
     const auto instants = instantsForWall(wallSecs);
     const bool firstPass = instants.size() >= 2 && instants.front() == secs;
-    return fromTicks(wallSecs * TicksPerSecond + frac + UnixEpochTicks,
-                     firstPass ? LocalAmbiguousDst : Local);
+    return fromTicks(wallSecs * TicksPerSecond + frac + UnixEpochTicks, firstPass ? LocalAmbiguousDst : Local);
 }
 
 void DateTime::setNowProvider(std::function<std::int64_t()> unixTicksProvider) {
@@ -177,8 +173,8 @@ DateTime::Civil DateTime::civil() const {
 std::string DateTime::toLocalString() const {
     const Civil c = civil();
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%07d", c.year, c.month, c.day,
-                  c.hour, c.minute, c.second, c.fraction);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%07d", c.year, c.month, c.day, c.hour,
+                  c.minute, c.second, c.fraction);
     return buf;
 }
 

@@ -40,8 +40,7 @@ public:
     static DateTime fromTicks(std::int64_t ticks, Kind kind);
     // A local wall-clock time, kind 2 (inside the repeated hour: the second
     // pass). Out-of-range fields are not normalised: nullopt.
-    static std::optional<DateTime> fromLocal(int year, int month, int day, int hour, int minute,
-                                             int second);
+    static std::optional<DateTime> fromLocal(int year, int month, int day, int hour, int minute, int second);
     // "YYYY-MM-DDTHH:MM:SS" (a space also separates date and time), kind 2.
     static std::optional<DateTime> parseLocal(std::string_view text);
     // The local time of an instant (100-ns ticks since 1970-01-01 UTC), kind 2

@@ -35,11 +35,13 @@ Engine::~Engine() {
 }
 
 Vec2 Engine::screenToReference(Vec2 px) const {
-    return {px.x * kRefWidth / static_cast<float>(screenWidth), px.y * kRefHeight / static_cast<float>(screenHeight)};
+    return {px.x * kRefWidth / static_cast<float>(screenWidth),
+            px.y * kRefHeight / static_cast<float>(screenHeight)};
 }
 
 Vec2 Engine::referenceToScreen(Vec2 r) const {
-    return {r.x * static_cast<float>(screenWidth) / kRefWidth, r.y * static_cast<float>(screenHeight) / kRefHeight};
+    return {r.x * static_cast<float>(screenWidth) / kRefWidth,
+            r.y * static_cast<float>(screenHeight) / kRefHeight};
 }
 
 Camera* Engine::mainCamera() const {
@@ -178,7 +180,8 @@ bool firesLater(const Invocation& a, const Invocation& b) {
 }  // namespace
 
 void Engine::addInvocation(Behaviour* b, std::function<void()> fn, float delay, std::string name) {
-    invocations_.push_back({b, std::move(fn), std::move(name), time_.time + std::max(0.0f, delay), ++invokeSeq_});
+    invocations_.push_back(
+        {b, std::move(fn), std::move(name), time_.time + std::max(0.0f, delay), ++invokeSeq_});
     std::push_heap(invocations_.begin(), invocations_.end(), firesLater);
     b->pendingInvokes_++;
 }
@@ -273,11 +276,21 @@ void Engine::runRoutines() {
         if (st.stopped || st.done) continue;
         bool ready = false;
         switch (st.wait) {
-            case WaitKind::Scaled: ready = time_.time + kTimeEps >= st.until; break;
-            case WaitKind::Realtime: ready = time_.realtime + kTimeEps >= st.until; break;
-            case WaitKind::FocusedRealtime: ready = time_.focusedRealtime + kTimeEps >= st.until; break;
-            case WaitKind::NextFrame: ready = time_.frameCount > st.frame; break;
-            case WaitKind::None: ready = true; break;
+            case WaitKind::Scaled:
+                ready = time_.time + kTimeEps >= st.until;
+                break;
+            case WaitKind::Realtime:
+                ready = time_.realtime + kTimeEps >= st.until;
+                break;
+            case WaitKind::FocusedRealtime:
+                ready = time_.focusedRealtime + kTimeEps >= st.until;
+                break;
+            case WaitKind::NextFrame:
+                ready = time_.frameCount > st.frame;
+                break;
+            case WaitKind::None:
+                ready = true;
+                break;
         }
         if (ready) resume(routines_[i]);
     }
@@ -397,7 +410,8 @@ void Engine::runContacts() {
             if (!detail::boundsOverlap(a.circle, {a.minX, a.minY, a.maxX, a.maxY}, b.circle,
                                        {b.minX, b.minY, b.maxX, b.maxY}))
                 continue;
-            std::uint64_t key = a.id < b.id ? (std::uint64_t(a.id) << 32 | b.id) : (std::uint64_t(b.id) << 32 | a.id);
+            std::uint64_t key =
+                a.id < b.id ? (std::uint64_t(a.id) << 32 | b.id) : (std::uint64_t(b.id) << 32 | a.id);
             found_.push_back({key, a.c, b.c});
         }
     }
@@ -408,7 +422,8 @@ void Engine::runContacts() {
     auto firstOld = std::partition(found_.begin(), found_.end(),
                                    [&](const FoundPair& f) { return !pairSetHas(pairs_, f.key); });
     found_.erase(firstOld, found_.end());
-    std::sort(found_.begin(), found_.end(), [](const FoundPair& x, const FoundPair& y) { return x.key < y.key; });
+    std::sort(found_.begin(), found_.end(),
+              [](const FoundPair& x, const FoundPair& y) { return x.key < y.key; });
     pairs_.swap(newPairs_);
     std::vector<FoundPair> entering;
     entering.swap(found_);  // the scratch goes back after the hooks

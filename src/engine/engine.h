@@ -13,11 +13,11 @@
 namespace eng {
 
 struct Time {
-    double time = 0;          // scaled game seconds since start
-    double realtime = 0;      // real seconds since start
-    float deltaTime = 0;      // scaled time of this frame
+    double time = 0;      // scaled game seconds since start
+    double realtime = 0;  // real seconds since start
+    float deltaTime = 0;  // scaled time of this frame
     float unscaledDeltaTime = 0;
-    float timeScale = 1;      // 0 paused, 1 playing
+    float timeScale = 1;  // 0 paused, 1 playing
     // Whether the player has the window (the platform says when it changes),
     // and the real seconds spent with it: a frame with the window away does
     // not count. Equal to `realtime` while the window never went away.

@@ -18,11 +18,11 @@ enum class Key { Back, Up, Down, Fullscreen };
 
 // This frame's input. The platform rewrites it at the start of every frame.
 struct InputState {
-    std::vector<Touch> touches;  // on desktop the primary button is also touch 0
+    std::vector<Touch> touches;                 // on desktop the primary button is also touch 0
     bool mouseDown[3] = {false, false, false};  // went down this frame
     bool mouseUp[3] = {false, false, false};    // went up this frame
     bool mouseHeld[3] = {false, false, false};
-    Vec2 mousePosition;  // screen pixels, origin top-left
+    Vec2 mousePosition;      // screen pixels, origin top-left
     std::set<Key> keysDown;  // pressed this frame
     std::set<Key> keysHeld;
 

@@ -79,7 +79,9 @@ void Behaviour::stopAllRoutines() {
 
 std::size_t Behaviour::runningRoutines() const { return scene_ ? scene_->engine()->routineCount(this) : 0; }
 
-bool Behaviour::isActiveAndEnabled() const { return gameObject() && gameObject()->activeInHierarchy() && !dead_; }
+bool Behaviour::isActiveAndEnabled() const {
+    return gameObject() && gameObject()->activeInHierarchy() && !dead_;
+}
 
 // ---- objects -------------------------------------------------------------
 

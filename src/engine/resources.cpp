@@ -89,8 +89,10 @@ std::optional<std::string> Resources::loadText(const std::string& path) {
             if (std::filesystem::is_directory(f, ec)) continue;
             std::string text, why;
             switch (readRegularFile(f, text, why)) {
-                case FileRead::Missing: continue;
-                case FileRead::Ok: return text;
+                case FileRead::Missing:
+                    continue;
+                case FileRead::Ok:
+                    return text;
                 case FileRead::Failed:
                     debugLog(std::string("resources: ").append(f).append(" not read: ").append(why));
                     return std::nullopt;

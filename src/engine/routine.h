@@ -2,9 +2,9 @@
 // Routines: C++20 coroutines owned by a behaviour. A routine runs
 // synchronously up to its first wait in the call that starts it; the engine
 // resumes it in the routine phase of a later frame once its wait is over.
-#include "engine/coroutine.h"
 #include <exception>
 #include <memory>
+#include "engine/coroutine.h"
 
 namespace eng {
 
@@ -12,8 +12,8 @@ enum class WaitKind { None, Scaled, Realtime, FocusedRealtime, NextFrame };
 
 struct RoutineState {
     WaitKind wait = WaitKind::None;
-    double until = 0;          // scaled or real time at which the wait ends
-    std::uint64_t frame = 0;   // for NextFrame: resume on a frame after this one
+    double until = 0;         // scaled or real time at which the wait ends
+    std::uint64_t frame = 0;  // for NextFrame: resume on a frame after this one
     bool done = false;
     bool stopped = false;
 };
@@ -22,9 +22,7 @@ class Routine {
 public:
     struct promise_type {
         std::shared_ptr<RoutineState> state = std::make_shared<RoutineState>();
-        Routine get_return_object() {
-            return Routine(eng::coroutine_handle<promise_type>::from_promise(*this));
-        }
+        Routine get_return_object() { return Routine(eng::coroutine_handle<promise_type>::from_promise(*this)); }
         eng::suspend_always initial_suspend() noexcept { return {}; }
         eng::suspend_always final_suspend() noexcept {
             state->done = true;

@@ -269,8 +269,7 @@ void Scene::processDestroys() {
             }
             for (GameObject* t : tree)
                 for (auto& c : t->components_) c->dead_ = true;
-            std::shared_ptr<GameObject> keep =
-                o->parent_ ? o->parent_->detachChild(o) : takeRoot(o);
+            std::shared_ptr<GameObject> keep = o->parent_ ? o->parent_->detachChild(o) : takeRoot(o);
             if (keep) doomed.push_back(std::move(keep));
         }
         std::vector<std::unique_ptr<Component>> removedComps;

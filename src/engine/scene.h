@@ -101,7 +101,7 @@ private:
         bool stale = true;
         std::vector<GameObject*> objects;
     };
-    mutable std::vector<TagList> tagIndex_;  // only the tags looked up, a handful
+    mutable std::vector<TagList> tagIndex_;                       // only the tags looked up, a handful
     mutable std::unordered_map<std::string, TagList> nameIndex_;  // only the names looked up
 };
 

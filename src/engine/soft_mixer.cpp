@@ -39,7 +39,8 @@ SoftMixer::SoftMixer(MixSettings settings, ClipProvider provider)
     rampStep_ = 1.0f - std::exp(-1.0f / (kGlideSeconds * sr));
     stopStep_ = 1.0f / (kStopSeconds * sr);
     release_ = 1.0f - std::exp(-1.0f / (std::max(0.001f, settings_.limiterRelease) * sr));
-    ahead_ = static_cast<std::size_t>(std::max(1.0f, std::round(std::max(0.0f, settings_.limiterLookahead) * sr)));
+    ahead_ =
+        static_cast<std::size_t>(std::max(1.0f, std::round(std::max(0.0f, settings_.limiterLookahead) * sr)));
     delay_.assign(2 * ahead_, 0.0f);
     minima_.assign(ahead_ + 1, Need{0, 1.0f});
     glide_.assign(ahead_, 1.0f);

@@ -41,10 +41,10 @@ struct MixSettings {
     float musicGain = 1.0f;
     ClipMix effectDefault{};
     std::map<std::string, ClipMix> effects;  // by clip id; others take effectDefault
-    float limiterThreshold = 0.7f;   // the gain drops to hold peaks here (-3.1 dBFS)
-    float limiterLookahead = 0.003f; // s the mix is delayed: the gain's glide down
-    float limiterRelease = 0.12f;    // s for the gain to recover most of the way
-    float ceiling = 0.85f;           // -1.4 dBFS: the knee never lets a sample past it
+    float limiterThreshold = 0.7f;           // the gain drops to hold peaks here (-3.1 dBFS)
+    float limiterLookahead = 0.003f;         // s the mix is delayed: the gain's glide down
+    float limiterRelease = 0.12f;            // s for the gain to recover most of the way
+    float ceiling = 0.85f;                   // -1.4 dBFS: the knee never lets a sample past it
 };
 
 // Interleaved 16-bit stereo at the mixer's rate.
@@ -84,7 +84,7 @@ private:
         std::string id;
         std::size_t pos = 0;  // frame
         bool loop = false;
-        float gain = 0;       // now, moves toward target
+        float gain = 0;  // now, moves toward target
         float target = 0;
         bool stopping = false;  // fading out, then dropped
         float fall = 0;         // gain lost per sample while stopping
@@ -121,11 +121,11 @@ private:
     };
     void limit(float& l, float& r);
     std::size_t ahead_ = 1;
-    std::uint64_t n_ = 0;          // samples through the limiter
-    std::vector<float> delay_;     // 2 * ahead_, stereo ring
-    std::vector<Need> minima_;     // ring of ahead_ + 1
+    std::uint64_t n_ = 0;       // samples through the limiter
+    std::vector<float> delay_;  // 2 * ahead_, stereo ring
+    std::vector<Need> minima_;  // ring of ahead_ + 1
     std::size_t minHead_ = 0, minSize_ = 0;
-    std::vector<float> glide_;     // ring of ahead_ envelope values
+    std::vector<float> glide_;  // ring of ahead_ envelope values
     double glideSum_ = 0;
     float env_ = 1.0f;  // the gain needed, held down and released slowly
     float rampStep_;    // per-sample coefficient of the volume smoothing

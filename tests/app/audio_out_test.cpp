@@ -28,7 +28,8 @@ struct Wav {
 
 std::uint32_t le(const std::string& b, std::size_t at, int bytes) {
     std::uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
+    for (int i = bytes - 1; i >= 0; --i)
+        v = v << 8 | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
     return v;
 }
 
@@ -45,7 +46,8 @@ Wav readWav(const fs::path& p) {
     const std::uint32_t bytes = le(b, 40, 4);
     if (le(b, 4, 4) != 36 + bytes || 44 + static_cast<std::size_t>(bytes) != b.size()) return w;
     w.samples.resize(bytes / 2);
-    for (std::size_t i = 0; i < w.samples.size(); ++i) w.samples[i] = static_cast<std::int16_t>(le(b, 44 + 2 * i, 2));
+    for (std::size_t i = 0; i < w.samples.size(); ++i)
+        w.samples[i] = static_cast<std::int16_t>(le(b, 44 + 2 * i, 2));
     return w;
 }
 
@@ -142,8 +144,9 @@ TEST(AudioOut, ACoinColumnIsHeardUnderTheExplosionAndNothingClips) {
 TEST(AudioOut, MusicSitsInItsBandAndTheWholeMixStaysUnderTheCeiling) {
     // Each track alone once it has faded in; then all at once: the run music,
     // a coin column, an explosion on top of it and the character's steps.
-    const Played music = play("music", prelude(true) + "wait 12\nset run.jugando true\nwait 12\n"
-                                                       "set run.isJefe true\nwait 12\n");
+    const Played music = play("music", prelude(true) +
+                                           "wait 12\nset run.jugando true\nwait 12\n"
+                                           "set run.isJefe true\nwait 12\n");
     ASSERT_EQ(music.exit, 0) << music.out;
     struct Span {
         const char* track;
@@ -156,8 +159,8 @@ TEST(AudioOut, MusicSitsInItsBandAndTheWholeMixStaysUnderTheCeiling) {
         EXPECT_LE(m.rms, -14.0) << s.track;
         EXPECT_LT(m.peak, kMinusOneDb) << s.track;
     }
-    const Played all = play("all", prelude(true) + coinColumn() + "play-sound sfx_explosion\nbot on\nwait 3\n",
-                            "--seed 5");
+    const Played all =
+        play("all", prelude(true) + coinColumn() + "play-sound sfx_explosion\nbot on\nwait 3\n", "--seed 5");
     ASSERT_EQ(all.exit, 0) << all.out;
     const Level whole = measure(all.wav, 0, 1e9);
     std::printf("everything at once: peak %.2f, RMS %.2f dBFS\n", whole.peak, whole.rms);

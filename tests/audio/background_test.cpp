@@ -49,11 +49,21 @@ TEST_F(ScrollTest, TilesMoveAtTheEdgesOfTheMiddleTile) {
         Move move;
     };
     const Case cases[] = {
-        {10, 14.5f, None}, {10, 14.99f, None}, {10, 15.0f, Up},   {10, 15.9f, Up},
-        {10, 5.0f, Down},  {10, 5.5f, Down},   {10, 5.99f, Down}, {10, 6.0f, None},
-        {0, 5.5f, Up},     {0, -4.5f, None},   {0, -5.5f, Down},  {0, -5.0f, Down},
+        {10, 14.5f, None},
+        {10, 14.99f, None},
+        {10, 15.0f, Up},
+        {10, 15.9f, Up},
+        {10, 5.0f, Down},
+        {10, 5.5f, Down},
+        {10, 5.99f, Down},
+        {10, 6.0f, None},
+        {0, 5.5f, Up},
+        {0, -4.5f, None},
+        {0, -5.5f, Down},
+        {0, -5.0f, Down},
         // A middle tile at -0.5 counts as 0: the bottom edge is at -5, not -5.5.
-        {-0.5f, -5.0f, Down}, {-0.5f, 4.99f, None},
+        {-0.5f, -5.0f, Down},
+        {-0.5f, 4.99f, None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "middle " << c.middle << " camera " << c.camera);
@@ -257,8 +267,7 @@ TEST(SelectSpritesTest, DrawCoversOneToCantidadItem) {
         std::map<std::string, int> count;
         for (auto* s : sprites) count[s->sprite]++;
         EXPECT_EQ(count.count("d") + count.count("e"), 0u);
-        for (auto& [look, share] : c.share)
-            EXPECT_NEAR(count[look] / double(kDraws), share, 0.04) << look;
+        for (auto& [look, share] : c.share) EXPECT_NEAR(count[look] / double(kDraws), share, 0.04) << look;
     }
 }
 

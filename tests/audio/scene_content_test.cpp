@@ -34,7 +34,8 @@ protected:
         follow->follow(jugador);
         parts.canvas = scene().create("Canvas");
         parts.canvas->ui = true;
-        parts.panelInicio = content::panel(parts.make, parts.canvas, "PanelInicio", {360, 640}, {720, 1280}, false, "");
+        parts.panelInicio =
+            content::panel(parts.make, parts.canvas, "PanelInicio", {360, 640}, {720, 1280}, false, "");
         content::button(parts.make, parts.panelInicio, "BotonConfiguracion", {620, 1180}, {120, 120},
                         "button_round", "", "icon_settings");
         content::buildAudio(parts);

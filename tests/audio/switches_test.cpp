@@ -148,10 +148,12 @@ public:
         sfx = src->add<eng::AudioSource>();
         sfx->clip = "sfx_button";
         boton = scene().create("Boton");
-        tocar = boton->addWith<SonarTocar>([&](SonarTocar& s) { s.audio = eng::CompRef<eng::AudioSource>(sfx); });
+        tocar =
+            boton->addWith<SonarTocar>([&](SonarTocar& s) { s.audio = eng::CompRef<eng::AudioSource>(sfx); });
         aviso = scene().create("Aviso");
         aviso->setActive(false);
-        aviso->addWith<SonarEfectStar>([&](SonarEfectStar& s) { s.audio = eng::CompRef<eng::AudioSource>(sfx); });
+        aviso->addWith<SonarEfectStar>(
+            [&](SonarEfectStar& s) { s.audio = eng::CompRef<eng::AudioSource>(sfx); });
         step();
     }
     void reopen() {

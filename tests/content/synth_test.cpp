@@ -34,8 +34,8 @@ const Clip& rendered(const std::string& id) {
 
 TEST(SynthCatalogue, KnowsExactlyTheGamesClips) {
     const std::vector<std::string> expected = {
-        "music_menu", "music_run",  "music_boss", "sfx_step",  "sfx_coin",    "sfx_explosion", "sfx_powerup",
-        "sfx_button", "sfx_back",   "sfx_tick",   "sfx_death", "sfx_revive",  "sfx_missile",   "sfx_bird"};
+        "music_menu", "music_run", "music_boss", "sfx_step",  "sfx_coin",   "sfx_explosion", "sfx_powerup",
+        "sfx_button", "sfx_back",  "sfx_tick",   "sfx_death", "sfx_revive", "sfx_missile",   "sfx_bird"};
     auto ids = synth::clipIds();
     auto sortedIds = ids;
     auto sortedExpected = expected;
@@ -51,7 +51,8 @@ TEST(SynthCatalogue, RejectsUnknownIdsAndRates) {
         EXPECT_THROW(synth::clipDuration(bad), std::invalid_argument) << '"' << bad << '"';
         EXPECT_THROW(synth::render(bad), std::invalid_argument) << '"' << bad << '"';
     }
-    for (int rate : {0, -44100, 7999, 192001}) EXPECT_THROW(synth::render("sfx_tick", rate), std::invalid_argument) << rate;
+    for (int rate : {0, -44100, 7999, 192001})
+        EXPECT_THROW(synth::render("sfx_tick", rate), std::invalid_argument) << rate;
 }
 
 class EveryClip : public ::testing::TestWithParam<std::string> {};

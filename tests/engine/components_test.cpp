@@ -271,7 +271,8 @@ TEST(FollowCameraTest, LiftAndBiasPlaceTheTargetOnTheScreen) {
     struct Case {
         float lift, bias, centreY;
     };
-    const Case cases[] = {{0.6f, 0.5f, 12.4f}, {0.72f, 0.5f, 13.12f}, {0.72f, -0.1f, 14.56f}, {0.6f, -0.5f, 14.8f}};
+    const Case cases[] = {
+        {0.6f, 0.5f, 12.4f}, {0.72f, 0.5f, 13.12f}, {0.72f, -0.1f, 14.56f}, {0.6f, -0.5f, 14.8f}};
     for (const Case& c : cases) {
         cam->lift = c.lift;
         cam->bias = c.bias;

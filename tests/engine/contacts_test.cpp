@@ -68,17 +68,15 @@ TEST_P(ContactPairTest, OneContactPerSideOnEachEntry) {
     EXPECT_THAT(contactsOfStep(), UnorderedElementsAre("A.contact:B", "B.contact:A")) << "re-entry calls again";
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ContactPairTest,
-                         ::testing::Values(PairCase{"BoxBox", Shape::Box, Shape::Box, {0.9f, 0.9f}, {1.1f, 0}},
-                                           // Diagonal 0.75, 0.75: boxes overlap, circles (1.06 apart) do not.
-                                           PairCase{"CircleCircle", Shape::Circle, Shape::Circle, {0.6f, 0.6f},
-                                                    {0.75f, 0.75f}},
-                                           // Circle near the box corner: 0.57 from it, more than the radius.
-                                           PairCase{"CircleBox", Shape::Circle, Shape::Box, {0.0f, 0.95f},
-                                                    {0.9f, 0.9f}},
-                                           PairCase{"BoxCircle", Shape::Box, Shape::Circle, {0.95f, 0.0f},
-                                                    {-0.9f, -0.9f}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ContactPairTest,
+    ::testing::Values(PairCase{"BoxBox", Shape::Box, Shape::Box, {0.9f, 0.9f}, {1.1f, 0}},
+                      // Diagonal 0.75, 0.75: boxes overlap, circles (1.06 apart) do not.
+                      PairCase{"CircleCircle", Shape::Circle, Shape::Circle, {0.6f, 0.6f}, {0.75f, 0.75f}},
+                      // Circle near the box corner: 0.57 from it, more than the radius.
+                      PairCase{"CircleBox", Shape::Circle, Shape::Box, {0.0f, 0.95f}, {0.9f, 0.9f}},
+                      PairCase{"BoxCircle", Shape::Box, Shape::Circle, {0.95f, 0.0f}, {-0.9f, -0.9f}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ContactTest, ObjectsCreatedOverlappingMeetOnTheFirstFrame) {
     body("A", Shape::Box, {0, 0});

@@ -71,8 +71,8 @@ TEST_F(LifecycleTest, StartsAfterIdleFramesWhicheverWayTheBehaviourIsReadied) {
 
     parent->setActive(true);  // readied by a parent's activation
     step(2);
-    EXPECT_THAT(take(), ElementsAre("C.created", "C.activated", "C.start", "C.frame", "A.frame", "C.frame",
-                                    "A.frame"));
+    EXPECT_THAT(take(),
+                ElementsAre("C.created", "C.activated", "C.start", "C.frame", "A.frame", "C.frame", "A.frame"));
     parent->setActive(false);
     take();
 
@@ -127,8 +127,8 @@ TEST_F(LifecycleTest, CopyMadeDuringFrameStartsOnTheNextFrame) {
         log.push_back("instantiated");
     };
     step();
-    EXPECT_THAT(take(), ElementsAre("S.created", "S.activated", "S.start", "S.frame", "C.created",
-                                    "C.activated", "instantiated"));
+    EXPECT_THAT(take(), ElementsAre("S.created", "S.activated", "S.start", "S.frame", "C.created", "C.activated",
+                                    "instantiated"));
     step();
     EXPECT_THAT(take(), ElementsAre("C.start", "S.frame", "C.frame"));
 }
@@ -145,8 +145,8 @@ TEST_F(LifecycleTest, BehaviourAddedToLiveObjectIsCreatedAtOnce) {
 // Activity changes and the hooks they must run (none for a change that changes nothing).
 struct ActivityCase {
     const char* name;
-    bool parentOn, childOn;   // own flags before the change
-    bool parentTo, childTo;   // own flags set by the change (parent first)
+    bool parentOn, childOn;  // own flags before the change
+    bool parentTo, childTo;  // own flags set by the change (parent first)
     std::vector<std::string> expected;
 };
 // Printed by what it is, so test names and failures carry no raw bytes.
@@ -175,13 +175,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ActivityCase{"DeactivateInactive", false, false, false, false, {}},
                       ActivityCase{"ChildOffUnderInactiveParent", false, true, false, false, {}},
                       ActivityCase{"ChildOnUnderInactiveParent", false, false, false, true, {}},
-                      ActivityCase{"ParentOffTakesChild", true, true, false, true, {"P.deactivated", "C.deactivated"}},
+                      ActivityCase{
+                          "ParentOffTakesChild", true, true, false, true, {"P.deactivated", "C.deactivated"}},
                       ActivityCase{"ParentOnBringsChild",
-                               false,
-                               true,
-                               true,
-                               true,
-                               {"P.created", "P.activated", "C.created", "C.activated"}},
+                                   false,
+                                   true,
+                                   true,
+                                   true,
+                                   {"P.created", "P.activated", "C.created", "C.activated"}},
                       ActivityCase{"ChildOffOnly", true, true, true, false, {"C.deactivated"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

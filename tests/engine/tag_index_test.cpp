@@ -57,7 +57,8 @@ TEST_P(TagIndexTest, MatchesTheWalkAfterTheChange) {
     tpl.create("Moneda")->tag = "Coin";
     scene().begin();
     // Built first, so the change has to reach an index already in use.
-    for (const char* tag : {"Malo", "Coin", "Nuevo", ""}) ASSERT_EQ(scene().findAllWithTag(tag), walked(scene(), tag));
+    for (const char* tag : {"Malo", "Coin", "Nuevo", ""})
+        ASSERT_EQ(scene().findAllWithTag(tag), walked(scene(), tag));
 
     GetParam().change(scene(), t, tpl);
     if (GetParam().step) step();
@@ -97,8 +98,14 @@ const Mutation kMutations[] = {
     {"TagCopiedFromAnother", [](eng::Scene&, Tree& t, eng::Template&) { t.b1->tag = t.a2->tag; }},
     {"CreateUnderParent", [](eng::Scene& s, Tree& t, eng::Template&) { s.create("N", t.a)->tag = "Malo"; }},
     {"CreateRoot", [](eng::Scene& s, Tree&, eng::Template&) { s.create("N")->tag = "Malo"; }},
-    {"CopyAsRoot", [](eng::Scene& s, Tree&, eng::Template& tpl) { s.instantiate(tpl, {0, 0, 0}); }},
-    {"CopyUnderParent", [](eng::Scene& s, Tree& t, eng::Template& tpl) { s.instantiate(tpl, {0, 0, 0}, 0, t.a1); }},
+    {"CopyAsRoot",
+     [](eng::Scene& s, Tree&, eng::Template& tpl) {
+         s.instantiate(tpl, {0, 0, 0});
+     }},
+    {"CopyUnderParent",
+     [](eng::Scene& s, Tree& t, eng::Template& tpl) {
+         s.instantiate(tpl, {0, 0, 0}, 0, t.a1);
+     }},
     {"CopyThenRetag",
      [](eng::Scene& s, Tree& t, eng::Template& tpl) {
          eng::GameObject* o = s.instantiate(tpl, {0, 0, 0}, 0, t.b);

@@ -167,16 +167,13 @@ TEST_P(LookupTest, FindsWhatItShould) {
     EXPECT_EQ(std::count_if(all.begin(), all.end(), named) == 1, c.byTag);
 }
 
-INSTANTIATE_TEST_SUITE_P(Objects, LookupTest,
-                         ::testing::Values(LookupCase{"Active", true, true, true},
-                                           LookupCase{"Off", true, false, false},
-                                           LookupCase{"OffParent", true, false, false},
-                                           LookupCase{"UnderOff", true, false, false},
-                                           LookupCase{"OnParent", true, true, true},
-                                           LookupCase{"Nested", true, true, true},
-                                           LookupCase{"Hidden", false, false, false},
-                                           LookupCase{"Missing", false, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Objects, LookupTest,
+    ::testing::Values(LookupCase{"Active", true, true, true}, LookupCase{"Off", true, false, false},
+                      LookupCase{"OffParent", true, false, false}, LookupCase{"UnderOff", true, false, false},
+                      LookupCase{"OnParent", true, true, true}, LookupCase{"Nested", true, true, true},
+                      LookupCase{"Hidden", false, false, false}, LookupCase{"Missing", false, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LookupTest, FindWithTagSkipsInactiveAndHidden) {
     eng::GameObject* first = scene().findWithTag("T");

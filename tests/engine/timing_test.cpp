@@ -75,11 +75,12 @@ TEST_P(InvokeFateTest, SurvivesDeactivationDiesWithBehaviour) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fates, InvokeFateTest,
-    ::testing::Values(InvokeFateCase{"Untouched", [](eng::GameObject&, Recorder&) {}, true},
-                      InvokeFateCase{"Deactivated", [](eng::GameObject& o, Recorder&) { o.setActive(false); }, true},
-                      InvokeFateCase{"ObjectDestroyed", [](eng::GameObject& o, Recorder&) { o.destroy(); }, false},
-                      InvokeFateCase{"BehaviourRemoved", [](eng::GameObject& o, Recorder& r) { o.remove(&r); }, false},
-                      InvokeFateCase{"Cancelled", [](eng::GameObject&, Recorder& r) { r.cancelInvokes(); }, false}),
+    ::testing::Values(
+        InvokeFateCase{"Untouched", [](eng::GameObject&, Recorder&) {}, true},
+        InvokeFateCase{"Deactivated", [](eng::GameObject& o, Recorder&) { o.setActive(false); }, true},
+        InvokeFateCase{"ObjectDestroyed", [](eng::GameObject& o, Recorder&) { o.destroy(); }, false},
+        InvokeFateCase{"BehaviourRemoved", [](eng::GameObject& o, Recorder& r) { o.remove(&r); }, false},
+        InvokeFateCase{"Cancelled", [](eng::GameObject&, Recorder& r) { r.cancelInvokes(); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InvokeTest, ZeroDelayScheduledInsideAnInvocationRunsNextFrame) {
@@ -195,7 +196,8 @@ INSTANTIATE_TEST_SUITE_P(Waits, RoutineWaitTest,
                                            WaitCase{"ScaledZero", eng::waitSeconds(0), 3, 4},
                                            WaitCase{"NextFrame", eng::nextFrame(), 2, 3},
                                            WaitCase{"Realtime0_5", eng::waitRealtime(0.5f), 1, 31},
-                                           WaitCase{"FocusedRealtime0_5", eng::waitFocusedRealtime(0.5f), 1, 31}),
+                                           WaitCase{"FocusedRealtime0_5", eng::waitFocusedRealtime(0.5f), 1,
+                                                    31}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct StopCase {
@@ -237,12 +239,14 @@ INSTANTIATE_TEST_SUITE_P(
                      o.setActive(false);
                      o.setActive(true);  // coming back does not revive it
                  }},
-        StopCase{"StoppedByHandle", [](eng::GameObject&, Recorder& r, const eng::RoutineHandle& h) { r.stopRoutine(h); }},
-        StopCase{"AllStopped", [](eng::GameObject&, Recorder& r, const eng::RoutineHandle&) { r.stopAllRoutines(); }},
-        StopCase{"ObjectDestroyed", [](eng::GameObject& o, Recorder&, const eng::RoutineHandle&) { o.destroy(); },
-                 true},
-        StopCase{"BehaviourRemoved", [](eng::GameObject& o, Recorder& r, const eng::RoutineHandle&) { o.remove(&r); },
-                 true}),
+        StopCase{"StoppedByHandle",
+                 [](eng::GameObject&, Recorder& r, const eng::RoutineHandle& h) { r.stopRoutine(h); }},
+        StopCase{"AllStopped",
+                 [](eng::GameObject&, Recorder& r, const eng::RoutineHandle&) { r.stopAllRoutines(); }},
+        StopCase{"ObjectDestroyed",
+                 [](eng::GameObject& o, Recorder&, const eng::RoutineHandle&) { o.destroy(); }, true},
+        StopCase{"BehaviourRemoved",
+                 [](eng::GameObject& o, Recorder& r, const eng::RoutineHandle&) { o.remove(&r); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineTest, StoppingOneRoutineLeavesItsSiblings) {

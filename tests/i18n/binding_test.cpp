@@ -58,7 +58,7 @@ struct LaunchCase {
     const char* device;
     bool spanishFile;
     bool englishFile;
-    const char* play;   // expected label texts after the first frame
+    const char* play;  // expected label texts after the first frame
     const char* pause;
     bool spanishVariant;
 };
@@ -126,12 +126,13 @@ TEST_F(I18nTest, KeysMatchExactlyOrNotAtAll) {
         const char* key;
         const char* expected;
     };
-    const Case cases[] = {
-        {"pausa", "Pausa"},        {"Pausa", "scene"}, {"PAUSA", "scene"}, {"pausa ", "scene"},
-        {" pausa", "scene"},       {"", "scene"},      {"idioma", "scene"}, {"pausar", "scene"},
-        {"jugar", ""},             // present but empty: empties the label
-        {"tienda", ""},            // absent from the file: empties the label
-    };
+    const Case cases[] =
+        {
+            {"pausa", "Pausa"},  {"Pausa", "scene"},  {"PAUSA", "scene"},
+            {"pausa ", "scene"}, {" pausa", "scene"}, {"", "scene"},
+            {"idioma", "scene"}, {"pausar", "scene"}, {"jugar", ""},  // present but empty: empties the label
+            {"tienda", ""},                                           // absent from the file: empties the label
+        };
     eng::Engine engine;
     std::vector<eng::GameObject*> labels;
     for (const auto& c : cases) {

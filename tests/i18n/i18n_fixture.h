@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "app/session.h"
-#include "support/temp_dir.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "game/i18n/config.h"
+#include "support/temp_dir.h"
 
 namespace cumulo_test {
 

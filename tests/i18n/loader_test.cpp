@@ -26,10 +26,10 @@ struct LangCase {
 
 TEST(DeviceLanguageTest, OnlyTheLanguagePartOfTheFirstPreferenceCounts) {
     const LangCase cases[] = {
-        {"es", true},          {"es-ES", true},  {"es_MX", true},   {"es_MX.UTF-8", true}, {"es-419", true},
-        {"ES", true},          {"es@euro", true}, {"es-MX,en", true}, {"es:en", true},      {"en", false},
-        {"en_US", false},      {"fr", false},    {"fr-FR,es", false}, {"pt_BR", false},     {"est", false},
-        {"e", false},          {"", false},      {"C", false},      {"eu_ES", false},      {"ca-ES", false},
+        {"es", true},     {"es-ES", true},   {"es_MX", true},     {"es_MX.UTF-8", true}, {"es-419", true},
+        {"ES", true},     {"es@euro", true}, {"es-MX,en", true},  {"es:en", true},       {"en", false},
+        {"en_US", false}, {"fr", false},     {"fr-FR,es", false}, {"pt_BR", false},      {"est", false},
+        {"e", false},     {"", false},       {"C", false},        {"eu_ES", false},      {"ca-ES", false},
     };
     for (const auto& c : cases) {
         DeviceLanguage::set(c.code);
@@ -72,13 +72,46 @@ TEST_F(I18nTest, ShippedFilesParseAndCarryEveryKeyNonEmpty) {
 }
 
 TEST_F(I18nTest, FieldTableFollowsDeclarationOrder) {
-    const char* expected[] = {"tocajugar", "tienda", "seleccionar", "salirP", "seguroSalir", "salir",
-                              "quiereSalir", "seguir", "regalarEstrellasP", "tegustoZK", "tuOpinion",
-                              "masTarde", "claro", "premio", "continuar", "pausa", "reanudar",
-                              "perderaProgressr", "salvame", "puntuacion", "monedas", "verVideo", "home",
-                              "jugar", "nuevoRecord", "intenteMasTarde", "configuracion", "musica", "sonido",
-                              "contactanos", "txtUsarPoder", "txtMover", "repeticion", "diario",
-                              "diarioTitulo", "mejorHoy", "racha", "fantasma", "mejorFantasma", "repeticionAviso"};
+    const char* expected[] = {"tocajugar",
+                              "tienda",
+                              "seleccionar",
+                              "salirP",
+                              "seguroSalir",
+                              "salir",
+                              "quiereSalir",
+                              "seguir",
+                              "regalarEstrellasP",
+                              "tegustoZK",
+                              "tuOpinion",
+                              "masTarde",
+                              "claro",
+                              "premio",
+                              "continuar",
+                              "pausa",
+                              "reanudar",
+                              "perderaProgressr",
+                              "salvame",
+                              "puntuacion",
+                              "monedas",
+                              "verVideo",
+                              "home",
+                              "jugar",
+                              "nuevoRecord",
+                              "intenteMasTarde",
+                              "configuracion",
+                              "musica",
+                              "sonido",
+                              "contactanos",
+                              "txtUsarPoder",
+                              "txtMover",
+                              "repeticion",
+                              "diario",
+                              "diarioTitulo",
+                              "mejorHoy",
+                              "racha",
+                              "fantasma",
+                              "mejorFantasma",
+                              "repeticionAviso"};
     ASSERT_EQ(std::size(expected), Idioma::FieldCount);
     Idioma rec;
     for (std::size_t i = 0; i < Idioma::FieldCount; ++i) {
@@ -95,7 +128,7 @@ TEST_F(I18nTest, LoadPicksTheFileOfTheDeviceLanguage) {
         const char* device;
         const char* pausa;  // expected text of one field
     };
-    const Case cases[] = {{"es", "Pausa"}, {"es_MX", "Pausa"}, {"es-ES", "Pausa"},
+    const Case cases[] = {{"es", "Pausa"},  {"es_MX", "Pausa"},  {"es-ES", "Pausa"},
                           {"fr", "Paused"}, {"en_GB", "Paused"}, {"de-DE", "Paused"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.device);

@@ -19,7 +19,10 @@ TEST(FaltaTest, TheMissingCoinsAreThePriceLessTheBalance) {
         int precio, coins;
         const char* falta;
     };
-    const Case cases[] = {{1600, 1000, "-600"}, {12000, 0, "-12000"}, {150, 149, "-1"}, {150, 150, "0"},
+    const Case cases[] = {{1600, 1000, "-600"},
+                          {12000, 0, "-12000"},
+                          {150, 149, "-1"},
+                          {150, 150, "0"},
                           {2147483647, -2147483647 - 1, "-4294967295"}};
     for (const Case& c : cases) EXPECT_EQ(cumulo::MostrarFalta::Falta(c.precio, c.coins), c.falta);
 }

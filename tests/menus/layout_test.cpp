@@ -133,8 +133,7 @@ TEST_P(LayoutTest, EveryLabelFitsItsBoxAndItsRow) {
             if (s->sprite.empty()) continue;
             Rect icon = around(sib->position().xy(), s->size);
             if (icon.contains(drawn)) continue;  // a plate the text sits on
-            if (drawn.overlaps(icon, 4.0f))
-                faults << who << " touches the icon " << sib->name << "\n";
+            if (drawn.overlaps(icon, 4.0f)) faults << who << " touches the icon " << sib->name << "\n";
         }
     }
     for (auto& [key, members] : rows)

@@ -60,10 +60,8 @@ TEST_F(AtrasTest, EachPressClosesOnePanelInOrder) {
         std::vector<std::string> openAtStart;
         std::vector<std::string> afterEachPress;
     } cases[] = {
-        {{"p3", "Salir"}, {"Salir", "", "Salir"}},
-        {{"p7", "Salir"}, {"p7", ""}},
-        {{"p6", "Salir"}, {"Salir", "", "Salir"}},
-        {{}, {"Salir", "", "Salir"}},
+        {{"p3", "Salir"}, {"Salir", "", "Salir"}},          {{"p7", "Salir"}, {"p7", ""}},
+        {{"p6", "Salir"}, {"Salir", "", "Salir"}},          {{}, {"Salir", "", "Salir"}},
         {{"p1", "p2", "p5"}, {"p2 p5", "p5", "", "Salir"}},
     };
     for (auto& c : cases) {

@@ -63,7 +63,8 @@ TEST_F(PauseTest, ResumeCountsThreeDigitsInRealTimeThenUnfreezes) {
         double at;
         const char* text;
         float scale;
-    } timeline[] = {{0.65, "3", 0}, {0.75, "2", 0}, {1.35, "2", 0}, {1.45, "1", 0}, {2.05, "1", 0}, {2.15, "", 1}};
+    } timeline[] = {{0.65, "3", 0}, {0.75, "2", 0}, {1.35, "2", 0},
+                    {1.45, "1", 0}, {2.05, "1", 0}, {2.15, "", 1}};
     double game0 = engine.time().time;
     for (auto& p : timeline) {
         while (engine.time().realtime - t0 < p.at) step();

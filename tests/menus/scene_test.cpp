@@ -81,13 +81,14 @@ protected:
 
 TEST_F(MenusSceneTest, EveryNameTheBehavioursLookUpExists) {
     Launch g(data.path());
-    for (const char* n : {"PanelInicio", "BotonJugar", "BotonTienda", "BotonPersonajes", "BotonConfiguracion",
-                          "PanelSalir", "BotonSalir", "BotonNoSalir", "PanelIntro", "BotonConfirmarIntro",
-                          "PanelTienda", "ItemCorazon", "ItemPoder", "PanelSinMonedas", "PanelPersonajes",
-                          "TarjetaPlayer1", "TarjetaPlayer2", "BotonSeleccionar1", "BotonSeleccionar2",
-                          "BotonDesbloquear", "PanelMenuP", "BotonReanudar", "BotonSalirPartida",
-                          "PanelConfirmarSalir", "BotonConfirmarSalir", "BotonCancelarSalir", "ImagePause",
-                          "ImageContador"})
+    for (const char* n :
+         {"PanelInicio",         "BotonJugar",          "BotonTienda",       "BotonPersonajes",
+          "BotonConfiguracion",  "PanelSalir",          "BotonSalir",        "BotonNoSalir",
+          "PanelIntro",          "BotonConfirmarIntro", "PanelTienda",       "ItemCorazon",
+          "ItemPoder",           "PanelSinMonedas",     "PanelPersonajes",   "TarjetaPlayer1",
+          "TarjetaPlayer2",      "BotonSeleccionar1",   "BotonSeleccionar2", "BotonDesbloquear",
+          "PanelMenuP",          "BotonReanudar",       "BotonSalirPartida", "PanelConfirmarSalir",
+          "BotonConfirmarSalir", "BotonCancelarSalir",  "ImagePause",        "ImageContador"})
         EXPECT_NE(g.obj(n), nullptr) << n;
     // The run's back key and both looks travel with the world template.
     EXPECT_NE(g.obj("ImagePause")->get<cumulo::PausePlay>(), nullptr);
@@ -179,7 +180,8 @@ TEST_F(MenusSceneTest, ShopItemsAreFairAndTheHeartMenuSellsHearts) {
         // A bigger pack never costs more per piece.
         std::sort(packs->begin(), packs->end(), [](Pack a, Pack b) { return a.cantidad < b.cantidad; });
         for (std::size_t k = 1; k < packs->size(); ++k)
-            EXPECT_LE((*packs)[k].precio * (*packs)[k - 1].cantidad, (*packs)[k - 1].precio * (*packs)[k].cantidad);
+            EXPECT_LE((*packs)[k].precio * (*packs)[k - 1].cantidad,
+                      (*packs)[k - 1].precio * (*packs)[k].cantidad);
     }
     EXPECT_EQ(g.obj("ItemCorazon")->get<cumulo::ItemByMonedas>()->cantidad, 1);
     EXPECT_EQ(g.obj("ItemPoder")->get<cumulo::ItemByMonedas>()->cantidad, 1);
@@ -317,7 +319,8 @@ TEST_F(MenusSceneTest, BoughtHeartRevivesWithinTheCountdown) {
 
 // The whole journey the menus exist for, as one console script.
 TEST_F(MenusSceneTest, FullFlowScript) {
-    std::ifstream f(std::filesystem::path(__FILE__).parent_path().parent_path() / "e2e" / "menus_full_flow.cumulo");
+    std::ifstream f(std::filesystem::path(__FILE__).parent_path().parent_path() / "e2e" /
+                    "menus_full_flow.cumulo");
     ASSERT_TRUE(f.good());
     std::stringstream text;
     text << f.rdbuf();

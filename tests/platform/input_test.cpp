@@ -2,10 +2,10 @@
 #include <SDL_timer.h>
 #include <gtest/gtest.h>
 
+#include "engine/log.h"
 #include "platform/sdl/input_translator.h"
 #include "platform/sdl/mixer.h"
 #include "platform/sdl/sdl_platform.h"
-#include "engine/log.h"
 
 namespace {
 using eng::TouchPhase;
@@ -167,10 +167,10 @@ TEST(PlatformHelpers, WebAddressesAndLanguages) {
     struct Url {
         const char* url;
         bool ok;
-    } urls[] = {{"https://example.org/cumulo", true}, {"HTTP://example.org", true},
-                {"file:///etc/passwd", false},        {"javascript:alert(1)", false},
-                {"https://", false},                  {"https://a b", false},
-                {"mailto:someone@example.org", false}};
+    } urls[] = {
+        {"https://example.org/cumulo", true}, {"HTTP://example.org", true}, {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},       {"https://", false},          {"https://a b", false},
+        {"mailto:someone@example.org", false}};
     for (auto& u : urls) EXPECT_EQ(plat::isWebAddress(u.url), u.ok) << u.url;
     EXPECT_EQ(plat::languagePart("es_ES"), "es");
     EXPECT_EQ(plat::languagePart("EN-us"), "en");

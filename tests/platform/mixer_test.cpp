@@ -34,7 +34,8 @@ TEST(MixerDevice, TheCallbackPlaysWhatTheSceneAsksFor) {
         plat::Mixer m(
             [&](const std::string& id) {
                 renders[id]++;
-                return id == "music_menu" ? tone(5.0, 2) : tone(2.0, 1);  // a mono effect is spread to both sides
+                return id == "music_menu" ? tone(5.0, 2)
+                                          : tone(2.0, 1);  // a mono effect is spread to both sides
             },
             settings);
         ASSERT_TRUE(m.open()) << "the disk driver stands in for a device";

@@ -69,7 +69,8 @@ protected:
     };
     Frame draw(bool cached) {
         Frame f;
-        SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, e.screenWidth, e.screenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* surf =
+            SDL_CreateRGBSurfaceWithFormat(0, e.screenWidth, e.screenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
         SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
         {
             plat::SceneRenderer sr(r);
@@ -144,7 +145,8 @@ TEST_F(RasterTest, AChangedPictureIsNotTakenFromTheCache) {
 }
 
 TEST_F(RasterTest, DuringARunANewSizeIsStretchedFromAnotherAndMadeAfterIt) {
-    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, e.screenWidth, e.screenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surf =
+        SDL_CreateRGBSurfaceWithFormat(0, e.screenWidth, e.screenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
     {
         plat::SceneRenderer sr(r);
@@ -198,7 +200,8 @@ TEST(RasterPicture, OneRasterGivesWhatAFitThenACoverRasterGave) {
             float cover = std::min(std::max(fx, fy), 4.f);
             if (cover > 1.1f && pw * cover <= 4096 && ph * cover <= 4096) {
                 SDL_FreeSurface(s);
-                s = raster(svg, static_cast<int>(std::ceil(pw * cover)), static_cast<int>(std::ceil(ph * cover)));
+                s = raster(svg, static_cast<int>(std::ceil(pw * cover)),
+                           static_cast<int>(std::ceil(ph * cover)));
             }
             SDL_Surface* want = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
             SDL_FreeSurface(s);

@@ -217,9 +217,9 @@ TEST(Letterbox, FitsNineBySixteenCentred) {
         float scale, x, y;
     } cases[] = {
         {540, 960, 1, 0, 0},
-        {1080, 1920, 2, 0, 0},                 // high-DPI: same picture, twice the pixels
-        {1920, 1080, 1.125f, 656.25f, 0},      // landscape monitor: bars left and right
-        {540, 1200, 1, 0, 120},                // tall window: bars top and bottom
+        {1080, 1920, 2, 0, 0},             // high-DPI: same picture, twice the pixels
+        {1920, 1080, 1.125f, 656.25f, 0},  // landscape monitor: bars left and right
+        {540, 1200, 1, 0, 120},            // tall window: bars top and bottom
     };
     for (const auto& c : cases) {
         plat::Letterbox lb = plat::fitLetterbox(c.ow, c.oh, 540, 960);

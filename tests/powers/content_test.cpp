@@ -45,8 +45,9 @@ TEST_F(PowersContentTest, TheWorldCarriesThreeHiddenPowersTheSweepAndTheStarters
         const char* sprite;
         bool burbuja;
     };
-    for (const Expected& e : {Expected{"Rocket", "Rocket", "rocket", false}, Expected{"Burbuja", "", "bubble", true},
-                              Expected{"MiniRocket", "MiniRocket", "minirocket", false}}) {
+    for (const Expected& e :
+         {Expected{"Rocket", "Rocket", "rocket", false}, Expected{"Burbuja", "", "bubble", true},
+          Expected{"MiniRocket", "MiniRocket", "minirocket", false}}) {
         SCOPED_TRACE(e.name);
         eng::GameObject* o = obj(e.name);
         ASSERT_NE(o, nullptr);

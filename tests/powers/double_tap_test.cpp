@@ -51,7 +51,8 @@ TEST_P(DoubleTapGap, FiresOnlyWhenTheSecondTapEndsBeforeTheReset) {
 
 INSTANTIATE_TEST_SUITE_P(Gaps, DoubleTapGap,
                          ::testing::Values(GapCase{"back_to_back", 2, true}, GapCase{"quarter_second", 15, true},
-                                           GapCase{"just_under", 17, true}, GapCase{"exactly_the_reset", 18, false},
+                                           GapCase{"just_under", 17, true},
+                                           GapCase{"exactly_the_reset", 18, false},
                                            GapCase{"over_reset", 20, false}, GapCase{"a_second", 60, false},
                                            GapCase{"just_under_at_30", 8, true, 30},
                                            GapCase{"exactly_the_reset_at_30", 9, false, 30}),
@@ -202,8 +203,10 @@ TEST_F(DoubleTapTest, NothingCountsUnlessTheTimeScaleIsOne) {
 TEST_F(DoubleTapTest, OnlyTheFirstTouchIsLookedAt) {
     // A second finger tapping twice while the first one rests.
     for (int i = 0; i < 2; ++i) {
-        platform.frames.push_back({{0, eng::TouchPhase::Stationary, {100, 100}}, {1, eng::TouchPhase::Began, {300, 300}}});
-        platform.frames.push_back({{0, eng::TouchPhase::Stationary, {100, 100}}, {1, eng::TouchPhase::Ended, {300, 300}}});
+        platform.frames.push_back(
+            {{0, eng::TouchPhase::Stationary, {100, 100}}, {1, eng::TouchPhase::Began, {300, 300}}});
+        platform.frames.push_back(
+            {{0, eng::TouchPhase::Stationary, {100, 100}}, {1, eng::TouchPhase::Ended, {300, 300}}});
     }
     playQueued();
     EXPECT_EQ(activar->tapCountActual(), 0);
@@ -257,7 +260,8 @@ TEST_P(DoubleTapNoFire, ShowsThePanelAndChangesNothingElse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DoubleTapNoFire,
-                         ::testing::Values(NoFireCase{"no_charges", 0, false}, NoFireCase{"negative_charges", -1, false},
+                         ::testing::Values(NoFireCase{"no_charges", 0, false},
+                                           NoFireCase{"negative_charges", -1, false},
                                            NoFireCase{"power_running", 4, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -34,13 +34,12 @@ TEST_P(MiniRocketSide, EasesTowardsTheCharactersBack) {
     EXPECT_EQ(o->localPosition.z, 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sides, MiniRocketSide,
-    ::testing::Values(SideCase{"facing_left_snaps_right", true, 1.0 / 60, -0.208f, 0.208f},
-                      SideCase{"facing_right_snaps_left", false, 1.0 / 30, 0.208f, -0.208f},
-                      SideCase{"at_200_fps_half_way", true, 1.0 / 200, 0.0f, 0.104f},
-                      SideCase{"exactly_100_fps_snaps", false, 1.0 / 100, 0.5f, -0.208f},
-                      SideCase{"zero_frame_time_stays", true, 0.0, -0.1f, -0.1f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sides, MiniRocketSide,
+                         ::testing::Values(SideCase{"facing_left_snaps_right", true, 1.0 / 60, -0.208f, 0.208f},
+                                           SideCase{"facing_right_snaps_left", false, 1.0 / 30, 0.208f, -0.208f},
+                                           SideCase{"at_200_fps_half_way", true, 1.0 / 200, 0.0f, 0.104f},
+                                           SideCase{"exactly_100_fps_snaps", false, 1.0 / 100, 0.5f, -0.208f},
+                                           SideCase{"zero_frame_time_stays", true, 0.0, -0.1f, -0.1f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

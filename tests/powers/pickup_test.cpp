@@ -125,8 +125,8 @@ TEST_F(PickupTest, ADrawOnAPowerStillWindingDownUsesTheItemUp) {
 // A hazard touching the character at some moment of a power.
 struct HazardCase {
     const char* name;
-    bool bubble;           // which power runs
-    double after;          // seconds after the start of the power
+    bool bubble;   // which power runs
+    double after;  // seconds after the start of the power
     bool survives;
 };
 // Printed by what it is, so test names and failures carry no raw bytes.
@@ -148,13 +148,14 @@ TEST_P(HazardDuringPower, IsHarmlessWhileTheImmunityLasts) {
     EXPECT_EQ(bool(hazard), c.survives);  // the death check takes the hazard with it
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moments, HazardDuringPower,
-    ::testing::Values(HazardCase{"no_power", false, -1, false}, HazardCase{"rocket_running", false, 1.0, true},
-                      HazardCase{"rocket_lowering_camera", false, 2.3, true},
-                      HazardCase{"rocket_winding_down", false, 3.0, false},
-                      HazardCase{"bubble_winding_down", true, 3.0, true}, HazardCase{"bubble_over", true, 5.2, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Moments, HazardDuringPower,
+                         ::testing::Values(HazardCase{"no_power", false, -1, false},
+                                           HazardCase{"rocket_running", false, 1.0, true},
+                                           HazardCase{"rocket_lowering_camera", false, 2.3, true},
+                                           HazardCase{"rocket_winding_down", false, 3.0, false},
+                                           HazardCase{"bubble_winding_down", true, 3.0, true},
+                                           HazardCase{"bubble_over", true, 5.2, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PickupTest, TheSweepClearsTheHazardsInItsZoneForOneSecond) {
     eng::ObjRef near1 = spawn("Mina1", "Malo", {1.5f, 3, 0});

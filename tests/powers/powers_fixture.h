@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "app/session.h"
-#include "support/temp_dir.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "game/powers/poderes.h"
 #include "game/run/partida_actual.h"
 #include "game/save/save_load.h"
+#include "support/temp_dir.h"
 
 namespace cumulo_test {
 
@@ -61,9 +61,7 @@ protected:
         sweep->setActive(false);
     }
 
-    void TearDown() override {
-        app::resetProcessState();
-    }
+    void TearDown() override { app::resetProcessState(); }
 
     eng::Scene& scene() { return engine.scene(); }
 
@@ -72,7 +70,8 @@ protected:
         Power p;
         p.obj = scene().create(name);
         p.anim = p.obj->add<eng::Animator>();
-        p.anim->clips["Final"] = {{{eng::Animator::Prop::Alpha, 1, 0, 0, 2.5f}}, eng::Animator::End::None, false};
+        p.anim->clips["Final"] = {
+            {{eng::Animator::Prop::Alpha, 1, 0, 0, 2.5f}}, eng::Animator::End::None, false};
         p.poderes = p.obj->addWith<cumulo::Poderes>([&](cumulo::Poderes& x) {
             x.tiempoPoder = tiempo;
             x.isBurbuja = burbuja;

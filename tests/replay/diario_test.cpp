@@ -16,7 +16,7 @@ using namespace cumulo;
 namespace {
 
 class Diario : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         SaveLoad::setDataDir(dir.path());
         HistorialDiario::RestoreInitial();
@@ -100,11 +100,11 @@ TEST_F(Diario, TheFileIsReadStrictly) {
         {"", true},
         {"2026-12-24 120\n", true},
         {"2026-12-23 1\n2026-12-24 2147483647\n", true},
-        {"2026-12-24 120", false},             // no end of line
-        {"2026-12-24  120\n", false},          // two spaces
+        {"2026-12-24 120", false},     // no end of line
+        {"2026-12-24  120\n", false},  // two spaces
         {"2026-12-24 -5\n", false},
-        {"2026-12-24 2147483648\n", false},    // beyond 32 bits
-        {"2026-02-30 1\n", false},             // no such date
+        {"2026-12-24 2147483648\n", false},       // beyond 32 bits
+        {"2026-02-30 1\n", false},                // no such date
         {"2026-12-24 1\n2026-12-24 2\n", false},  // one day twice
         {"2026-12-25 1\n2026-12-24 2\n", false},  // out of order
         {"26-12-24 1\n", false},
@@ -120,7 +120,8 @@ TEST_F(Diario, TheFileIsReadStrictly) {
         }
     }
     std::string many;
-    for (int d = 1; d <= 31; ++d) many += "2026-01-" + std::string(d < 10 ? "0" : "") + std::to_string(d) + " 1\n";
+    for (int d = 1; d <= 31; ++d)
+        many += "2026-01-" + std::string(d < 10 ? "0" : "") + std::to_string(d) + " 1\n";
     std::vector<HistorialDiario::Dia> out;
     std::string why;
     EXPECT_FALSE(HistorialDiario::Leer(many, out, why));

@@ -159,7 +159,12 @@ TEST(ReplayFile, BrokenFieldsAreRefused) {
         {"frame count", [](auto& b) { put32(b, kFramesAt, kMaxFrames + 1); }, "too many frames"},
         {"death after the end", [](auto& b) { put32(b, kDeathAt, 5000); }, "death after"},
         {"event count", [](auto& b) { put32(b, kCountAt, 1000000); }, "events"},
-        {"event past the end", [](auto& b) { b[kFirstEvent] = 0xFF; b[kFirstEvent + 1] = 0x7F; }, "event"},
+        {"event past the end",
+         [](auto& b) {
+             b[kFirstEvent] = 0xFF;
+             b[kFirstEvent + 1] = 0x7F;
+         },
+         "event"},
         {"event kind", [](auto& b) { b[kFirstEvent + 1] = 9; }, "kind"},
         {"mouse buttons", [](auto& b) { b[kFirstEvent + 3] = 0x02; }, "mouse"},
         {"touch count", [](auto& b) { b[kFirstEvent + 13] = 11; }, "touches"},
@@ -234,8 +239,8 @@ TEST(ReplayFile, ATenMinuteRunOfSteeringStaysSmall) {
             e.frame = f + k;
             e.input.mouseHeld[0] = k < 5;
             e.input.mousePosition = {270.0f + static_cast<float>(k) * 21.6f, 576};
-            e.input.touches.push_back({0, k == 0 ? eng::TouchPhase::Began : eng::TouchPhase::Moved,
-                                       e.input.mousePosition});
+            e.input.touches.push_back(
+                {0, k == 0 ? eng::TouchPhase::Began : eng::TouchPhase::Moved, e.input.mousePosition});
             r.events.push_back(e);
         }
     r.ghost.assign(r.frames / kGhostEvery, {0, 0});

@@ -11,8 +11,8 @@
 namespace rewards_test {
 namespace {
 
-using cumulo::ADSInterstitial;
 using cumulo::AdsAndroidBonifi;
+using cumulo::ADSInterstitial;
 using cumulo::PartidaActual;
 using cumulo::SaveLoad;
 

@@ -1,7 +1,7 @@
 // The action counter with its rating prompt and advert checks, the rate
 // control, web links and the address check they share.
-#include "game/rewards/abrir_url.h"
 #include "game/rewards/evaluar.h"
+#include "game/rewards/abrir_url.h"
 #include "rewards_fixture.h"
 
 namespace rewards_test {
@@ -16,7 +16,9 @@ protected:
         RewardsTest::SetUp();
         panelEvaluar = make("PanelEvaluar");
         panelEvaluar->setActive(false);
-        counter = make("BotonTienda")->addWith<EvaluarSiAplica>([&](EvaluarSiAplica& e) { e.panelEvaluar = panelEvaluar; });
+        counter = make("BotonTienda")->addWith<EvaluarSiAplica>([&](EvaluarSiAplica& e) {
+            e.panelEvaluar = panelEvaluar;
+        });
         bare = make("BotonSinPanel")->add<EvaluarSiAplica>();
         cumulo::ADSInterstitial::Inicializar();
         pump(0.5);

@@ -1,15 +1,15 @@
 // The start-up sequence: records, advert services, audio switches, the
 // screen, and the periodic rewarded-video check in scaled time.
+#include "game/save/load_data.h"
 #include "content/scene.h"
 #include "game/rewards/pantalla_anuncio.h"
-#include "game/save/load_data.h"
 #include "rewards_fixture.h"
 
 namespace rewards_test {
 namespace {
 
-using cumulo::ADSInterstitial;
 using cumulo::AdsAndroidBonifi;
+using cumulo::ADSInterstitial;
 using cumulo::ConfigEstatic;
 using cumulo::SaveLoad;
 

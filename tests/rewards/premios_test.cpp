@@ -155,9 +155,12 @@ TEST_F(LinkTest, ZeroAmountStillWritesTheChosenDates) {
 
 eng::DateTime& storedDate(int validar) {
     switch (validar) {
-    case 1: return SaveLoad::fechasActividad->facebook;
-    case 2: return SaveLoad::fechasActividad->youtube;
-    default: return SaveLoad::fechasActividad->corazonByVideo;
+        case 1:
+            return SaveLoad::fechasActividad->facebook;
+        case 2:
+            return SaveLoad::fechasActividad->youtube;
+        default:
+            return SaveLoad::fechasActividad->corazonByVideo;
     }
 }
 
@@ -170,14 +173,14 @@ TEST_F(PremiosTest, OcultarByFechasFollowsItsDateByCalendarDay) {
     setNow(2026, 3, 10, 0, 1);
     const Case cases[] = {
         {1, 2026, 3, 9, 23, 59, true},  // yesterday 23:59, now 00:01
-        {2, 2026, 3, 9, 23, 59, true},  {3, 2026, 3, 9, 23, 59, true},
-        {1, 2026, 3, 10, 0, 0, false},  // earlier today
-        {2, 2026, 3, 11, 9, 0, false},  // a day ahead (clock turned back)
-        {3, 2027, 1, 1, 0, 0, false},
-        {7, 2026, 3, 10, 0, 0, true},   // no such date: the behaviour does nothing
+        {2, 2026, 3, 9, 23, 59, true}, {3, 2026, 3, 9, 23, 59, true},
+        {1, 2026, 3, 10, 0, 0, false},                                // earlier today
+        {2, 2026, 3, 11, 9, 0, false},                                // a day ahead (clock turned back)
+        {3, 2027, 1, 1, 0, 0, false},  {7, 2026, 3, 10, 0, 0, true},  // no such date: the behaviour does nothing
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "validar " << c.validar << " stored " << c.y << "-" << c.mo << "-" << c.d);
+        SCOPED_TRACE(::testing::Message()
+                     << "validar " << c.validar << " stored " << c.y << "-" << c.mo << "-" << c.d);
         SaveLoad::ResetRecords();
         storedDate(c.validar) = eng::DateTime::fromLocal(c.y, c.mo, c.d, c.h, c.mi, 0).value();
         eng::GameObject* o = make("Control");

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <string>
 
-#include "support/temp_dir.h"
 #include "app/session.h"
 #include "engine/ads.h"
 #include "engine/datetime.h"
@@ -22,6 +21,7 @@
 #include "game/save/save_load.h"
 #include "platform/ads/simulated_ads.h"
 #include "platform/headless/headless_platform.h"
+#include "support/temp_dir.h"
 
 namespace rewards_test {
 
@@ -55,9 +55,12 @@ protected:
     }
     void setNow(int y, int mo, int d, int h, int mi, int s = 0) { nowUnix = unixAt(y, mo, d, h, mi, s); }
     eng::DateTime now() const { return eng::DateTime::fromUnixTicks(nowUnix); }
-    bool hasFile(std::string_view name) const { return std::filesystem::exists(dir_.string() + std::string(name)); }
+    bool hasFile(std::string_view name) const {
+        return std::filesystem::exists(dir_.string() + std::string(name));
+    }
     void removeFiles() {
-        for (auto f : {cumulo::SaveLoad::FileDatos, cumulo::SaveLoad::FileFechas, cumulo::SaveLoad::FileEvaluador})
+        for (auto f :
+             {cumulo::SaveLoad::FileDatos, cumulo::SaveLoad::FileFechas, cumulo::SaveLoad::FileEvaluador})
             std::filesystem::remove(dir_.string() + std::string(f));
     }
     // A scene object in the current engine (the first step begins the scene).

@@ -3,9 +3,9 @@
 // would: taps on controls, real time passing.
 #include <sstream>
 
-#include "app/session.h"
 #include "app/ads_state.h"
 #include "app/console.h"
+#include "app/session.h"
 #include "app/state.h"
 #include "content/scene.h"
 #include "engine/components.h"

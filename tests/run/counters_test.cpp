@@ -74,7 +74,7 @@ TEST(FormatoMetros, FiveDigitsAtLeastThenM) {
 }
 
 class HudTest : public cumulo_test::RunTest {
-  protected:
+protected:
     template <class Counter>
     eng::TextLabel* labelWith(eng::GameObject* parent = nullptr) {
         eng::GameObject* o = make("Etiqueta", parent);

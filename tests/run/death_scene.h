@@ -12,7 +12,7 @@
 namespace cumulo_test {
 
 class DeathSceneTest : public RunTest {
-  protected:
+protected:
     void SetUp() override {
         RunTest::SetUp();
         explosion = std::make_shared<eng::Template>("Explosion");

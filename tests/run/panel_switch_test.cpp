@@ -10,7 +10,7 @@ using cumulo::PartidaActual;
 using cumulo::SaveLoad;
 
 class ActivarDesativarTest : public cumulo_test::RunTest {
-  protected:
+protected:
     eng::GameObject* counted(const std::string& name, bool active, int* count) {
         eng::GameObject* o = make(name);
         o->addWith<cumulo_test::Activations>([&](cumulo_test::Activations& a) { a.count = count; });

@@ -10,7 +10,7 @@ namespace {
 using cumulo::PartidaActual;
 
 class PlayInicioTest : public cumulo_test::RunTest {
-  protected:
+protected:
     void SetUp() override {
         RunTest::SetUp();
         world = std::make_shared<eng::Template>("GameJugando");

@@ -105,7 +105,7 @@ TEST_F(RevivirTest, CoinsAreBankedOnceAcrossARevival) {
 }
 
 class RevivirConBonoTest : public cumulo_test::DeathSceneTest {
-  protected:
+protected:
     void SetUp() override {
         DeathSceneTest::SetUp();
         premio = make("PremioRevivir");

@@ -19,7 +19,7 @@
 namespace cumulo_test {
 
 class QuietPlatform : public eng::Platform {
-  public:
+public:
     void pollInput(eng::InputState& in) override {
         in.clearEdges();
         in.keysHeld = held;
@@ -31,7 +31,7 @@ using RunDataDir = TempDataDir;
 
 // Counts the activations of its object.
 class Activations : public eng::Cloneable<Activations, eng::Behaviour> {
-  public:
+public:
     int* count = nullptr;
     void onActivated() override {
         if (count) ++*count;
@@ -39,10 +39,9 @@ class Activations : public eng::Cloneable<Activations, eng::Behaviour> {
 };
 
 class RunTest : public SceneFixture<QuietPlatform> {
-  protected:
+protected:
     // A hazard whose collider overlaps `at` from the next contact phase on.
-    eng::GameObject* hazard(eng::Vec3 at, const std::string& tag = "Malo",
-                            eng::GameObject* parent = nullptr) {
+    eng::GameObject* hazard(eng::Vec3 at, const std::string& tag = "Malo", eng::GameObject* parent = nullptr) {
         eng::GameObject* h = make("Peligro", parent);
         h->tag = tag;
         h->setPosition(at);

@@ -11,7 +11,7 @@ namespace {
 using cumulo::PartidaActual;
 
 class PartidaActualTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { PartidaActual::RestoreInitial(); }
     void TearDown() override { PartidaActual::RestoreInitial(); }
 };

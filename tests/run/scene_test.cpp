@@ -20,7 +20,7 @@ using cumulo::PartidaActual;
 using cumulo::SaveLoad;
 
 class RunSceneTest : public cumulo_test::RunTest {
-  protected:
+protected:
     void SetUp() override {
         RunTest::SetUp();
         app::SessionSetup setup;
@@ -45,11 +45,10 @@ class RunSceneTest : public cumulo_test::RunTest {
 
 TEST_F(RunSceneTest, EveryLookedUpNameIsThere) {
     for (const char* n : {"MenuPerdio", "ImagePause", "PanelPoderJugando", "PanelGameOver", "NuevoRecord",
-                          "PanelComprarCorazones", "BotonCerrarCorazones", "BotonRevivir",
-                          "BotonVideoRevivir", "BotonInicio", "BotonJugar", "FollowCam"})
+                          "PanelComprarCorazones", "BotonCerrarCorazones", "BotonRevivir", "BotonVideoRevivir",
+                          "BotonInicio", "BotonJugar", "FollowCam"})
         named(n);
-    EXPECT_EQ(scene().findAnyByName("PlayerJugador1"), nullptr)
-        << "the character lives in the world template";
+    EXPECT_EQ(scene().findAnyByName("PlayerJugador1"), nullptr) << "the character lives in the world template";
     EXPECT_NE(named("FollowCam")->get<cumulo::Resolucion>(), nullptr);
     EXPECT_NE(named("MenuPerdio")->get<cumulo::MenuPerder>(), nullptr);
     EXPECT_NE(named("BotonRevivir")->get<cumulo::Revivir>(), nullptr);

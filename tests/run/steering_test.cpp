@@ -16,7 +16,7 @@ using cumulo::PartidaActual;
 
 // Input the test sets by hand; the edges last one frame.
 class PointerPlatform : public eng::Platform {
-  public:
+public:
     void pollInput(eng::InputState& in) override {
         in.clearEdges();
         in.mouseDown[0] = down;
@@ -34,7 +34,7 @@ class PointerPlatform : public eng::Platform {
 };
 
 class SteeringTest : public ::testing::Test {
-  protected:
+protected:
     static constexpr double kDt = 1.0 / 100.0;
     static constexpr float kX = 270;  // where presses start, screen px
 
@@ -114,8 +114,8 @@ TEST_F(SteeringTest, DragsStepBetweenTheColumns) {
         float column;
         unsigned sounds;
         bool facesLeft;
-    } cases[] = {{100, 1.9f, 1, false}, {100, 1.9f, 1, false}, {100, 1.9f, 1, false}, {-100, 0, 2, true},
-                 {-5, -1.9f, 3, true},   {-100, -1.9f, 3, true}, {100, 0, 4, false}};
+    } cases[] = {{100, 1.9f, 1, false}, {100, 1.9f, 1, false},  {100, 1.9f, 1, false}, {-100, 0, 2, true},
+                 {-5, -1.9f, 3, true},  {-100, -1.9f, 3, true}, {100, 0, 4, false}};
     int i = 0;
     for (const Case& c : cases) {
         sprite->flipX = !c.facesLeft;  // shows the facing is set again
@@ -252,7 +252,7 @@ struct StalePressCase {
 };
 
 class StalePress : public SteeringTest, public ::testing::WithParamInterface<StalePressCase> {
-  protected:
+protected:
     void pointerDown(float x) {
         if (GetParam().touch)
             touch(eng::TouchPhase::Began, x);
@@ -276,8 +276,7 @@ class StalePress : public SteeringTest, public ::testing::WithParamInterface<Sta
     }
     // The pointer moves with no press: a mouse pointer hovering, no touch.
     void pointerAway(float x) {
-        if (GetParam().touch)
-            platform.touches.clear();
+        if (GetParam().touch) platform.touches.clear();
         platform.pos.x = x;
         step();
     }

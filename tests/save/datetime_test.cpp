@@ -3,9 +3,9 @@
 #include "engine/datetime.h"
 #include "test_support.h"
 
-using eng::DateTime;
 using cumulo_test::ScopedTz;
 using cumulo_test::utcTicks;
+using eng::DateTime;
 
 namespace {
 
@@ -61,8 +61,8 @@ TEST(DateTimeCalendar, ParseLocal) {
     ASSERT_TRUE(d);
     EXPECT_EQ(d->ticks(), 639335286000000000);
     EXPECT_TRUE(DateTime::parseLocal("2026-12-22 09:30:00"));
-    for (const char* bad : {"", "2026-12-22", "2026-12-22T09:30", "2026-12-22T09:30:00Z",
-                            "2026-1a-22T09:30:00", "2026-02-30T09:30:00", "+026-12-22T09:30:00"})
+    for (const char* bad : {"", "2026-12-22", "2026-12-22T09:30", "2026-12-22T09:30:00Z", "2026-1a-22T09:30:00",
+                            "2026-02-30T09:30:00", "+026-12-22T09:30:00"})
         EXPECT_FALSE(DateTime::parseLocal(bad)) << bad;
 }
 
@@ -142,8 +142,7 @@ TEST(DateTimeRepeatedHour, FirstPassIsKind3SecondPassIsKind2) {
     // Just outside the repeated hour nothing is ambiguous.
     EXPECT_EQ(DateTime::fromUnixTicks(utcTicks(2026, 10, 24, 23, 59, 59)).kind(), DateTime::Local);
     EXPECT_EQ(DateTime::fromUnixTicks(utcTicks(2026, 10, 25, 2, 0, 0)).kind(), DateTime::Local);
-    EXPECT_EQ(DateTime::fromUnixTicks(utcTicks(2026, 10, 25, 0, 0, 0)).kind(),
-              DateTime::LocalAmbiguousDst);
+    EXPECT_EQ(DateTime::fromUnixTicks(utcTicks(2026, 10, 25, 0, 0, 0)).kind(), DateTime::LocalAmbiguousDst);
     EXPECT_FALSE(DateTime::isRepeatedLocalTime(DateTime::fromLocal(2026, 10, 25, 3, 0, 0)->ticks()));
 
     // A day earlier the same wall time is plain local.

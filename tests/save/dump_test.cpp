@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "support/temp_dir.h"
 #include "game/save/codec.h"
 #include "game/save/dump.h"
+#include "support/temp_dir.h"
 
 using namespace cumulo;
 
@@ -51,8 +51,8 @@ TEST_F(DumpTest, PrintsEachRecordAsOneLineOfJson) {
     const std::string d2 =
         "{\"raw\":14474342977282163712,\"ticks\":639284922000000000,\"kind\":3,"
         "\"local\":\"2026-10-25T02:30:00.0000000\"}";
-    EXPECT_EQ(out_.str(), "{\"class\":\"FechasActividad\",\"facebook\":" + d1 + ",\"youtube\":" +
-                              d2 + ",\"corazonByVideo\":" + d1 + "}\n");
+    EXPECT_EQ(out_.str(), "{\"class\":\"FechasActividad\",\"facebook\":" + d1 + ",\"youtube\":" + d2 +
+                              ",\"corazonByVideo\":" + d1 + "}\n");
 }
 
 TEST_F(DumpTest, RefusedFilesGiveOneLineWithTheReason) {

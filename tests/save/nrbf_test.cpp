@@ -24,8 +24,8 @@ void putText(Bytes& b, const std::string& s) { b.insert(b.end(), s.begin(), s.en
 Bytes handWrittenDefaultDatos() {
     Bytes b;
     // 0: stream header: type 0, root id 1, header id -1, version 1.0
-    put(b, {0x00, 0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00, 0x00,
-            0x00, 0x00, 0x00});
+    put(b,
+        {0x00, 0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00});
     // 17: library: type 12, id 2, name of 70 bytes
     put(b, {0x0C, 0x02, 0x00, 0x00, 0x00, 70});
     putText(b, "Game-Behaviours, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null");
@@ -50,8 +50,8 @@ Bytes handWrittenDefaultDatos() {
     // 185: library id 2
     put(b, {0x02, 0x00, 0x00, 0x00});
     // 189: record 0, coin 1000, corazon 5, poder 5, playerSelect 1
-    put(b, {0x00, 0x00, 0x00, 0x00, 0xE8, 0x03, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00, 0x05, 0x00,
-            0x00, 0x00, 0x01, 0x00, 0x00, 0x00});
+    put(b, {0x00, 0x00, 0x00, 0x00, 0xE8, 0x03, 0x00, 0x00, 0x05, 0x00,
+            0x00, 0x00, 0x05, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00});
     // 209: player2Unlock false, hasJugado false
     put(b, {0x00, 0x00});
     // 211: message end
@@ -180,11 +180,8 @@ TEST(NrbfRefusal, DamagedDatosFiles) {
         {"unknown record type", [](Bytes& b) { b[17] = 99; }, "unknown record type 99"},
         {"other class record", [](Bytes& b) { b[93] = 4; }, "record type 4"},
         {"not a stream", [](Bytes& b) { b[0] = 1; }, "record type 1"},
-        {"garbage before the end",
-         [](Bytes& b) { b.insert(b.end() - 1, 0x0A); },
-         "before the end record"},
-        {"unknown byte before the end",
-         [](Bytes& b) { b.insert(b.end() - 1, 0xEE); },
+        {"garbage before the end", [](Bytes& b) { b.insert(b.end() - 1, 0x0A); }, "before the end record"},
+        {"unknown byte before the end", [](Bytes& b) { b.insert(b.end() - 1, 0xEE); },
          "unknown record type 238"},
         {"no end record", [](Bytes& b) { b.back() = 0x0C; }, "before the end record"},
         {"bytes after the end", [](Bytes& b) { b.push_back(0); }, "after the end record"},
@@ -195,7 +192,13 @@ TEST(NrbfRefusal, DamagedDatosFiles) {
         {"huge member count", [](Bytes& b) { b[107] = 0x7F; }, "too soon for the 2130706439 members"},
         {"negative member count", [](Bytes& b) { b[107] = 0x80; }, "negative member count"},
         {"overlong string length",
-         [](Bytes& b) { b[22] = 0xFF; b[23] = 0xFF; b[24] = 0xFF; b[25] = 0xFF; b[26] = 0x7F; },
+         [](Bytes& b) {
+             b[22] = 0xFF;
+             b[23] = 0xFF;
+             b[24] = 0xFF;
+             b[25] = 0xFF;
+             b[26] = 0x7F;
+         },
          "bad string length"},
         {"missing member",
          [&](Bytes& b) {

@@ -11,11 +11,11 @@
 #include <sstream>
 
 #include "app/session.h"
-#include "support/temp_dir.h"
 #include "engine/log.h"
 #include "engine/utf8.h"
 #include "game/save/dump.h"
 #include "game/save/save_load.h"
+#include "support/temp_dir.h"
 
 using namespace cumulo;
 namespace fs = std::filesystem;

@@ -8,10 +8,10 @@
 #include <iterator>
 
 #include "app/session.h"
-#include "support/temp_dir.h"
 #include "engine/log.h"
 #include "game/save/codec.h"
 #include "game/save/save_load.h"
+#include "support/temp_dir.h"
 #include "test_support.h"
 
 using namespace cumulo;
@@ -26,9 +26,7 @@ protected:
         app::resetProcessState();
         SaveLoad::setDataDir(dir_);
     }
-    void TearDown() override {
-        app::resetProcessState();
-    }
+    void TearDown() override { app::resetProcessState(); }
 
     std::string path(std::string_view file) const { return dir_ + std::string(file); }
     Bytes readFile(std::string_view file) const {
@@ -87,8 +85,8 @@ TEST_F(SaveLoadTest, FreshRecordsComeFromTheHoldersFirstUse) {
     EXPECT_EQ(SaveLoad::datos->coin, 1000);  // any first use builds all three
     EXPECT_EQ(readings, 3);
     const auto& f = *SaveLoad::fechasActividad;
-    const std::int64_t dayAgo = eng::DateTime::UnixEpochTicks +
-                                cumulo_test::utcTicks(2026, 4, 30, 12, 0, 0) + 1000;
+    const std::int64_t dayAgo =
+        eng::DateTime::UnixEpochTicks + cumulo_test::utcTicks(2026, 4, 30, 12, 0, 0) + 1000;
     // One clock reading per field, in declaration order.
     EXPECT_EQ(f.facebook.ticks(), dayAgo);
     EXPECT_EQ(f.youtube.ticks(), dayAgo + 1);

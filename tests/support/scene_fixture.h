@@ -9,12 +9,12 @@
 #include <string>
 
 #include "app/session.h"
-#include "support/temp_dir.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "game/run/partida_actual.h"
 #include "game/save/config_estatic.h"
 #include "game/save/save_load.h"
+#include "support/temp_dir.h"
 
 namespace cumulo_test {
 

@@ -42,11 +42,11 @@ TEST_F(AvisoTest, AMarkerShowsOverTheColumnOfAHazardAboveTheView) {
         bool left, centre, right;
     };
     const Case cases[] = {
-        {-1.9f, 9.0f, true, false, false},  // just above the view, left column
-        {0.1f, 13.5f, false, true, false},  // centre, near the end of the reach
-        {1.9f, 4.0f, false, false, false},  // already in view: no marker
-        {1.9f, 14.5f, false, false, false}, // beyond the reach
-        {3.2f, 9.0f, false, false, false},  // beside the columns (a bird, a missile drifting off)
+        {-1.9f, 9.0f, true, false, false},   // just above the view, left column
+        {0.1f, 13.5f, false, true, false},   // centre, near the end of the reach
+        {1.9f, 4.0f, false, false, false},   // already in view: no marker
+        {1.9f, 14.5f, false, false, false},  // beyond the reach
+        {3.2f, 9.0f, false, false, false},   // beside the columns (a bird, a missile drifting off)
     };
     for (const Case& c : cases) {
         eng::GameObject* h = hazard(c.x, c.y);

@@ -10,7 +10,7 @@ using cumulo_test::WorldTest;
 namespace {
 
 class EnemyTest : public WorldTest {
-  protected:
+protected:
     void SetUp() override {
         WorldTest::SetUp();
         generador = scene().create("GeneradorAlien");
@@ -211,8 +211,7 @@ TEST_P(Facing, TheAlienMirrorsOnlyWhenTheCharacterIsToItsRight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, Facing,
-                         ::testing::Values(FacingCase{"level", 0, false},
-                                           FacingCase{"just_left", -0.01f, true},
+                         ::testing::Values(FacingCase{"level", 0, false}, FacingCase{"just_left", -0.01f, true},
                                            FacingCase{"right", 1.0f, false},
                                            FacingCase{"far_left", -1.9f, true}),
                          [](const auto& info) { return std::string(info.param.name); });

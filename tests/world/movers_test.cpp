@@ -11,7 +11,7 @@ using cumulo_test::WorldTest;
 namespace {
 
 class MoverTest : public WorldTest {
-  protected:
+protected:
     Bird* makeBird(bool left, float velocidad = 0.5f) {
         eng::GameObject* o = scene().create("Ave");
         o->localPosition = {0, 10, 0};
@@ -198,8 +198,7 @@ TEST_P(MissileHeading, FliesDownAtRotationZeroTurningCounterClockwise) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Headings, MissileHeading,
-                         ::testing::Values(HeadingCase{"down", 0, 0, -2},
-                                           HeadingCase{"quarter_turn", 90, 2, 0},
+                         ::testing::Values(HeadingCase{"down", 0, 0, -2}, HeadingCase{"quarter_turn", 90, 2, 0},
                                            HeadingCase{"slanted", 30, 1.0f, -1.7320508f}),
                          [](const auto& info) { return std::string(info.param.name); });
 

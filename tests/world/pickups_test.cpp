@@ -12,10 +12,9 @@ using cumulo_test::WorldTest;
 namespace {
 
 class PickupTest : public WorldTest {
-  protected:
+protected:
     // An object with a 1x1 trigger, parked far away until touch() moves it.
-    eng::GameObject* thing(const std::string& name, const std::string& tag,
-                           eng::GameObject* parent = nullptr) {
+    eng::GameObject* thing(const std::string& name, const std::string& tag, eng::GameObject* parent = nullptr) {
         eng::GameObject* o = scene().create(name, parent);
         o->tag = tag;
         o->setPosition({0, 100 + 10.0f * static_cast<float>(parked++), 0});
@@ -119,7 +118,7 @@ TEST_F(PickupTest, TheCoinEffectGoesAfterOneSecond) {
 // ---- clouds -----------------------------------------------------------------------------
 
 class CloudTest : public PickupTest {
-  protected:
+protected:
     ExplocionNubes* cloud(eng::GameObject* o) {
         o->add<eng::Sprite>()->sprite = "own";
         return o->addWith<ExplocionNubes>([](ExplocionNubes& e) {
@@ -232,7 +231,7 @@ TEST_F(PickupTest, TheGeneralTriggerRemovesOnlyTheObjectThatTouchedIt) {
 // ---- hazard breakers ------------------------------------------------------------------------
 
 class BreakerTest : public PickupTest {
-  protected:
+protected:
     DestruirItemMalo* breaker(bool desativar, eng::GameObject* control) {
         eng::GameObject* o = thing("Destructor", "");
         return o->addWith<DestruirItemMalo>([&](DestruirItemMalo& d) {

@@ -21,7 +21,7 @@ bool inLane(float x) {
 }
 
 class SpawnerTest : public WorldTest {
-  protected:
+protected:
     // Steps frame by frame until `parent` holds a child; the game time then, or -1.
     double firstCreation(eng::GameObject* parent, double maxSeconds) {
         while (now() < maxSeconds) {
@@ -119,8 +119,7 @@ TEST_P(ChainWhileDead, CreatesNothingWhileDeadAndResumesAfterARevival) {
     EXPECT_FALSE(kids(g).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Spawners, ChainWhileDead,
-                         ::testing::Values("coin", "comb", "nube", "aves", "poder"));
+INSTANTIATE_TEST_SUITE_P(Spawners, ChainWhileDead, ::testing::Values("coin", "comb", "nube", "aves", "poder"));
 
 class ChainWithoutAnchor : public SpawnerTest, public ::testing::WithParamInterface<const char*> {};
 
@@ -328,10 +327,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"item5", 1 / 6.0},
                                 {"item6", 2 / 6.0}}},
                       CombCase{"only_item6", 0x20, {{"item6", 1.0}}},
-                      CombCase{
-                          "item3_and_item6_empty",
-                          0x1B,
-                          {{"item1", 1 / 6.0}, {"item2", 1 / 6.0}, {"item4", 1 / 6.0}, {"item5", 1 / 6.0}}},
+                      CombCase{"item3_and_item6_empty",
+                               0x1B,
+                               {{"item1", 1 / 6.0}, {"item2", 1 / 6.0}, {"item4", 1 / 6.0}, {"item5", 1 / 6.0}}},
                       CombCase{"nothing_set", 0x00, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -446,7 +444,7 @@ TEST_F(WorldTest, ASlotCreatesNothingWhileTheCharacterIsDead) {
 // ---- enemies ---------------------------------------------------------------------------------
 
 class AlienSpawnerTest : public WorldTest {
-  protected:
+protected:
     void build(int templates) {
         player = scene().create("PlayerJugador1");
         ancla = anchorAt({0.5f, 6, 0}, "UbicacionAlien");

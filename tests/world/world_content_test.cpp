@@ -32,7 +32,7 @@ std::vector<eng::TemplatePtr> everyTemplate(const content::WorldTemplates& t) {
 }
 
 class ContentTest : public WorldTest {
-  protected:
+protected:
     content::WorldTemplates t = content::makeWorldTemplates();
 };
 
@@ -190,7 +190,7 @@ TEST_F(ContentTest, TheBadItemBreakerClearsHazardsAroundItAndThenGoes) {
 // Stands in for the character and the distance counter: climbs at the run's
 // speed while alive and keeps the distance from its height.
 class Escalador : public eng::Cloneable<Escalador, eng::Behaviour> {
-  public:
+public:
     void onFrame() override {
         if (!PartidaActual::conVida) return;
         eng::Vec3 p = gameObject()->position();
@@ -201,7 +201,7 @@ class Escalador : public eng::Cloneable<Escalador, eng::Behaviour> {
 };
 
 class WholeWorld : public ContentTest {
-  protected:
+protected:
     void SetUp() override {
         ContentTest::SetUp();
         auto world = std::make_shared<eng::Template>("GameJugando");

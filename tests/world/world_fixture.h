@@ -16,7 +16,7 @@
 namespace cumulo_test {
 
 class WorldTest : public ::testing::Test {
-  protected:
+protected:
     static constexpr double kDt = 1.0 / 60.0;
 
     void SetUp() override {

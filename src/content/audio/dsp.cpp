@@ -40,19 +40,33 @@ template <Wave W>
 void runWave(const Voice& v, float* out, size_t total, float dt, float sr, uint32_t seed) {
     const bool detune = v.detune != 0.0f;
     const bool moving = v.vibrato > 0.0f || v.slide != 0.0f;
-    if (detune && moving) oscillatorRun<W, true, true>(out, total, dt, v, sr, seed);
-    else if (detune) oscillatorRun<W, true, false>(out, total, dt, v, sr, seed);
-    else if (moving) oscillatorRun<W, false, true>(out, total, dt, v, sr, seed);
-    else oscillatorRun<W, false, false>(out, total, dt, v, sr, seed);
+    if (detune && moving)
+        oscillatorRun<W, true, true>(out, total, dt, v, sr, seed);
+    else if (detune)
+        oscillatorRun<W, true, false>(out, total, dt, v, sr, seed);
+    else if (moving)
+        oscillatorRun<W, false, true>(out, total, dt, v, sr, seed);
+    else
+        oscillatorRun<W, false, false>(out, total, dt, v, sr, seed);
 }
 
 void runOscillator(const Voice& v, float* out, size_t total, float dt, float sr, uint32_t seed) {
     switch (v.wave) {
-        case Wave::Sine: runWave<Wave::Sine>(v, out, total, dt, sr, seed); break;
-        case Wave::Triangle: runWave<Wave::Triangle>(v, out, total, dt, sr, seed); break;
-        case Wave::Square: runWave<Wave::Square>(v, out, total, dt, sr, seed); break;
-        case Wave::Saw: runWave<Wave::Saw>(v, out, total, dt, sr, seed); break;
-        case Wave::Noise: runWave<Wave::Noise>(v, out, total, dt, sr, seed); break;
+        case Wave::Sine:
+            runWave<Wave::Sine>(v, out, total, dt, sr, seed);
+            break;
+        case Wave::Triangle:
+            runWave<Wave::Triangle>(v, out, total, dt, sr, seed);
+            break;
+        case Wave::Square:
+            runWave<Wave::Square>(v, out, total, dt, sr, seed);
+            break;
+        case Wave::Saw:
+            runWave<Wave::Saw>(v, out, total, dt, sr, seed);
+            break;
+        case Wave::Noise:
+            runWave<Wave::Noise>(v, out, total, dt, sr, seed);
+            break;
     }
 }
 
@@ -101,7 +115,8 @@ void addMono(Bus& bus, int64_t start, const float* src, size_t len, float gl, fl
 }
 
 // One note, unpanned: gate frames of held sound, then the release.
-void synthNote(std::vector<float>& buf, int rate, int64_t gate, double freq, const Voice& v, float vel, uint32_t seed) {
+void synthNote(std::vector<float>& buf, int rate, int64_t gate, double freq, const Voice& v, float vel,
+               uint32_t seed) {
     const float sr = static_cast<float>(rate);
     const int64_t att = std::max<int64_t>(1, std::llround(v.attack * sr));
     const int64_t rel = std::max<int64_t>(1, std::llround(v.release * sr));
@@ -126,7 +141,8 @@ void synthNote(std::vector<float>& buf, int rate, int64_t gate, double freq, con
         buf[static_cast<size_t>(k)] = e * amp;
     }
     const float relStep = e * amp / static_cast<float>(rel);
-    for (int64_t k = 0; k < rel; ++k) buf[static_cast<size_t>(gate + k)] = e * amp - relStep * static_cast<float>(k + 1);
+    for (int64_t k = 0; k < rel; ++k)
+        buf[static_cast<size_t>(gate + k)] = e * amp - relStep * static_cast<float>(k + 1);
 
     const float dt = static_cast<float>(freq / sr);
     runOscillator(v, buf.data(), total, dt, sr, seed);

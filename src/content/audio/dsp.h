@@ -95,8 +95,10 @@ struct Cursor {
         b.l[i] += left;
         b.r[i] += right;
         if (++i == b.size()) {
-            if (b.wrap) i = 0;
-            else alive = false;
+            if (b.wrap)
+                i = 0;
+            else
+                alive = false;
         }
     }
 };
@@ -112,18 +114,18 @@ enum class Wave { Sine, Triangle, Square, Saw, Noise };
 struct Voice {
     Wave wave = Wave::Square;
     float duty = 0.5f;
-    float attack = 0.005f;   // s, linear
-    float decay = 0.2f;      // s, time constant toward the sustain level
+    float attack = 0.005f;  // s, linear
+    float decay = 0.2f;     // s, time constant toward the sustain level
     float sustain = 0.6f;
-    float release = 0.05f;   // s, linear
+    float release = 0.05f;  // s, linear
     float gain = 0.3f;
     float pan = 0.0f;
-    float lowpass = 0.0f;    // Hz, 0 = open
-    float vibrato = 0.0f;    // semitones
+    float lowpass = 0.0f;  // Hz, 0 = open
+    float vibrato = 0.0f;  // semitones
     float vibratoRate = 5.5f;
     float vibratoDelay = 0.2f;
-    float detune = 0.0f;     // cents of a second, equal oscillator; 0 = single
-    float slide = 0.0f;      // semitones per second of pitch glide (effects)
+    float detune = 0.0f;  // cents of a second, equal oscillator; 0 = single
+    float slide = 0.0f;   // semitones per second of pitch glide (effects)
 };
 
 template <Wave W>
@@ -153,7 +155,8 @@ constexpr size_t kLanes = 8;
 void addMono(Bus& bus, int64_t start, const float* src, size_t len, float gl, float gr);
 
 // One note, unpanned: gate frames of held sound, then the release.
-void synthNote(std::vector<float>& buf, int rate, int64_t gate, double freq, const Voice& v, float vel, uint32_t seed);
+void synthNote(std::vector<float>& buf, int rate, int64_t gate, double freq, const Voice& v, float vel,
+               uint32_t seed);
 
 // One note mixed into the bus at its voice's pan.
 void playTone(Bus& bus, int64_t start, int64_t gate, double freq, const Voice& v, float vel, uint32_t seed = 1);

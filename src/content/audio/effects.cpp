@@ -5,47 +5,104 @@ namespace {
 
 // The tone effects' voices, one table each.
 struct CoinVoices {
-    static constexpr Voice chime{.wave = Wave::Square, .duty = 0.5f, .attack = 0.002f, .decay = 0.12f,
-                                 .sustain = 0.25f, .release = 0.02f, .gain = 0.35f, .lowpass = 7000};
-    static constexpr Voice chimeHigh{.wave = Wave::Square, .duty = 0.5f, .attack = 0.002f, .decay = 0.15f,
-                                     .sustain = 0.25f, .release = 0.08f, .gain = 0.35f, .lowpass = 7000};
-    static constexpr Voice bell{.wave = Wave::Sine, .attack = 0.002f, .decay = 0.12f, .sustain = 0.0f,
-                                .release = 0.05f, .gain = 0.25f};
+    static constexpr Voice chime{.wave = Wave::Square,
+                                 .duty = 0.5f,
+                                 .attack = 0.002f,
+                                 .decay = 0.12f,
+                                 .sustain = 0.25f,
+                                 .release = 0.02f,
+                                 .gain = 0.35f,
+                                 .lowpass = 7000};
+    static constexpr Voice chimeHigh{.wave = Wave::Square,
+                                     .duty = 0.5f,
+                                     .attack = 0.002f,
+                                     .decay = 0.15f,
+                                     .sustain = 0.25f,
+                                     .release = 0.08f,
+                                     .gain = 0.35f,
+                                     .lowpass = 7000};
+    static constexpr Voice bell{
+        .wave = Wave::Sine, .attack = 0.002f, .decay = 0.12f, .sustain = 0.0f, .release = 0.05f, .gain = 0.25f};
 };
 
 struct PowerupVoices {
-    static constexpr Voice lead{.wave = Wave::Square, .duty = 0.25f, .attack = 0.003f, .decay = 0.08f,
-                                .sustain = 0.5f, .release = 0.05f, .gain = 0.28f, .lowpass = 6000, .vibrato = 0.3f,
-                                .vibratoRate = 9, .vibratoDelay = 0.03f};
+    static constexpr Voice lead{.wave = Wave::Square,
+                                .duty = 0.25f,
+                                .attack = 0.003f,
+                                .decay = 0.08f,
+                                .sustain = 0.5f,
+                                .release = 0.05f,
+                                .gain = 0.28f,
+                                .lowpass = 6000,
+                                .vibrato = 0.3f,
+                                .vibratoRate = 9,
+                                .vibratoDelay = 0.03f};
     // The lead an octave down, softer.
-    static constexpr Voice sub{.wave = Wave::Triangle, .duty = 0.25f, .attack = 0.003f, .decay = 0.08f,
-                               .sustain = 0.5f, .release = 0.05f, .gain = 0.2f, .lowpass = 6000, .vibrato = 0.3f,
-                               .vibratoRate = 9, .vibratoDelay = 0.03f};
+    static constexpr Voice sub{.wave = Wave::Triangle,
+                               .duty = 0.25f,
+                               .attack = 0.003f,
+                               .decay = 0.08f,
+                               .sustain = 0.5f,
+                               .release = 0.05f,
+                               .gain = 0.2f,
+                               .lowpass = 6000,
+                               .vibrato = 0.3f,
+                               .vibratoRate = 9,
+                               .vibratoDelay = 0.03f};
 };
 
 struct TickVoices {
-    static constexpr Voice click{.wave = Wave::Sine, .attack = 0.001f, .decay = 0.02f, .sustain = 0.15f,
-                                 .release = 0.015f, .gain = 0.6f};
-    static constexpr Voice body{.wave = Wave::Square, .attack = 0.001f, .decay = 0.02f, .sustain = 0.15f,
-                                .release = 0.015f, .gain = 0.15f, .lowpass = 3000};
+    static constexpr Voice click{
+        .wave = Wave::Sine, .attack = 0.001f, .decay = 0.02f, .sustain = 0.15f, .release = 0.015f, .gain = 0.6f};
+    static constexpr Voice body{.wave = Wave::Square,
+                                .attack = 0.001f,
+                                .decay = 0.02f,
+                                .sustain = 0.15f,
+                                .release = 0.015f,
+                                .gain = 0.15f,
+                                .lowpass = 3000};
 };
 
 struct DeathVoices {
     // Three octaves down over the clip.
     static constexpr float kSlide = -36.0f / 0.9f;
-    static constexpr Voice fall{.wave = Wave::Square, .duty = 0.5f, .attack = 0.005f, .decay = 0.6f, .sustain = 0.5f,
-                                .release = 0.2f, .gain = 0.3f, .lowpass = 3000, .vibrato = 0.6f, .vibratoRate = 7,
-                                .vibratoDelay = 0.0f, .slide = kSlide};
-    static constexpr Voice under{.wave = Wave::Triangle, .duty = 0.5f, .attack = 0.005f, .decay = 0.6f,
-                                 .sustain = 0.5f, .release = 0.2f, .gain = 0.35f, .lowpass = 3000, .vibrato = 0,
-                                 .vibratoRate = 7, .vibratoDelay = 0.0f, .slide = kSlide};
+    static constexpr Voice fall{.wave = Wave::Square,
+                                .duty = 0.5f,
+                                .attack = 0.005f,
+                                .decay = 0.6f,
+                                .sustain = 0.5f,
+                                .release = 0.2f,
+                                .gain = 0.3f,
+                                .lowpass = 3000,
+                                .vibrato = 0.6f,
+                                .vibratoRate = 7,
+                                .vibratoDelay = 0.0f,
+                                .slide = kSlide};
+    static constexpr Voice under{.wave = Wave::Triangle,
+                                 .duty = 0.5f,
+                                 .attack = 0.005f,
+                                 .decay = 0.6f,
+                                 .sustain = 0.5f,
+                                 .release = 0.2f,
+                                 .gain = 0.35f,
+                                 .lowpass = 3000,
+                                 .vibrato = 0,
+                                 .vibratoRate = 7,
+                                 .vibratoDelay = 0.0f,
+                                 .slide = kSlide};
 };
 
 struct ReviveVoices {
-    static constexpr Voice bell{.wave = Wave::Sine, .attack = 0.003f, .decay = 0.35f, .sustain = 0.0f,
-                                .release = 0.2f, .gain = 0.3f};
-    static constexpr Voice shimmer{.wave = Wave::Triangle, .attack = 0.3f, .decay = 0.5f, .sustain = 0.4f,
-                                   .release = 0.4f, .gain = 0.08f, .vibrato = 0.4f, .vibratoRate = 11,
+    static constexpr Voice bell{
+        .wave = Wave::Sine, .attack = 0.003f, .decay = 0.35f, .sustain = 0.0f, .release = 0.2f, .gain = 0.3f};
+    static constexpr Voice shimmer{.wave = Wave::Triangle,
+                                   .attack = 0.3f,
+                                   .decay = 0.5f,
+                                   .sustain = 0.4f,
+                                   .release = 0.4f,
+                                   .gain = 0.08f,
+                                   .vibrato = 0.4f,
+                                   .vibratoRate = 11,
                                    .vibratoDelay = 0};
 };
 
@@ -62,10 +119,21 @@ constexpr Partial kBellPartials[] = {
 };
 
 struct MissileVoices {
-    static constexpr Voice whine{.wave = Wave::Saw, .attack = 0.002f, .decay = 0.1f, .sustain = 0.3f,
-                                 .release = 0.06f, .gain = 0.4f, .lowpass = 5000, .slide = -30.0f / 0.2f};
-    static constexpr Voice puff{.wave = Wave::Noise, .attack = 0.001f, .decay = 0.04f, .sustain = 0.0f,
-                                .release = 0.03f, .gain = 0.3f, .lowpass = 3000};
+    static constexpr Voice whine{.wave = Wave::Saw,
+                                 .attack = 0.002f,
+                                 .decay = 0.1f,
+                                 .sustain = 0.3f,
+                                 .release = 0.06f,
+                                 .gain = 0.4f,
+                                 .lowpass = 5000,
+                                 .slide = -30.0f / 0.2f};
+    static constexpr Voice puff{.wave = Wave::Noise,
+                                .attack = 0.001f,
+                                .decay = 0.04f,
+                                .sustain = 0.0f,
+                                .release = 0.03f,
+                                .gain = 0.3f,
+                                .lowpass = 3000};
 };
 
 }  // namespace
@@ -98,9 +166,9 @@ void renderStep(Bus& b) {
 }
 
 void renderCoin(Bus& b) {
-    playTone(b, 0, sec(b, 0.06), midiToHz(83), CoinVoices::chime, 1.0f);                  // B5
-    playTone(b, sec(b, 0.06), sec(b, 0.19), midiToHz(88), CoinVoices::chimeHigh, 1.0f);    // E6
-    playTone(b, sec(b, 0.06), sec(b, 0.2), midiToHz(100), CoinVoices::bell, 1.0f);         // sparkle two octaves up
+    playTone(b, 0, sec(b, 0.06), midiToHz(83), CoinVoices::chime, 1.0f);                 // B5
+    playTone(b, sec(b, 0.06), sec(b, 0.19), midiToHz(88), CoinVoices::chimeHigh, 1.0f);  // E6
+    playTone(b, sec(b, 0.06), sec(b, 0.2), midiToHz(100), CoinVoices::bell, 1.0f);  // sparkle two octaves up
 }
 
 void renderExplosion(Bus& b) {

@@ -104,7 +104,8 @@ Master finish(Bus& b, bool music) {
     const double varL = std::max(0.0, sl.sumSq / dn - static_cast<double>(m.offsetL) * m.offsetL);
     const double varR = std::max(0.0, sr.sumSq / dn - static_cast<double>(m.offsetR) * m.offsetR);
     const double plainRms = std::sqrt((varL + varR) / 2.0);
-    const float peak = std::max({1e-9f, sl.hi - m.offsetL, m.offsetL - sl.lo, sr.hi - m.offsetR, m.offsetR - sr.lo});
+    const float peak =
+        std::max({1e-9f, sl.hi - m.offsetL, m.offsetL - sl.lo, sr.hi - m.offsetR, m.offsetR - sr.lo});
 
     // Never drive the limiter by more than ~8 dB: past that it would only distort.
     const float target = music ? kMusicRms : kEffectRms;

@@ -12,8 +12,13 @@ int parseNote(std::string_view tok) {
     if (tok.empty() || tok[0] < 'A' || tok[0] > 'G') throw std::logic_error("bad note in song table");
     int pc = kPc[tok[0] - 'A'];
     size_t i = 1;
-    if (i < tok.size() && tok[i] == '#') { ++pc; ++i; }
-    else if (i < tok.size() && tok[i] == 'b') { --pc; ++i; }
+    if (i < tok.size() && tok[i] == '#') {
+        ++pc;
+        ++i;
+    } else if (i < tok.size() && tok[i] == 'b') {
+        --pc;
+        ++i;
+    }
     if (i + 1 != tok.size() || tok[i] < '0' || tok[i] > '8') throw std::logic_error("bad octave in song table");
     return 12 * (tok[i] - '0' + 1) + pc;
 }
@@ -86,7 +91,8 @@ void Song::melody(const Voice& v, int stepsPerBar, std::initializer_list<const c
     };
     for (const char* bar : barList) {
         const auto toks = tokens(bar);
-        if (static_cast<int>(toks.size()) != stepsPerBar) throw std::logic_error("bar length wrong in song table");
+        if (static_cast<int>(toks.size()) != stepsPerBar)
+            throw std::logic_error("bar length wrong in song table");
         for (auto t : toks) {
             if (t == "-") {
                 if (pitch >= 0) noteLen += stepBeats;
@@ -111,7 +117,8 @@ void Song::chordPart(const Voice& v, int octave, const char* pattern, float lega
         for (size_t i = 0; i < toks.size(); ++i) {
             const auto t = toks[i];
             if (t == "-" || t == ".") continue;
-            if (t.size() != 1 || t[0] < '0' || t[0] > '9') throw std::logic_error("bad chord tone in song table");
+            if (t.size() != 1 || t[0] < '0' || t[0] > '9')
+                throw std::logic_error("bad chord tone in song table");
             size_t j = i + 1;
             while (j < toks.size() && toks[j] == "-") ++j;
             const double beat = bar * 4.0 + static_cast<double>(i) * stepBeats;
@@ -130,7 +137,8 @@ void Song::pad(const Voice& v, int octave) {
         while (e < halves.size() && halves[e].root == halves[h].root && halves[e].minor == halves[h].minor) ++e;
         const int64_t s = frameAt(h * 2.0);
         const int64_t end = frameAt(e * 2.0 - 0.1);
-        for (int i = 0; i < 3; ++i) note(v, s, end - s, halves[h].tone(i, octave), v.pan + static_cast<float>(i - 1) * 0.35f);
+        for (int i = 0; i < 3; ++i)
+            note(v, s, end - s, halves[h].tone(i, octave), v.pan + static_cast<float>(i - 1) * 0.35f);
         h = e;
     }
 }

@@ -62,7 +62,8 @@ struct Song {
     void note(const Voice& v, int64_t start, int64_t gate, int midi, float pan, bool echo = false);
 
     // A line written note by note; each bar must hold exactly stepsPerBar tokens.
-    void melody(const Voice& v, int stepsPerBar, std::initializer_list<const char*> barList, float legato = 0.9f);
+    void melody(const Voice& v, int stepsPerBar, std::initializer_list<const char*> barList,
+                float legato = 0.9f);
 
     // A pattern of chord tones repeated every bar (bass lines, arpeggios).
     void chordPart(const Voice& v, int octave, const char* pattern, float legato = 0.85f);

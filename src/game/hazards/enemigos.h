@@ -13,22 +13,22 @@ template <class Tirador>
 void siguienteDisparo(Tirador& t);
 
 class Alien : public eng::Cloneable<Alien, eng::Behaviour> {
-  public:
+public:
     static constexpr float kTrackRate = 1.8f;
 
     eng::TemplatePtr missil;
 
-  private:
+private:
     eng::ObjRef Generador;
 
-  public:
+public:
     eng::CompRef<eng::Animator> _animator;
 
-  private:
+private:
     std::int32_t disparo = 0;
     std::int32_t cantidadADisparar = 3;
 
-  public:
+public:
     eng::ObjRef Player;
     eng::CompRef<eng::Sprite> spriteAlien;
 
@@ -39,7 +39,7 @@ class Alien : public eng::Cloneable<Alien, eng::Behaviour> {
     std::int32_t disparosHechos() const { return disparo; }
     std::int32_t disparosPlaneados() const { return cantidadADisparar; }
 
-  private:
+private:
     template <class Tirador>
     friend void siguienteDisparo(Tirador& t);
     void Disparar();
@@ -47,20 +47,20 @@ class Alien : public eng::Cloneable<Alien, eng::Behaviour> {
 };
 
 class Enemigo : public eng::Cloneable<Enemigo, eng::Behaviour> {
-  public:
+public:
     eng::TemplatePtr missil;
 
-  private:
+private:
     eng::ObjRef Generador;
 
-  public:
+public:
     eng::CompRef<eng::Animator> _animator;
 
-  private:
+private:
     std::int32_t disparo = 0;
     std::int32_t cantidadADisparar = 3;
 
-  public:
+public:
     eng::ObjRef Player;
     eng::ObjRef ubicacionBala;
     std::int32_t DisparosMin = 4;
@@ -75,7 +75,7 @@ class Enemigo : public eng::Cloneable<Enemigo, eng::Behaviour> {
     std::int32_t disparosHechos() const { return disparo; }
     std::int32_t disparosPlaneados() const { return cantidadADisparar; }
 
-  private:
+private:
     template <class Tirador>
     friend void siguienteDisparo(Tirador& t);
     void Disparar();

@@ -11,7 +11,7 @@ namespace cumulo {
 
 // Flies across the play area; once hit it tumbles and drifts away slower.
 class Bird final : public eng::Cloneable<Bird, eng::Behaviour> {
-  public:
+public:
     float velocidad = 0.5f;  // per frame, not per second
     bool Left = true;
     eng::CompRef<eng::Sprite> _bird;
@@ -25,14 +25,14 @@ class Bird final : public eng::Cloneable<Bird, eng::Behaviour> {
 
 // Lowers its object steadily.
 class RocketSombrilla : public eng::Cloneable<RocketSombrilla, eng::Behaviour> {
-  public:
+public:
     float velocidad = 0.1f;
     void onFrame() override;
 };
 
 // Spins its object (counter-clockwise for positive speeds).
 class GirarContinua : public eng::Cloneable<GirarContinua, eng::Behaviour> {
-  public:
+public:
     std::int32_t speed = 400;
     void onFrame() override;
 };
@@ -44,7 +44,7 @@ class ItemMalo : public eng::Cloneable<ItemMalo, eng::Behaviour> {};
 // rotation 0, turned counter-clockwise by positive rotations. A missile that
 // lives `vida` seconds without meeting anything is removed.
 class MoverMisil : public eng::Cloneable<MoverMisil, eng::Behaviour> {
-  public:
+public:
     float velocidad = 2.5f;
     float vida = 0;  // 0 or less: no time limit
     void onStart() override;
@@ -54,14 +54,14 @@ class MoverMisil : public eng::Cloneable<MoverMisil, eng::Behaviour> {
 // Flaps a bird's wings by swapping two pictures; a hit bird shows its hit
 // picture from then on.
 class AleteoAve : public eng::Cloneable<AleteoAve, eng::Behaviour> {
-  public:
+public:
     std::string vuelo1 = "bird_fly_1";
     std::string vuelo2 = "bird_fly_2";
     std::string golpe = "bird_hit";
     float periodo = 0.15f;
     void onFrame() override;
 
-  private:
+private:
     float t_ = 0;
 };
 

@@ -10,7 +10,7 @@ namespace cumulo {
 // A collected coin counts once for the run; touching another coin or a cloud
 // takes it out of play uncounted.
 class Coin : public eng::Cloneable<Coin, eng::Behaviour> {
-  public:
+public:
     static constexpr float kEfectoVida = 1.0f;
     eng::TemplatePtr efect;
     void onContact(eng::GameObject& other) override;
@@ -18,7 +18,7 @@ class Coin : public eng::Cloneable<Coin, eng::Behaviour> {
 
 // Gives a cloud one of eight looks and bursts it when the character flies through.
 class ExplocionNubes : public eng::Cloneable<ExplocionNubes, eng::Behaviour> {
-  public:
+public:
     static constexpr float kEfectoVida = 5.0f;
     eng::TemplatePtr Esplocion;
     std::string nube1, nube2, nube3, nube4, nube5, nube6, nube7, nube8;
@@ -28,19 +28,19 @@ class ExplocionNubes : public eng::Cloneable<ExplocionNubes, eng::Behaviour> {
 
 // Removes the clouds that reach it.
 class DestruirNubes : public eng::Cloneable<DestruirNubes, eng::Behaviour> {
-  public:
+public:
     void onContact(eng::GameObject& other) override;
 };
 
 // Removes anything that reaches it.
 class DestrutorTregger : public eng::Cloneable<DestrutorTregger, eng::Behaviour> {
-  public:
+public:
     void onContact(eng::GameObject& other) override;
 };
 
 // Blows up the hazards it touches; optionally one hit ends the running power.
 class DestruirItemMalo : public eng::Cloneable<DestruirItemMalo, eng::Behaviour> {
-  public:
+public:
     static constexpr float kEfectoVida = 5.0f;
     eng::TemplatePtr Esplocion;
     eng::ObjRef Control;
@@ -50,7 +50,7 @@ class DestruirItemMalo : public eng::Cloneable<DestruirItemMalo, eng::Behaviour>
 
 // Raises the boss flag while its object is active.
 class IndicarBadActi : public eng::Cloneable<IndicarBadActi, eng::Behaviour> {
-  public:
+public:
     void onActivated() override;
     void onDeactivated() override;
     void onDestroyed() override;

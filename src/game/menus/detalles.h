@@ -13,7 +13,7 @@ namespace cumulo {
 // On a buying control: when a tap finds too few coins, writes the price and
 // the coins missing into the not-enough-coins card's two labels.
 class MostrarFalta : public eng::Cloneable<MostrarFalta, eng::Behaviour> {
-  public:
+public:
     int precio = 0;
     eng::CompRef<eng::TextLabel> precioTexto;
     eng::CompRef<eng::TextLabel> faltaTexto;
@@ -24,25 +24,25 @@ class MostrarFalta : public eng::Cloneable<MostrarFalta, eng::Behaviour> {
 
 // Shows `bloqueado` while the second character is locked, every frame.
 class SegunDesbloqueo : public eng::Cloneable<SegunDesbloqueo, eng::Behaviour> {
-  public:
+public:
     eng::ObjRef bloqueado;
     void onStart() override { Aplicar(); }
     void onFrame() override { Aplicar(); }
 
-  private:
+private:
     void Aplicar();
 };
 
 // While its object is shown, replays `fiesta` (and its sound) in the frame
 // the second character becomes unlocked.
 class CelebrarDesbloqueo : public eng::Cloneable<CelebrarDesbloqueo, eng::Behaviour> {
-  public:
+public:
     eng::ObjRef fiesta;
     eng::CompRef<eng::AudioSource> audio;
     void onActivated() override;
     void onFrame() override;
 
-  private:
+private:
     bool antes_ = false;
 };
 
@@ -51,7 +51,7 @@ class CelebrarDesbloqueo : public eng::Cloneable<CelebrarDesbloqueo, eng::Behavi
 // may first show the panel the target sits on. Put it before a behaviour
 // that hides this control, since the taps of a hidden control stop.
 class TocarControl : public eng::Cloneable<TocarControl, eng::Behaviour> {
-  public:
+public:
     eng::ObjRef objetivo;
     void onTapped() override;
     void Tocar();

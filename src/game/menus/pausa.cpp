@@ -66,9 +66,7 @@ void ControlAtras::Buscar() {
 }
 
 // Alive again but the character not yet shown: the quarter second of a revival.
-bool ControlAtras::Regresando() const {
-    return PartidaActual::conVida && personaje && !personaje->activeSelf();
-}
+bool ControlAtras::Regresando() const { return PartidaActual::conVida && personaje && !personaje->activeSelf(); }
 
 void ControlAtras::onStart() {
     Buscar();

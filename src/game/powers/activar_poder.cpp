@@ -73,10 +73,17 @@ void ActivarPoder::ActictivarPoder() {
     if (cantidadPoderes) cantidadPoderes->setActive(true);
     if (SaveLoad::datos->poder <= 0 || PartidaActual::poderActivo) return;
     switch (eng::Random::range(1, 4)) {
-        case 1: if (poder1) poder1->setActive(true); break;
-        case 2: if (poder2) poder2->setActive(true); break;
-        case 3: if (poder3) poder3->setActive(true); break;
-        default: break;
+        case 1:
+            if (poder1) poder1->setActive(true);
+            break;
+        case 2:
+            if (poder2) poder2->setActive(true);
+            break;
+        case 3:
+            if (poder3) poder3->setActive(true);
+            break;
+        default:
+            break;
     }
     if (Efect) Efect->setActive(true);
     if (Limpiador) Limpiador->setActive(true);

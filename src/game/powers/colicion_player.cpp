@@ -13,10 +13,17 @@ void ColicionPlayer::onContact(eng::GameObject& other) {
         SumarSaturado(SaveLoad::datos->poder, 1);
     } else {
         switch (eng::Random::range(1, 4)) {
-            case 1: if (rocket) rocket->setActive(true); break;
-            case 2: if (buble) buble->setActive(true); break;
-            case 3: if (miniRocket) miniRocket->setActive(true); break;
-            default: break;
+            case 1:
+                if (rocket) rocket->setActive(true);
+                break;
+            case 2:
+                if (buble) buble->setActive(true);
+                break;
+            case 3:
+                if (miniRocket) miniRocket->setActive(true);
+                break;
+            default:
+                break;
         }
     }
     other.destroy();

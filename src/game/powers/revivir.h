@@ -6,7 +6,7 @@ namespace cumulo {
 // The heart revival control on the death menu: a tap spends one heart and
 // continues the run; without hearts it opens the heart-buying menu.
 class Revivir : public eng::Cloneable<Revivir, eng::Behaviour> {
-  public:
+public:
     static constexpr float kRegreso = 0.25f;  // the character reappears after this
 
     eng::ObjRef player;
@@ -18,7 +18,7 @@ class Revivir : public eng::Cloneable<Revivir, eng::Behaviour> {
 
     void onTapped() override;
 
-  private:
+private:
     void RevivirPlayer();
 };
 

@@ -6,7 +6,7 @@ namespace cumulo {
 // A reward object: each time it is activated (a rewarded video was watched)
 // the character is revived for free, then the object hides itself again.
 class RevivirConBono : public eng::Cloneable<RevivirConBono, eng::Behaviour> {
-  public:
+public:
     static constexpr float kRegreso = 0.25f;
 
     eng::ObjRef player;
@@ -17,7 +17,7 @@ class RevivirConBono : public eng::Cloneable<RevivirConBono, eng::Behaviour> {
 
     void onActivated() override { Revivir(); }
 
-  private:
+private:
     void Revivir();
     void RevivirPlayer();
 };

@@ -113,7 +113,7 @@ void Fantasma::onFrame() {
     if (!cam) return;
     eng::Engine& e = eng::engine();
     eng::Vec2 ref = e.screenToReference(cam->worldToScreen({p.x, p.y}));
-    bool arriba = ref.y < 0, abajo = ref.y > eng::Engine::kRefHeight;
+    bool arriba = ref.y<0, abajo = ref.y> eng::Engine::kRefHeight;
     m->setActive(arriba || abajo);
     if (arriba || abajo) {
         float y = arriba ? margenArriba : eng::Engine::kRefHeight - margenAbajo;

@@ -10,15 +10,15 @@ namespace cumulo {
 // "BotonDiario" / the daily card's play control: starts today's run, whose
 // seed comes from the local date alone.
 class JugarDiario : public eng::Cloneable<JugarDiario, eng::Behaviour> {
-  public:
-    eng::ObjRef play;      // the play control (carries PlayInicio)
-    eng::ObjRef cerrar;    // the card to close as the run starts
+public:
+    eng::ObjRef play;    // the play control (carries PlayInicio)
+    eng::ObjRef cerrar;  // the card to close as the run starts
     void onTapped() override;
 };
 
 // The daily card: today's best and the streak, written when it opens.
 class TarjetaDiaria : public eng::Cloneable<TarjetaDiaria, eng::Behaviour> {
-  public:
+public:
     eng::CompRef<eng::TextLabel> mejor;
     eng::CompRef<eng::TextLabel> racha;
     eng::CompRef<eng::TextLabel> fecha;
@@ -29,34 +29,34 @@ class TarjetaDiaria : public eng::Cloneable<TarjetaDiaria, eng::Behaviour> {
 // runs first and, seeing none of its panels open, asks whether to quit: that
 // question is taken back in the same frame, before it is ever drawn.
 class AtrasDiario : public eng::Cloneable<AtrasDiario, eng::Behaviour> {
-  public:
+public:
     eng::ObjRef salir;  // the main menu's exit question
     void onFrame() override;
 };
 
 // "BotonRepeticion" on the game-over card: plays the last run again.
 class VerRepeticion : public eng::Cloneable<VerRepeticion, eng::Behaviour> {
-  public:
+public:
     eng::ObjRef panelDesativar;  // the game-over card
     void onTapped() override;
 };
 
 // Over the run while a replay plays: shows `aviso` ("tap to leave").
 class AvisoRepeticion : public eng::Cloneable<AvisoRepeticion, eng::Behaviour> {
-  public:
+public:
     eng::ObjRef aviso;
     void onFrame() override;
 };
 
 // The ghost switch in the settings.
 class BotonFantasma : public eng::Cloneable<BotonFantasma, eng::Behaviour> {
-  public:
+public:
     eng::ObjRef con;  // shown while the ghost flies
     eng::ObjRef sin;
     void onActivated() override;
     void onTapped() override;
 
-  private:
+private:
     void Mostrar();
 };
 
@@ -64,7 +64,7 @@ class BotonFantasma : public eng::Cloneable<BotonFantasma, eng::Behaviour> {
 // at the same moment of its run, and a small marker at the screen's edge
 // while that place is off screen.
 class Fantasma : public eng::Cloneable<Fantasma, eng::Behaviour> {
-  public:
+public:
     static constexpr float kAlpha = 0.4f;
     eng::ObjRef marcador;  // interface object: shown at the top or bottom edge
     // Reference pixels from the top and bottom edges, clear of the counters.
@@ -73,7 +73,7 @@ class Fantasma : public eng::Cloneable<Fantasma, eng::Behaviour> {
     void onFrame() override;
     void onDeactivated() override;
 
-  private:
+private:
     void Ocultar();
 };
 

@@ -2,11 +2,11 @@
 
 #include <sys/stat.h>
 
-#include <bit>
 #include <algorithm>
+#include <bit>
+#include <cerrno>
 #include <climits>
 #include <cmath>
-#include <cerrno>
 #include <cstring>
 #include <fstream>
 
@@ -158,7 +158,8 @@ std::vector<std::uint8_t> encode(const Repeticion& r) {
     w.le<std::uint64_t>(r.seed);
     w.f64(r.step);
     w.u8(static_cast<std::uint8_t>((r.daily ? 1 : 0) | (r.night ? 2 : 0)));
-    for (std::int32_t s : {r.playerSelect, r.corazon, r.poder, r.record}) w.le<std::uint32_t>(static_cast<std::uint32_t>(s));
+    for (std::int32_t s : {r.playerSelect, r.corazon, r.poder, r.record})
+        w.le<std::uint32_t>(static_cast<std::uint32_t>(s));
     w.le<std::uint32_t>(r.frames);
     w.le<std::uint32_t>(r.deathFrame);
     w.le<std::uint32_t>(static_cast<std::uint32_t>(r.distance));
@@ -172,7 +173,7 @@ std::vector<std::uint8_t> encode(const Repeticion& r) {
         if (e.kind != Event::Kind::Input) continue;
         const eng::InputState& in = e.input;
         w.le<std::uint16_t>(static_cast<std::uint16_t>(buttonMask(in.mouseDown) | buttonMask(in.mouseUp) << 3 |
-                                                        buttonMask(in.mouseHeld) << 6));
+                                                       buttonMask(in.mouseHeld) << 6));
         w.f32(in.mousePosition.x);
         w.f32(in.mousePosition.y);
         w.u8(static_cast<std::uint8_t>(keyMask(in.keysDown) | keyMask(in.keysHeld) << 4));
@@ -292,7 +293,8 @@ bool decode(std::span<const std::uint8_t> bytes, Repeticion& out, std::string& w
     if (rd.ok() && g > kMaxFrames) rd.fail("too many ghost samples");
     if (rd.ok() && g > 0) {
         std::int64_t y = static_cast<std::int32_t>(rd.le<std::uint32_t>("the ghost"));
-        if (rd.ok() && (rd.left() % 4 != 0 || rd.left() / 4 != g)) rd.fail("a ghost count that does not match the file");
+        if (rd.ok() && (rd.left() % 4 != 0 || rd.left() / 4 != g))
+            rd.fail("a ghost count that does not match the file");
         for (std::uint32_t i = 0; i < g && rd.ok(); ++i) {
             auto x = static_cast<std::int16_t>(rd.le<std::uint16_t>("the ghost"));
             y += rd.le<std::uint16_t>("the ghost");
@@ -328,7 +330,8 @@ bool readFile(const std::string& path, Repeticion& out, std::string& why) {
         bytes.resize(static_cast<std::size_t>(st.st_size));
         f.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         // One byte more than stat said: the file grew under us.
-        if (f.gcount() != static_cast<std::streamsize>(bytes.size()) || f.peek() != std::char_traits<char>::eof()) {
+        if (f.gcount() != static_cast<std::streamsize>(bytes.size()) ||
+            f.peek() != std::char_traits<char>::eof()) {
             why = path + ": changed while it was read";
             return false;
         }

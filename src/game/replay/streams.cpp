@@ -66,7 +66,9 @@ eng::RandomStream SemillaPartida::Stream(std::string_view kind) {
 eng::RandomStream& SemillaPartida::Compartido(std::string_view kind) {
     auto it = shared().find(kind);
     if (it == shared().end())
-        it = shared().emplace(std::string(kind), eng::RandomStream(eng::mixSeed(semilla_, salt(kind, ~0ull)))).first;
+        it = shared()
+                 .emplace(std::string(kind), eng::RandomStream(eng::mixSeed(semilla_, salt(kind, ~0ull))))
+                 .first;
     return it->second;
 }
 

@@ -11,7 +11,7 @@ namespace cumulo {
 
 class AdsAndroidBonifi {
 public:
-    static inline int solicitud = 0;       // failed loads or shows in a row
+    static inline int solicitud = 0;  // failed loads or shows in a row
     static inline int solicitudPermi = 13;
 
     // Deployment setting: the rewarded ad unit (the scene sets it).

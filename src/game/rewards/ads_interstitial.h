@@ -10,7 +10,7 @@ namespace cumulo {
 
 class ADSInterstitial {
 public:
-    static inline int solicitud = 0;       // failed loads in a row
+    static inline int solicitud = 0;        // failed loads in a row
     static inline int solicitudPermi = 13;  // then the holder stops retrying by itself
 
     // Deployment setting: the interstitial ad unit (the scene sets it).

@@ -28,7 +28,8 @@ void EvaluarSiAplica::VerificarMostrarADS() {
     SaveLoad::evaluador->accionesForAds += 1;
     // Lowered only when an interstitial opens, so while none can be shown
     // every further check tries again.
-    if (SaveLoad::evaluador->accionesForAds > ConfigEstatic::accionesMostrarAds) ADSInterstitial::MostrarAnuncio();
+    if (SaveLoad::evaluador->accionesForAds > ConfigEstatic::accionesMostrarAds)
+        ADSInterstitial::MostrarAnuncio();
 }
 
 void Evaluar::onTapped() {

@@ -9,10 +9,10 @@ namespace cumulo {
 // On an object that stays active for the whole scene.
 class PantallaAnuncio : public eng::Cloneable<PantallaAnuncio, eng::Behaviour> {
 public:
-    eng::ObjRef panel;        // the overlay, shown while an advert is on screen
-    eng::ObjRef cerrar;       // the close control, shown once the advert may be closed
-    eng::ObjRef barra;        // a rewarded video's progress, grows from the left
-    eng::ObjRef video;        // shown for a rewarded video only ("watch to the end")
+    eng::ObjRef panel;         // the overlay, shown while an advert is on screen
+    eng::ObjRef cerrar;        // the close control, shown once the advert may be closed
+    eng::ObjRef barra;         // a rewarded video's progress, grows from the left
+    eng::ObjRef video;         // shown for a rewarded video only ("watch to the end")
     float barraIzquierda = 0;  // left edge of the bar, reference px
     float barraAncho = 0;      // full width of the bar, reference px
 

@@ -38,10 +38,17 @@ void PremioPorURL::ModificarUltimaFecha() {
 void OcultarByFechas::onFrame() {
     eng::DateTime fecha;
     switch (validar) {
-    case 1: fecha = SaveLoad::fechasActividad->facebook; break;
-    case 2: fecha = SaveLoad::fechasActividad->youtube; break;
-    case 3: fecha = SaveLoad::fechasActividad->corazonByVideo; break;
-    default: return;
+        case 1:
+            fecha = SaveLoad::fechasActividad->facebook;
+            break;
+        case 2:
+            fecha = SaveLoad::fechasActividad->youtube;
+            break;
+        case 3:
+            fecha = SaveLoad::fechasActividad->corazonByVideo;
+            break;
+        default:
+            return;
     }
     if (fecha.localDay() >= eng::DateTime::Now().localDay()) gameObject()->setActive(false);
 }

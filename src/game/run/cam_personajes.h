@@ -6,7 +6,7 @@ namespace cumulo {
 
 // On a character: makes the follow camera follow it.
 class CamPersonajes : public eng::Cloneable<CamPersonajes, eng::Behaviour> {
-  public:
+public:
     eng::CompRef<eng::FollowCamera> cam;
 
     void onCreated() override;

@@ -5,7 +5,7 @@ namespace cumulo {
 
 // The distance counter: the run's distance follows the height of `ubicacion`.
 class Contador : public eng::Cloneable<Contador, eng::Behaviour> {
-  public:
+public:
     eng::ObjRef ubicacion;
 
     void onFrame() override;

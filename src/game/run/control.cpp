@@ -140,7 +140,8 @@ void Control::MoverPlayer() {
         return;
     eng::Vec3 p = gameObject()->position();
     derecha = {target, p.y};
-    float t = std::clamp(eng::time().deltaTime * static_cast<float>(PartidaActual::velocidadHorizontal), 0.0f, 1.0f);
+    float t =
+        std::clamp(eng::time().deltaTime * static_cast<float>(PartidaActual::velocidadHorizontal), 0.0f, 1.0f);
     gameObject()->setPosition({p.x + (derecha.x - p.x) * t, p.y + (derecha.y - p.y) * t, 0});
 }
 

@@ -12,47 +12,47 @@ namespace cumulo {
 std::string FormatoMetros(long long value);
 
 class ContadorTexto : public eng::Behaviour {
-  public:
+public:
     void onActivated() override { Refrescar(); }
     // Late, so the label shows this frame's value: the distance counter and
     // the pick-ups change theirs during the frame.
     void onLateFrame() override { Refrescar(); }
     void Refrescar();
 
-  protected:
+protected:
     virtual std::string Texto() const = 0;
 };
 
 class GetCoin : public eng::Cloneable<GetCoin, ContadorTexto> {
-  protected:
+protected:
     std::string Texto() const override;
 };
 
 class GetCorazon : public eng::Cloneable<GetCorazon, ContadorTexto> {
-  protected:
+protected:
     std::string Texto() const override;
 };
 
 class GetPoderes : public eng::Cloneable<GetPoderes, ContadorTexto> {
-  protected:
+protected:
     std::string Texto() const override;
 };
 
 class GetPointActual : public eng::Cloneable<GetPointActual, ContadorTexto> {
-  protected:
+protected:
     std::string Texto() const override;
 };
 
 class GetRecord : public eng::Cloneable<GetRecord, ContadorTexto> {
-  public:
+public:
     void onStart() override { Refrescar(); }
 
-  protected:
+protected:
     std::string Texto() const override;
 };
 
 class GetRecorrido : public eng::Cloneable<GetRecorrido, ContadorTexto> {
-  protected:
+protected:
     std::string Texto() const override;
 };
 

@@ -7,7 +7,7 @@ namespace cumulo {
 // is shown while a world exists and hidden when the world goes (game over or
 // leaving the run).
 class InterfazPartida : public eng::Cloneable<InterfazPartida, eng::Behaviour> {
-  public:
+public:
     eng::ObjRef interfaz;
 
     void onActivated() override {

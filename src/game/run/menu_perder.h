@@ -7,7 +7,7 @@ namespace cumulo {
 // On the death menu: counts 5..1 in real seconds, then ends the run for good
 // unless a video or the heart shop holds it open.
 class MenuPerder : public eng::Cloneable<MenuPerder, eng::Behaviour> {
-  public:
+public:
     eng::CompRef<eng::TextLabel> txt;
     eng::ObjRef menuP;
     eng::ObjRef newRecord;
@@ -15,7 +15,7 @@ class MenuPerder : public eng::Cloneable<MenuPerder, eng::Behaviour> {
 
     void onActivated() override;
 
-  private:
+private:
     eng::Routine Cuenta();
     void FinDelJuego();
 };

@@ -5,7 +5,7 @@ namespace cumulo {
 
 // On the character: a hazard contact without a running power is a death.
 class Perder : public eng::Cloneable<Perder, eng::Behaviour> {
-  public:
+public:
     static constexpr float kMenuDelay = 2.0f;
     static constexpr float kExplosionLife = 5.0f;
 

@@ -9,7 +9,7 @@ namespace cumulo {
 // The play control of the main menu: resets the run and, after a short
 // lead-in while the menu animates away, creates the game world.
 class PlayInicio : public eng::Cloneable<PlayInicio, eng::Behaviour> {
-  public:
+public:
     static constexpr float kLeadIn = 1.5f;
 
     eng::ObjRef fondoEfect;
@@ -21,7 +21,7 @@ class PlayInicio : public eng::Cloneable<PlayInicio, eng::Behaviour> {
     void onTapped() override;
     void ActivarGame();
 
-  private:
+private:
     void BloquearMenu();
     void DesbloquearMenu();
 

@@ -6,11 +6,11 @@ namespace cumulo {
 // Puts its object back where the scene placed it each time it is shown: the
 // main menu flies away when a run starts and must come back in place.
 class ReponerPosicion : public eng::Cloneable<ReponerPosicion, eng::Behaviour> {
-  public:
+public:
     void onCreated() override { inicial = gameObject()->localPosition; }
     void onActivated() override { gameObject()->localPosition = inicial; }
 
-  private:
+private:
     eng::Vec3 inicial;
 };
 

@@ -10,8 +10,7 @@ void Resolucion::onStart() {
     if (!(ratio < 1.0f)) return;  // wide enough, or not a number
     // A zero-width screen would give an infinite lens; keep the lens as it is.
     if (!(ratio > 0.0f)) return;
-    if (auto* cam = gameObject()->get<eng::FollowCamera>())
-        cam->setLensOrthoSize(cam->lensOrthoSize() / ratio);
+    if (auto* cam = gameObject()->get<eng::FollowCamera>()) cam->setLensOrthoSize(cam->lensOrthoSize() / ratio);
 }
 
 }  // namespace cumulo

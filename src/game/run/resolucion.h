@@ -6,7 +6,7 @@ namespace cumulo {
 // On the follow camera: widens the view on screens narrower than the aspect
 // ratio the lens size was chosen for, so the three columns stay visible.
 class Resolucion : public eng::Cloneable<Resolucion, eng::Behaviour> {
-  public:
+public:
     float targetAspect = 9.0f / 16.0f;
 
     void onStart() override;

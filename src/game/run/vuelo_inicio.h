@@ -7,15 +7,15 @@
 namespace cumulo {
 
 class VueloInicio : public eng::Cloneable<VueloInicio, eng::Behaviour> {
-  public:
-    eng::ObjRef personajeMenu;  // hidden while the flight shows its own picture
+public:
+    eng::ObjRef personajeMenu;     // hidden while the flight shows its own picture
     eng::ObjRef figura1, figura2;  // the flying pictures of the two characters (children of this object)
     eng::Vec2 desde{360, 625}, hasta{360, 973};  // reference pixels
-    float escalaFinal = 0.88f;  // the run's character is a little smaller than the menu's
-    float duracion = 1.5f;      // the lead-in
+    float escalaFinal = 0.88f;                   // the run's character is a little smaller than the menu's
+    float duracion = 1.5f;                       // the lead-in
     void onFrame() override;
 
-  private:
+private:
     bool volando_ = false;
     double inicio_ = 0;
 };

@@ -7,9 +7,8 @@ using nrbf::MemberLayout;
 using nrbf::Primitive;
 
 constexpr MemberLayout kDatos[] = {
-    {"record", Primitive::Int32},       {"coin", Primitive::Int32},
-    {"corazon", Primitive::Int32},      {"poder", Primitive::Int32},
-    {"playerSelect", Primitive::Int32}, {"player2Unlock", Primitive::Boolean},
+    {"record", Primitive::Int32},      {"coin", Primitive::Int32},         {"corazon", Primitive::Int32},
+    {"poder", Primitive::Int32},       {"playerSelect", Primitive::Int32}, {"player2Unlock", Primitive::Boolean},
     {"hasJugado", Primitive::Boolean},
 };
 constexpr MemberLayout kFechas[] = {
@@ -18,9 +17,8 @@ constexpr MemberLayout kFechas[] = {
     {"corazonByVideo", Primitive::DateTime},
 };
 constexpr MemberLayout kEvaluador[] = {
-    {"acciones", Primitive::Int32},  {"evaluo", Primitive::Boolean},
-    {"accionesForAds", Primitive::Int32}, {"isMusica", Primitive::Boolean},
-    {"isSonido", Primitive::Boolean},
+    {"acciones", Primitive::Int32},   {"evaluo", Primitive::Boolean},   {"accionesForAds", Primitive::Int32},
+    {"isMusica", Primitive::Boolean}, {"isSonido", Primitive::Boolean},
 };
 
 const nrbf::ClassLayout kDatosClass{"Datos", kDatos};
@@ -33,8 +31,8 @@ bool b(const nrbf::Value& v) { return std::get<bool>(v); }
 eng::DateTime dt(const nrbf::Value& v) { return std::get<eng::DateTime>(v); }
 
 template <class R>
-bool decodeAs(std::span<const std::uint8_t> bytes, const nrbf::ClassLayout& cls, R& out,
-              std::string& why, R (*fromValues)(const std::vector<nrbf::Value>&)) {
+bool decodeAs(std::span<const std::uint8_t> bytes, const nrbf::ClassLayout& cls, R& out, std::string& why,
+              R (*fromValues)(const std::vector<nrbf::Value>&)) {
     const nrbf::ClassLayout* const accepted[] = {&cls};
     nrbf::ReadResult r = nrbf::read(bytes, accepted);
     if (!r.ok()) {
@@ -82,20 +80,14 @@ std::span<const nrbf::ClassLayout* const> savedClasses() { return kAll; }
 std::vector<nrbf::Value> toValues(const Datos& r) {
     return {r.record, r.coin, r.corazon, r.poder, r.playerSelect, r.player2Unlock, r.hasJugado};
 }
-std::vector<nrbf::Value> toValues(const FechasActividad& r) {
-    return {r.facebook, r.youtube, r.corazonByVideo};
-}
+std::vector<nrbf::Value> toValues(const FechasActividad& r) { return {r.facebook, r.youtube, r.corazonByVideo}; }
 std::vector<nrbf::Value> toValues(const Evaluador& r) {
     return {r.acciones, r.evaluo, r.accionesForAds, r.isMusica, r.isSonido};
 }
 
 std::vector<std::uint8_t> encode(const Datos& r) { return nrbf::write(kDatosClass, toValues(r)); }
-std::vector<std::uint8_t> encode(const FechasActividad& r) {
-    return nrbf::write(kFechasClass, toValues(r));
-}
-std::vector<std::uint8_t> encode(const Evaluador& r) {
-    return nrbf::write(kEvaluadorClass, toValues(r));
-}
+std::vector<std::uint8_t> encode(const FechasActividad& r) { return nrbf::write(kFechasClass, toValues(r)); }
+std::vector<std::uint8_t> encode(const Evaluador& r) { return nrbf::write(kEvaluadorClass, toValues(r)); }
 
 bool decode(std::span<const std::uint8_t> bytes, Datos& out, std::string& why) {
     return decodeAs(bytes, kDatosClass, out, why, &datosFrom);

@@ -41,8 +41,11 @@ int dumpSaveFile(const std::string& path, std::ostream& out, std::ostream& err) 
     std::string why;
     std::string json;
     switch (readSaveFile(path, bytes, why)) {
-        case ReadStatus::Missing: why = "no such file"; break;
-        case ReadStatus::Failed: break;
+        case ReadStatus::Missing:
+            why = "no such file";
+            break;
+        case ReadStatus::Failed:
+            break;
         case ReadStatus::Ok:
             if (dumpSaveBytes(bytes, json, why)) {
                 out << json << '\n';

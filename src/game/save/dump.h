@@ -1,7 +1,7 @@
 #pragma once
 // `--dump-save FILE`: shows what a save file holds, for QA and bug reports.
-#include <ostream>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 

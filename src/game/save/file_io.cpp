@@ -38,8 +38,7 @@ void syncParentDir(const std::string& path) {
 
 }  // namespace
 
-ReadStatus readSaveFile(const std::string& path, std::vector<std::uint8_t>& bytes,
-                        std::string& why) {
+ReadStatus readSaveFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& why) {
     // O_NONBLOCK: a FIFO at the path must not stop us before the type check.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -94,8 +93,7 @@ void (*fileReplacedHook)() = nullptr;
 
 void setFileReplacedHook(void (*hook)()) { fileReplacedHook = hook; }
 
-bool replaceFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
-                           std::string& why) {
+bool replaceFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& why) {
     const std::string tmp = path + ".tmp";
     // O_NOFOLLOW: never write through a link planted at the temporary name.
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);

@@ -13,14 +13,12 @@ enum class ReadStatus { Ok, Missing, Failed };
 inline constexpr std::size_t MaxSaveFileBytes = 4096;
 
 // Reads a regular file of at most MaxSaveFileBytes. Missing: no file there.
-ReadStatus readSaveFile(const std::string& path, std::vector<std::uint8_t>& bytes,
-                        std::string& why);
+ReadStatus readSaveFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& why);
 
 // Writes a temporary file beside `path`, flushes it to the disk and renames it
 // over `path`, so a crash leaves the old file or the new one, never a torn
 // one. On failure the temporary file is removed and `why` says what failed.
-bool replaceFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
-                           std::string& why);
+bool replaceFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& why);
 
 // Called after every file replaced, once it is in place; the browser build
 // writes its storage out then. Null: nothing to do.

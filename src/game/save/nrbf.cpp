@@ -37,9 +37,12 @@ private:
 
 bool holds(const Value& v, Primitive t) {
     switch (t) {
-        case Primitive::Int32: return std::holds_alternative<std::int32_t>(v);
-        case Primitive::Boolean: return std::holds_alternative<bool>(v);
-        case Primitive::DateTime: return std::holds_alternative<eng::DateTime>(v);
+        case Primitive::Int32:
+            return std::holds_alternative<std::int32_t>(v);
+        case Primitive::Boolean:
+            return std::holds_alternative<bool>(v);
+        case Primitive::DateTime:
+            return std::holds_alternative<eng::DateTime>(v);
     }
     return false;
 }
@@ -80,9 +83,8 @@ public:
 
     void need(std::size_t n, std::string_view what) const {
         if (left() < n)
-            throw Refused{"truncated: the file ends at byte " + std::to_string(b_.size()) +
-                          " inside " + std::string(what) + " (needs " +
-                          std::to_string(n - left()) + " more)"};
+            throw Refused{"truncated: the file ends at byte " + std::to_string(b_.size()) + " inside " +
+                          std::string(what) + " (needs " + std::to_string(n - left()) + " more)"};
     }
     std::uint8_t u8(std::string_view what) {
         need(1, what);
@@ -122,45 +124,68 @@ private:
 const char* recordTypeName(unsigned t) {
     // The format's record types, for the messages of refused streams.
     switch (t) {
-        case 0: return "stream header";
-        case 1: return "class with id";
-        case 2: return "system class with members";
-        case 3: return "class with members";
-        case 4: return "system class with members and types";
-        case 5: return "class with members and types";
-        case 6: return "object string";
-        case 7: return "binary array";
-        case 8: return "member primitive typed";
-        case 9: return "member reference";
-        case 10: return "object null";
-        case 11: return "message end";
-        case 12: return "library";
-        case 13: return "object null multiple 256";
-        case 14: return "object null multiple";
-        case 15: return "array single primitive";
-        case 16: return "array single object";
-        case 17: return "array single string";
-        case 21: return "method call";
-        case 22: return "method return";
-        default: return nullptr;
+        case 0:
+            return "stream header";
+        case 1:
+            return "class with id";
+        case 2:
+            return "system class with members";
+        case 3:
+            return "class with members";
+        case 4:
+            return "system class with members and types";
+        case 5:
+            return "class with members and types";
+        case 6:
+            return "object string";
+        case 7:
+            return "binary array";
+        case 8:
+            return "member primitive typed";
+        case 9:
+            return "member reference";
+        case 10:
+            return "object null";
+        case 11:
+            return "message end";
+        case 12:
+            return "library";
+        case 13:
+            return "object null multiple 256";
+        case 14:
+            return "object null multiple";
+        case 15:
+            return "array single primitive";
+        case 16:
+            return "array single object";
+        case 17:
+            return "array single string";
+        case 21:
+            return "method call";
+        case 22:
+            return "method return";
+        default:
+            return nullptr;
     }
 }
 
 Refused unexpectedRecord(unsigned t, std::size_t at, std::string_view expected) {
     const char* name = recordTypeName(t);
-    if (!name)
-        return Refused{"unknown record type " + std::to_string(t) + " at byte " +
-                       std::to_string(at)};
-    return Refused{"record type " + std::to_string(t) + " (" + name + ") at byte " +
-                   std::to_string(at) + " where " + std::string(expected) + " was expected"};
+    if (!name) return Refused{"unknown record type " + std::to_string(t) + " at byte " + std::to_string(at)};
+    return Refused{"record type " + std::to_string(t) + " (" + name + ") at byte " + std::to_string(at) +
+                   " where " + std::string(expected) + " was expected"};
 }
 
 std::string primitiveName(unsigned t) {
     switch (t) {
-        case 1: return "1 (bool)";
-        case 8: return "8 (32-bit integer)";
-        case 13: return "13 (date and time)";
-        default: return std::to_string(t);
+        case 1:
+            return "1 (bool)";
+        case 8:
+            return "8 (32-bit integer)";
+        case 13:
+            return "13 (date and time)";
+        default:
+            return std::to_string(t);
     }
 }
 
@@ -196,8 +221,8 @@ ReadResult decode(std::span<const std::uint8_t> bytes, std::span<const ClassLayo
 
     const std::int32_t objectId = in.i32("the class record");
     if (objectId != rootId)
-        throw Refused{"the class record is object " + std::to_string(objectId) +
-                      ", not the root object " + std::to_string(rootId)};
+        throw Refused{"the class record is object " + std::to_string(objectId) + ", not the root object " +
+                      std::to_string(rootId)};
     const std::string className = in.str("the class name");
     const ClassLayout* cls = nullptr;
     for (const ClassLayout* c : accepted)
@@ -224,8 +249,7 @@ ReadResult decode(std::span<const std::uint8_t> bytes, std::span<const ClassLayo
         std::size_t k = 0;
         while (k < cls->members.size() && cls->members[k].name != name) ++k;
         if (k == cls->members.size())
-            throw Refused{"class " + std::string(cls->name) + " has no member '" +
-                          printable(name) + "'"};
+            throw Refused{"class " + std::string(cls->name) + " has no member '" + printable(name) + "'"};
         if (std::find(slot.begin(), slot.end(), k) != slot.end())
             throw Refused{"member '" + std::string(cls->members[k].name) + "' appears twice"};
         slot.push_back(k);
@@ -242,13 +266,12 @@ ReadResult decode(std::span<const std::uint8_t> bytes, std::span<const ClassLayo
         const unsigned pt = in.u8("the primitive types");
         const auto want = static_cast<unsigned>(cls->members[k].type);
         if (pt != want)
-            throw Refused{"member '" + std::string(cls->members[k].name) + "' has type " +
-                          primitiveName(pt) + ", expected " + primitiveName(want)};
+            throw Refused{"member '" + std::string(cls->members[k].name) + "' has type " + primitiveName(pt) +
+                          ", expected " + primitiveName(want)};
     }
     const std::int32_t libraryId = in.i32("the class's library id");
     if (std::find(libraries.begin(), libraries.end(), libraryId) == libraries.end())
-        throw Refused{"the class names library " + std::to_string(libraryId) +
-                      ", which was not declared"};
+        throw Refused{"the class names library " + std::to_string(libraryId) + ", which was not declared"};
 
     ReadResult r;
     r.cls = cls;
@@ -257,20 +280,22 @@ ReadResult decode(std::span<const std::uint8_t> bytes, std::span<const ClassLayo
         const MemberLayout& m = cls->members[k];
         const std::string what = "the value of '" + std::string(m.name) + "'";
         switch (m.type) {
-            case Primitive::Int32: r.values[k] = in.i32(what); break;
+            case Primitive::Int32:
+                r.values[k] = in.i32(what);
+                break;
             case Primitive::Boolean: {
                 const unsigned b = in.u8(what);
                 if (b > 1)
-                    throw Refused{"member '" + std::string(m.name) + "' holds " +
-                                  std::to_string(b) + ", not a bool"};
+                    throw Refused{"member '" + std::string(m.name) + "' holds " + std::to_string(b) +
+                                  ", not a bool"};
                 r.values[k] = b == 1;
                 break;
             }
             case Primitive::DateTime: {
                 const auto d = eng::DateTime::fromRaw(in.u64(what));
                 if (!d.isLocal())
-                    throw Refused{"date '" + std::string(m.name) + "' has kind " +
-                                  std::to_string(d.kind()) + ", not a local time"};
+                    throw Refused{"date '" + std::string(m.name) + "' has kind " + std::to_string(d.kind()) +
+                                  ", not a local time"};
                 if (d.ticks() > eng::DateTime::MaxTicks)
                     throw Refused{"date '" + std::string(m.name) + "' is out of range"};
                 r.values[k] = d;
@@ -281,14 +306,12 @@ ReadResult decode(std::span<const std::uint8_t> bytes, std::span<const ClassLayo
 
     const std::size_t endAt = in.pos();
     if (const unsigned t = in.u8("the end record"); t != MessageEnd)
-        throw Refused{recordTypeName(t) ? "record type " + std::to_string(t) + " at byte " +
-                                              std::to_string(endAt) +
-                                              " after the values, before the end record"
-                                        : "unknown record type " + std::to_string(t) +
-                                              " at byte " + std::to_string(endAt) +
-                                              " after the values, before the end record"};
-    if (!in.atEnd())
-        throw Refused{std::to_string(in.left()) + " stray bytes after the end record"};
+        throw Refused{recordTypeName(t)
+                          ? "record type " + std::to_string(t) + " at byte " + std::to_string(endAt) +
+                                " after the values, before the end record"
+                          : "unknown record type " + std::to_string(t) + " at byte " + std::to_string(endAt) +
+                                " after the values, before the end record"};
+    if (!in.atEnd()) throw Refused{std::to_string(in.left()) + " stray bytes after the end record"};
     return r;
 }
 

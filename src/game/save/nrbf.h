@@ -54,8 +54,8 @@ std::vector<std::uint8_t> write(const ClassLayout& cls, std::span<const Value> v
 
 struct ReadResult {
     const ClassLayout* cls = nullptr;  // the class the root turned out to be
-    std::vector<Value> values;       // in the member order of cls, whatever the file's order
-    std::string error;               // why the stream was refused; empty on success
+    std::vector<Value> values;         // in the member order of cls, whatever the file's order
+    std::string error;                 // why the stream was refused; empty on success
     bool ok() const { return error.empty(); }
 };
 

@@ -18,8 +18,7 @@ template <class R>
 void save(const R& record, std::string_view fileName) {
     if (SaveLoad::congelado) return;  // a replay is playing: its world keeps nothing
     if (dataDirectory().empty()) {
-        eng::debugLog("save: " + std::string(fileName.substr(1)) +
-                      " not saved: no data directory set");
+        eng::debugLog("save: " + std::string(fileName.substr(1)) + " not saved: no data directory set");
         return;
     }
     const std::string path = SaveLoad::pathOf(fileName);
@@ -42,8 +41,10 @@ void load(SaveLoad::Slot<R>& slot, std::string_view fileName) {
     std::vector<std::uint8_t> bytes;
     std::string why;
     switch (readSaveFile(path, bytes, why)) {
-        case ReadStatus::Missing: return;
-        case ReadStatus::Failed: break;
+        case ReadStatus::Missing:
+            return;
+        case ReadStatus::Failed:
+            break;
         case ReadStatus::Ok: {
             R loaded = held;
             if (decode(bytes, loaded, why)) {

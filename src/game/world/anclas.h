@@ -6,13 +6,13 @@
 namespace cumulo {
 
 class SeguirJugador : public eng::Cloneable<SeguirJugador, eng::Behaviour> {
-  public:
+public:
     eng::ObjRef objetivo;
     float desfaseY = 0;
     void onStart() override;
     void onFrame() override;
 
-  private:
+private:
     void Seguir();
 };
 

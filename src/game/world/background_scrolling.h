@@ -8,9 +8,9 @@ namespace cumulo {
 class ScrollingObject : public eng::Cloneable<ScrollingObject, eng::Behaviour> {
 public:
     eng::CompRef<eng::Camera> mainCamera;  // taken from the engine at start
-    eng::ObjRef f1;  // bottom tile
-    eng::ObjRef f2;  // middle tile
-    eng::ObjRef f3;  // top tile
+    eng::ObjRef f1;                        // bottom tile
+    eng::ObjRef f2;                        // middle tile
+    eng::ObjRef f3;                        // top tile
 
     void onStart() override;
     void onFrame() override;

@@ -50,8 +50,7 @@ void CombGenerador::GenerarCombBad() {
         crear(elegido, {0, ubicacion->position().y, 0}, gameObject());
     }
     invoke(&CombGenerador::GenerarCombBad,
-           azar_.range(PartidaActual::timeItemBadMin, PartidaActual::timeItemBadMax),
-           "GenerarCombBad");
+           azar_.range(PartidaActual::timeItemBadMin, PartidaActual::timeItemBadMax), "GenerarCombBad");
 }
 
 // ---- bad-item slot -----------------------------------------------------------

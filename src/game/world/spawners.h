@@ -17,26 +17,26 @@ inline constexpr float kCarrilX[3] = {-1.69f, 0.0f, 1.69f};
 
 // Coin columns: one lane, 5 to 49 coins 0.8 apart above the anchor.
 class CoinGenerador : public eng::Cloneable<CoinGenerador, eng::Behaviour> {
-  public:
+public:
     static constexpr float kPaso = 0.8f;
     eng::ObjRef ubicacion;
     eng::TemplatePtr coin;
     void onStart() override;
 
-  private:
+private:
     void GenerarCoin();
     eng::RandomStream azar_;  // this spawner's own, from the run's seed
 };
 
 // Combinations of bad items on the centre line; an empty draw falls back to item6.
 class CombGenerador : public eng::Cloneable<CombGenerador, eng::Behaviour> {
-  public:
+public:
     static constexpr float kPrimera = 3.0f;
     eng::ObjRef ubicacion;
     eng::TemplatePtr item1, item2, item3, item4, item5, item6;
     void onStart() override;
 
-  private:
+private:
     void GenerarCombBad();
     eng::RandomStream azar_;  // this spawner's own, from the run's seed
 };
@@ -44,7 +44,7 @@ class CombGenerador : public eng::Cloneable<CombGenerador, eng::Behaviour> {
 // One bad-item slot: picks one of eight templates once, when it starts; an
 // empty draw falls back to item8. Without item1 the slot creates nothing.
 class ItemBadCreate : public eng::Cloneable<ItemBadCreate, eng::Behaviour> {
-  public:
+public:
     eng::TemplatePtr item1, item2, item3, item4, item5, item6, item7, item8;
     std::int32_t CantidadItem = 8;
     void onStart() override;
@@ -53,7 +53,7 @@ class ItemBadCreate : public eng::Cloneable<ItemBadCreate, eng::Behaviour> {
 
 // Clouds at a random x across the play area.
 class GeneradorNubes : public eng::Cloneable<GeneradorNubes, eng::Behaviour> {
-  public:
+public:
     static constexpr float kPrimera = 2.0f;
     static constexpr float kAncho = 2.3f;
     eng::TemplatePtr nube;
@@ -61,13 +61,13 @@ class GeneradorNubes : public eng::Cloneable<GeneradorNubes, eng::Behaviour> {
     void onStart() override;
     void InstancialNubes();
 
-  private:
+private:
     eng::RandomStream azar_;  // this spawner's own, from the run's seed
 };
 
 // Flocks of one to three birds, from the right or the left side.
 class BerdCreador : public eng::Cloneable<BerdCreador, eng::Behaviour> {
-  public:
+public:
     static constexpr float kPrimera = 10.0f;
     static constexpr float kSeparacion = 2.0f;
     std::vector<eng::TemplatePtr> aves;
@@ -76,7 +76,7 @@ class BerdCreador : public eng::Cloneable<BerdCreador, eng::Behaviour> {
     eng::ObjRef ubicacionLeft;
     void onStart() override;
 
-  private:
+private:
     void GenerarAves();
     void GenerarAvesR();
     void GenerarAvesLeft();
@@ -86,12 +86,12 @@ class BerdCreador : public eng::Cloneable<BerdCreador, eng::Behaviour> {
 
 // Power-up pick-ups in one of the three lanes.
 class PoderGenerador : public eng::Cloneable<PoderGenerador, eng::Behaviour> {
-  public:
+public:
     eng::ObjRef ubicacion;
     eng::TemplatePtr ActivaPoder;
     void onStart() override;
 
-  private:
+private:
     void GenerarPoder();
     eng::RandomStream azar_;  // this spawner's own, from the run's seed
 };
@@ -99,7 +99,7 @@ class PoderGenerador : public eng::Cloneable<PoderGenerador, eng::Behaviour> {
 // Enemies from distance 400 on, one per threshold, 5 seconds after it is
 // passed. The list is walked in order once, then picked at random.
 class AlienGenerador : public eng::Cloneable<AlienGenerador, eng::Behaviour> {
-  public:
+public:
     static constexpr std::int32_t kPrimerUmbral = 400;
     static constexpr float kRetraso = 5.0f;
     eng::ObjRef ubicacion;
@@ -113,7 +113,7 @@ class AlienGenerador : public eng::Cloneable<AlienGenerador, eng::Behaviour> {
     std::int32_t umbral() const { return cuandoMostrar; }
     bool aleatorio() const { return isAleatorio; }
 
-  private:
+private:
     void CrearAlien();
     std::int32_t cuandoMostrar = kPrimerUmbral;
     bool isAleatorio = false;

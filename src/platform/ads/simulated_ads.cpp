@@ -100,12 +100,24 @@ void SimulatedAds::show(SimAdvert* a) {
 
 void SimulatedAds::raise(eng::Advert& ad, Ev ev) {
     switch (ev) {
-    case Ev::Loaded: ad.OnAdLoaded.raise({}); break;
-    case Ev::FailedToLoad: ad.OnAdFailedToLoad.raise({3, "no fill"}); break;
-    case Ev::Opening: ad.OnAdOpening.raise({}); break;
-    case Ev::FailedToShow: ad.OnAdFailedToShow.raise({1, "the advert could not be shown"}); break;
-    case Ev::Reward: ad.OnUserEarnedReward.raise({"reward", 1}); break;
-    case Ev::Closed: ad.OnAdClosed.raise({}); break;
+        case Ev::Loaded:
+            ad.OnAdLoaded.raise({});
+            break;
+        case Ev::FailedToLoad:
+            ad.OnAdFailedToLoad.raise({3, "no fill"});
+            break;
+        case Ev::Opening:
+            ad.OnAdOpening.raise({});
+            break;
+        case Ev::FailedToShow:
+            ad.OnAdFailedToShow.raise({1, "the advert could not be shown"});
+            break;
+        case Ev::Reward:
+            ad.OnUserEarnedReward.raise({"reward", 1});
+            break;
+        case Ev::Closed:
+            ad.OnAdClosed.raise({});
+            break;
     }
 }
 

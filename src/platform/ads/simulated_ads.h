@@ -16,7 +16,7 @@ public:
     enum class Mode { Fill, Empty, Fail };
 
     static constexpr double kLoadSeconds = 0.5;
-    static constexpr double kVideoSeconds = 5.0;          // a rewarded video's length
+    static constexpr double kVideoSeconds = 5.0;            // a rewarded video's length
     static constexpr double kInterstitialCloseAfter = 2.0;  // before this the close control is hidden
 
     // The process-wide instance, registered as the engine's advert service.

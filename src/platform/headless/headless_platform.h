@@ -16,7 +16,7 @@ public:
         bool pressed = false;   // primary button / first touch goes down
         bool released = false;  // ... goes up
         bool moved = false;
-        eng::Vec2 position;     // screen pixels
+        eng::Vec2 position;  // screen pixels
         std::vector<eng::Key> keysDown;
     };
 

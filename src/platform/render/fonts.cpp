@@ -16,9 +16,9 @@ namespace fs = std::filesystem;
 // A bounded search: the Debian location first, then the usual font roots
 // (one or two levels deep, which is where packages and users put them).
 std::string searchFont(const std::string& file) {
-    std::vector<fs::path> roots = {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu",
-                                   "/usr/share/fonts/TTF", "/usr/share/fonts/truetype", "/usr/share/fonts",
-                                   "/usr/local/share/fonts"};
+    std::vector<fs::path> roots = {
+        "/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF",
+        "/usr/share/fonts/truetype",        "/usr/share/fonts",        "/usr/local/share/fonts"};
     if (const char* home = std::getenv("HOME")) {
         roots.push_back(fs::path(home) / ".local/share/fonts");
         roots.push_back(fs::path(home) / ".fonts");
@@ -131,8 +131,8 @@ std::vector<std::vector<std::string>> splitWords(std::string_view text) {
 }  // namespace
 
 TextLayout layoutText(const std::string& fullText, float boxW, float boxH, int startPx,
-                      const std::function<int(int, std::string_view)>& width, const std::function<int(int)>& lineHeight,
-                      int minPx) {
+                      const std::function<int(int, std::string_view)>& width,
+                      const std::function<int(int)>& lineHeight, int minPx) {
     // No label shows more than this; a longer text costs without showing more.
     const std::string_view text = eng::utf8Prefix(fullText, kMaxLayoutChars);
     const auto paras = splitWords(text);

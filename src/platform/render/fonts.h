@@ -42,8 +42,8 @@ struct TextLayout {
     int lineHeight = 0;
     std::vector<std::string> lines;
     std::vector<int> widths;
-    int width = 0;   // widest line
-    int height = 0;  // lines x line height
+    int width = 0;     // widest line
+    int height = 0;    // lines x line height
     bool fits = true;  // false only when even the smallest size overflows
 };
 

@@ -131,7 +131,8 @@ bool settleOpacity(SDL_Surface* s) {
     if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
     const Uint32 a = s->format->Amask;
     auto row = [&](int y) {
-        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) +
+                                         static_cast<std::ptrdiff_t>(y) * s->pitch);
     };
     for (int y = 0; y < s->h; ++y) {
         const Uint32* px = row(y);
@@ -167,7 +168,8 @@ constexpr char kRasterMagic[8] = {'C', 'U', 'M', 'R', 'A', 'S', '2', '\0'};
 std::uint64_t fnv(const void* data, std::size_t n, std::uint64_t h = 1469598103934665603ull) {
     const auto* p = static_cast<const unsigned char*>(data);
     // The analyzer loses track of the bytes of an initialised int array here.
-    for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;  // NOLINT(clang-analyzer-core.UndefinedBinaryOperatorResult)
+    for (std::size_t i = 0; i < n; ++i)
+        h = (h ^ p[i]) * 1099511628211ull;  // NOLINT(clang-analyzer-core.UndefinedBinaryOperatorResult)
     return h;
 }
 
@@ -373,7 +375,8 @@ bool SceneRenderer::loadSvg(const std::string& id, Svg*& out) {
                                               : spriteDir_ + "/" + id + ".svg";
         if (path.empty() || !readFile(path, svg.data) || svg.data.empty()) {
             svg.missing = true;
-            SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "sprite '%s' not found; drawing a placeholder", id.c_str());
+            SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "sprite '%s' not found; drawing a placeholder",
+                        id.c_str());
         }
     }
     return !svg.missing;
@@ -430,7 +433,8 @@ const SceneRenderer::Entry* SceneRenderer::spriteTexture(const std::string& id, 
             SDL_Rect box{0, 0, s->w, s->h};
             if (trim && !e.opaque && s->w == pw && s->h == ph) box = visibleBox(s);
             if (box.w > 0 && box.h > 0 && (box.w < s->w || box.h < s->h)) {
-                SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, SDL_PIXELFORMAT_ARGB8888);
+                SDL_Surface* part =
+                    SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, SDL_PIXELFORMAT_ARGB8888);
                 if (part) {
                     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
                     SDL_BlitSurface(s, &box, part, nullptr);
@@ -488,8 +492,10 @@ void SceneRenderer::planPrewarm(eng::Engine& e) {
         if (w < 0.5f || h < 0.5f) return;
         // As placeSprite sizes it.
         bool scaled = sc.x != 1.f || sc.y != 1.f;
-        int rw = scaled ? rasterSize(w * pixelScale_) : std::max(1, static_cast<int>(std::lround(w * pixelScale_)));
-        int rh = scaled ? rasterSize(h * pixelScale_) : std::max(1, static_cast<int>(std::lround(h * pixelScale_)));
+        int rw =
+            scaled ? rasterSize(w * pixelScale_) : std::max(1, static_cast<int>(std::lround(w * pixelScale_)));
+        int rh =
+            scaled ? rasterSize(h * pixelScale_) : std::max(1, static_cast<int>(std::lround(h * pixelScale_)));
         bool trim = !scaled && pixelScale_ == 1.f && o.rotation() == 0.f && !s.flipX &&
                     w * h * 8 >= static_cast<float>(e.screenWidth) * static_cast<float>(e.screenHeight);
         want.emplace(s.sprite, rw, rh, trim);
@@ -572,7 +578,8 @@ bool SceneRenderer::prewarm(double budgetMs) {
                 sprites_.erase(it);
             }
         }
-        if (static_cast<double>(SDL_GetPerformanceCounter() - t0) * 1000.0 / static_cast<double>(freq) >= budgetMs)
+        if (static_cast<double>(SDL_GetPerformanceCounter() - t0) * 1000.0 / static_cast<double>(freq) >=
+            budgetMs)
             break;
     }
     holdRasters_ = hold;
@@ -728,7 +735,8 @@ bool SceneRenderer::placeSprite(eng::Engine& e, const eng::GameObject& o, const 
     return true;
 }
 
-bool SceneRenderer::coversScreen(eng::Engine& e, const eng::GameObject& o, const eng::Sprite& s, eng::Camera* cam) {
+bool SceneRenderer::coversScreen(eng::Engine& e, const eng::GameObject& o, const eng::Sprite& s,
+                                 eng::Camera* cam) {
     Placed p;
     if (!placeSprite(e, o, s, false, cam, p) || p.solid || !p.entry || !p.entry->opaque) return false;
     return s.color.a >= 1.f && std::fmod(p.angle, 360.f) == 0.f && p.dst.x <= 0 && p.dst.y <= 0 &&
@@ -960,7 +968,8 @@ bool saveScreenshot(eng::Engine& e, const std::string& pngPath, std::string* err
         return false;
     };
     if (e.screenWidth <= 0 || e.screenHeight <= 0) return fail("screen size is zero");
-    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, e.screenWidth, e.screenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surf =
+        SDL_CreateRGBSurfaceWithFormat(0, e.screenWidth, e.screenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surf) return fail(std::string("cannot create a surface: ") + SDL_GetError());
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
     if (!r) {

@@ -4,8 +4,8 @@
 // headless screenshot shows what a player sees.
 #include <cstdint>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -75,8 +75,8 @@ public:
         int spritesDrawn = 0;
         int labelsDrawn = 0;
         int placeholders = 0;
-        int rasterised = 0;  // SVG rasterisations since start
-        int loadedFromCache = 0;  // rasters read from the cache folder instead
+        int rasterised = 0;        // SVG rasterisations since start
+        int loadedFromCache = 0;   // rasters read from the cache folder instead
         int stretchedInstead = 0;  // draws that took another size's raster (holdRasters)
         int textRendered = 0;
         std::size_t cachedBytes = 0;
@@ -112,9 +112,9 @@ private:
         int w = 0, h = 0;
         std::uint64_t lastUsed = 0;
         std::size_t bytes = 0;
-        bool opaque = false;  // no transparent pixel: may be copied without blending
-        bool trimmed = false;  // holds only the visible part of the raster, which is
-        int offX = 0, offY = 0;  // at this offset in the whole raster
+        bool opaque = false;       // no transparent pixel: may be copied without blending
+        bool trimmed = false;      // holds only the visible part of the raster, which is
+        int offX = 0, offY = 0;    // at this offset in the whole raster
         int fullW = 0, fullH = 0;  // of fullW x fullH pixels
     };
     struct Svg {
@@ -148,8 +148,7 @@ private:
     void drawSprite(eng::Engine& e, const eng::GameObject& o, const eng::Sprite& s, bool ui, eng::Camera* cam);
     void drawLabel(eng::Engine& e, const eng::GameObject& o, const eng::TextLabel& l, bool ui, eng::Camera* cam);
     void trimCaches();
-    void fill(const SDL_FRect& dst, int blend, std::uint8_t r, std::uint8_t g, std::uint8_t b,
-              std::uint8_t a);
+    void fill(const SDL_FRect& dst, int blend, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
     void copy(DrawCall c);
 
     SDL_Renderer* r_;
@@ -182,7 +181,6 @@ private:
     Stats stats_;
     std::vector<DrawCall>* record_ = nullptr;
 };
-
 
 // Draws the current frame into a software surface of the engine's screen
 // size and writes it as PNG. Needs no display and no SDL video subsystem.

@@ -7,10 +7,14 @@ namespace plat {
 namespace {
 int buttonIndex(Uint8 b) {
     switch (b) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 
@@ -21,19 +25,30 @@ bool isPointer(const SDL_Event& ev) {
         case SDL_MOUSEMOTION:
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
-        case SDL_FINGERMOTION: return true;
-        default: return false;
+        case SDL_FINGERMOTION:
+            return true;
+        default:
+            return false;
     }
 }
 
 bool mapKey(SDL_Keycode k, eng::Key& out) {
     switch (k) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: out = eng::Key::Back; return true;
-        case SDLK_UP: out = eng::Key::Up; return true;
-        case SDLK_DOWN: out = eng::Key::Down; return true;
-        case SDLK_F11: out = eng::Key::Fullscreen; return true;
-        default: return false;
+        case SDLK_AC_BACK:
+            out = eng::Key::Back;
+            return true;
+        case SDLK_UP:
+            out = eng::Key::Up;
+            return true;
+        case SDLK_DOWN:
+            out = eng::Key::Down;
+            return true;
+        case SDLK_F11:
+            out = eng::Key::Fullscreen;
+            return true;
+        default:
+            return false;
     }
 }
 }  // namespace
@@ -186,7 +201,8 @@ bool InputTranslator::applyOne(const SDL_Event& ev, eng::InputState& in, bool& p
             if (mapKey(ev.key.keysym.sym, k)) in.keysHeld.erase(k);
             return true;
         }
-        default: return true;
+        default:
+            return true;
     }
 }
 

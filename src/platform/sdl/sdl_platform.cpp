@@ -33,7 +33,8 @@ bool isWebAddress(const std::string& url) {
     };
     if (!starts("http://") && !starts("https://")) return false;
     // No spaces or control characters: the address goes to another program.
-    return std::none_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f; });
+    return std::none_of(url.begin(), url.end(),
+                        [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f; });
 }
 
 SdlPlatform::SdlPlatform() = default;
@@ -68,8 +69,10 @@ bool SdlPlatform::open(const WindowOptions& o, int logicalW, int logicalH, std::
     const char* driver = SDL_GetCurrentVideoDriver();
     std::string d = driver ? driver : "";
     if ((d == "offscreen" || d == "dummy" || d == "evdev") && !SDL_getenv("SDL_VIDEODRIVER")) {
-        if (error) *error = "no display to open a window on (DISPLAY or WAYLAND_DISPLAY is not set); "
-                            "use --headless --script FILE to play without one";
+        if (error)
+            *error =
+                "no display to open a window on (DISPLAY or WAYLAND_DISPLAY is not set); "
+                "use --headless --script FILE to play without one";
         return false;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -124,7 +127,9 @@ void SdlPlatform::setFullscreen(bool on) {
 
 void SdlPlatform::handleEvent(const SDL_Event& ev) {
     switch (ev.type) {
-        case SDL_QUIT: quit_ = true; return;
+        case SDL_QUIT:
+            quit_ = true;
+            return;
         case SDL_WINDOWEVENT:
             switch (ev.window.event) {
                 case SDL_WINDOWEVENT_MINIMIZED:
@@ -139,7 +144,9 @@ void SdlPlatform::handleEvent(const SDL_Event& ev) {
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_EXPOSED: minimized_ = false; break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    minimized_ = false;
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     minimized_ = false;
                     if (focusLostReported_) {
@@ -148,15 +155,20 @@ void SdlPlatform::handleEvent(const SDL_Event& ev) {
                     }
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED: refreshView(); break;
-                default: break;
+                case SDL_WINDOWEVENT_RESIZED:
+                    refreshView();
+                    break;
+                default:
+                    break;
             }
             return;
         case SDL_KEYDOWN:
             if (ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) setFullscreen(!fullscreen_);
             input_.queue(ev);
             return;
-        default: input_.queue(ev); return;
+        default:
+            input_.queue(ev);
+            return;
     }
 }
 
