@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "app/console.h"
+#include "app/hazard_box.h"
 #include "engine/engine.h"
 #include "game/run/control.h"
 #include "game/run/partida_actual.h"
@@ -45,13 +46,7 @@ HumanBot::Sight HumanBot::look(Console& c, double now) {
     eng::Vec2 hi = cam->screenToWorld({static_cast<float>(e.screenWidth), 0});
     std::unordered_map<const eng::GameObject*, eng::Vec2> still;
     for (eng::GameObject* h : e.scene().findAllWithTag("Malo")) {
-        float minX, minY, maxX, maxY;
-        if (auto* col = h->get<eng::Collider>(); col && col->enabled) {
-            col->bounds(minX, minY, maxX, maxY);
-        } else {
-            eng::Vec3 q = h->position();
-            minX = q.x - 0.4f, maxX = q.x + 0.4f, minY = q.y - 0.4f, maxY = q.y + 0.4f;
-        }
+        const auto [minX, minY, maxX, maxY] = hazardBox(*h);
         if (maxX < lo.x || minX > hi.x || maxY < lo.y || minY > hi.y) continue;  // off screen
         eng::Vec2 err = errorFor(h);
         still.emplace(h, err);

@@ -12,6 +12,7 @@
 #include "app/bot_human.h"
 #include "app/commands.h"
 #include "app/console.h"
+#include "app/hazard_box.h"
 #include "engine/engine.h"
 #include "game/run/control.h"
 #include "game/run/partida_actual.h"
@@ -38,13 +39,7 @@ int columnOf(const cumulo::Control& c) {
 void nearestAhead(eng::Scene& s, eng::Vec3 me, float reach, float (&out)[3]) {
     for (float& d : out) d = std::numeric_limits<float>::infinity();
     for (eng::GameObject* h : s.findAllWithTag("Malo")) {
-        float minX, minY, maxX, maxY;
-        if (auto* col = h->get<eng::Collider>(); col && col->enabled) {
-            col->bounds(minX, minY, maxX, maxY);
-        } else {
-            eng::Vec3 p = h->position();
-            minX = p.x - 0.4f, maxX = p.x + 0.4f, minY = p.y - 0.4f, maxY = p.y + 0.4f;
-        }
+        const auto [minX, minY, maxX, maxY] = hazardBox(*h);
         if (maxY < me.y - kBehind || minY > me.y + reach) continue;
         float ahead = std::max(0.0f, minY - me.y);
         for (int i = 0; i < 3; ++i)

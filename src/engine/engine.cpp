@@ -150,26 +150,26 @@ void Engine::runStarts() {
     bs.erase(bs.begin() + static_cast<std::ptrdiff_t>(kept), bs.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
-void Engine::runFrames() {
+// Every started, enabled behaviour of an active object, in creation order.
+// Behaviours added during the walk wait for the next frame.
+template <class Step>
+void Engine::forEachStepping(Step step) {
     auto& bs = scene_->behaviours_;
     std::size_t n = bs.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = bs[i];
         if (b->dead_ || !b->started_ || !b->enabledState_) continue;
         if (!b->gameObject()->activeInHierarchy()) continue;
-        b->onFrame();
+        step(*b);
     }
 }
 
+void Engine::runFrames() {
+    forEachStepping([](Behaviour& b) { b.onFrame(); });
+}
+
 void Engine::runLateFrames() {
-    auto& bs = scene_->behaviours_;
-    std::size_t n = bs.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = bs[i];
-        if (b->dead_ || !b->started_ || !b->enabledState_) continue;
-        if (!b->gameObject()->activeInHierarchy()) continue;
-        b->onLateFrame();
-    }
+    forEachStepping([](Behaviour& b) { b.onLateFrame(); });
 }
 
 namespace {

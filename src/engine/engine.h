@@ -96,6 +96,8 @@ public:
 private:
     friend class Scene;
     void runStarts();
+    template <class Step>
+    void forEachStepping(Step step);
     void runFrames();
     void runLateFrames();
     void runInvocations();
