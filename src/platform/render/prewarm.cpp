@@ -10,8 +10,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <string>
 #include <set>
+#include <string>
 
 #include "engine/engine.h"
 #include "engine/resources.h"
