@@ -4,26 +4,14 @@
 #include <cmath>
 #include <limits>
 
+#include "app/autopilot.h"
 #include "app/console.h"
-#include "app/hazard_box.h"
 #include "engine/engine.h"
 #include "game/run/control.h"
 #include "game/run/partida_actual.h"
 #include "platform/headless/headless_platform.h"
 
 namespace app {
-
-namespace {
-constexpr float kColumnX[3] = {cumulo::Control::kLeftX, cumulo::Control::kCenterX, cumulo::Control::kRightX};
-constexpr float kLaneHalf = 0.75f;  // a hazard this close to a column's line blocks it
-constexpr float kBehind = 0.4f;     // hazards just below still count
-
-int columnOf(const cumulo::Control& c) {
-    if (c.left) return 0;
-    if (c.rigth) return 2;
-    return 1;
-}
-}  // namespace
 
 eng::Vec2 HumanBot::errorFor(const eng::GameObject* o) {
     auto it = errors_.find(o);
@@ -74,20 +62,9 @@ void HumanBot::step(Console& c) {
     // far up (the sight is the view, see look()).
     float reach = std::numeric_limits<float>::infinity();
     float ahead[3];
-    for (float& d : ahead) d = std::numeric_limits<float>::infinity();
-    for (const Box& b : s.hazards) {
-        if (b.maxY < s.myY - kBehind || b.minY > s.myY + reach) continue;
-        float dist = std::max(0.0f, b.minY - s.myY);
-        for (int i = 0; i < 3; ++i)
-            if (b.maxX > kColumnX[i] - kLaneHalf && b.minX < kColumnX[i] + kLaneHalf)
-                ahead[i] = std::min(ahead[i], dist);
-    }
+    nearestPerColumn(s.hazards, s.myY, reach, ahead);
     int here = columnOf(*ctl);
-    if (std::isinf(ahead[here])) return;
-    int best = here;
-    for (int n = 0; n < 3; ++n)
-        if (ahead[n] > ahead[best] || (ahead[n] == ahead[best] && std::abs(n - here) < std::abs(best - here)))
-            best = n;
+    int best = clearestColumn(ahead, here);
     if (best == here) return;
     c.queueDrag(best > here);  // one column per drag
     lastDrag_ = now;

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/autopilot.h"
 #include "engine/math.h"
 
 namespace eng {
@@ -30,13 +31,10 @@ public:
     void step(Console& c);
 
 private:
-    struct Box {
-        float minX, minY, maxX, maxY;
-    };
     struct Sight {
         double time;
         float myY;
-        std::vector<Box> hazards;
+        std::vector<HazardBox> hazards;
     };
     Sight look(Console& c, double now);
     eng::Vec2 errorFor(const eng::GameObject* o);

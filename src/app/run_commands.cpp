@@ -8,11 +8,12 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
+#include "app/autopilot.h"
 #include "app/bot_human.h"
 #include "app/commands.h"
 #include "app/console.h"
-#include "app/hazard_box.h"
 #include "engine/engine.h"
 #include "game/run/control.h"
 #include "game/run/partida_actual.h"
@@ -23,30 +24,8 @@ namespace app {
 
 namespace {
 
-constexpr float kColumnX[3] = {cumulo::Control::kLeftX, cumulo::Control::kCenterX, cumulo::Control::kRightX};
-constexpr float kLaneHalf = 0.75f;      // a hazard this close to a column's line blocks it
-constexpr float kBehind = 0.4f;         // hazards just below still count (they may be on us)
 constexpr float kMinLookAhead = 3.5f;   // world units
 constexpr float kLookAheadTime = 0.9f;  // seconds of climb
-
-int columnOf(const cumulo::Control& c) {
-    if (c.left) return 0;
-    if (c.rigth) return 2;
-    return 1;
-}
-
-// Distance above the character to the nearest hazard in each column.
-void nearestAhead(eng::Scene& s, eng::Vec3 me, float reach, float (&out)[3]) {
-    for (float& d : out) d = std::numeric_limits<float>::infinity();
-    for (eng::GameObject* h : s.findAllWithTag("Malo")) {
-        const auto [minX, minY, maxX, maxY] = hazardBox(*h);
-        if (maxY < me.y - kBehind || minY > me.y + reach) continue;
-        float ahead = std::max(0.0f, minY - me.y);
-        for (int i = 0; i < 3; ++i)
-            if (maxX > kColumnX[i] - kLaneHalf && minX < kColumnX[i] + kLaneHalf)
-                out[i] = std::min(out[i], ahead);
-    }
-}
 
 void botStep(Console& c) {
     if (c.platform().hasPending()) return;  // a drag (ours or the script's) is still going
@@ -59,16 +38,12 @@ void botStep(Console& c) {
     auto* ctl = p ? p->get<cumulo::Control>() : nullptr;
     if (!ctl || c.engine().time().timeScale == 0) return;
     float reach = std::max(kMinLookAhead, cumulo::PartidaActual::getSpeedY() * kLookAheadTime);
+    std::vector<HazardBox> hazards;
+    for (eng::GameObject* h : c.engine().scene().findAllWithTag("Malo")) hazards.push_back(hazardBox(*h));
     float ahead[3];
-    nearestAhead(c.engine().scene(), p->position(), reach, ahead);
+    nearestPerColumn(hazards, p->position().y, reach, ahead);
     int here = columnOf(*ctl);
-    if (std::isinf(ahead[here])) return;
-    // The clearest column, the nearer one on a tie; one step toward it per
-    // drag, so a far side column is reached through the middle.
-    int best = here;
-    for (int n = 0; n < 3; ++n)
-        if (ahead[n] > ahead[best] || (ahead[n] == ahead[best] && std::abs(n - here) < std::abs(best - here)))
-            best = n;
+    int best = clearestColumn(ahead, here);
     if (best != here) c.queueDrag(best > here);
 }
 
