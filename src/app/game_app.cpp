@@ -226,16 +226,8 @@ int runWindowed(const Options& o) {
     startSession(engine, setup);
     // Losing focus during a run pauses it as the pause button would (a
     // replay being watched goes on: it is not the player's run).
-    platform.onFocusLost = [] {
-        if (cumulo::Repeticiones::reproduciendo()) return;
-        cumulo::Repeticiones::FocoPerdido();
-        cumulo::VentanaSinFoco();
-    };
-    platform.onFocusGained = [] {
-        if (cumulo::Repeticiones::reproduciendo()) return;
-        cumulo::Repeticiones::FocoRecuperado();
-        cumulo::VentanaConFoco();
-    };
+    platform.onFocusLost = [] { app::windowFocusChanged(false); };
+    platform.onFocusGained = [] { app::windowFocusChanged(true); };
     plat::RunOptions ro;
     ro.inPlay = [] { return cumulo::PartidaActual::jugando; };
     ro.rasterCacheDir = plat::rasterCacheDir();

@@ -1,7 +1,6 @@
 // Console commands for the menus: the window losing and regaining focus.
 #include "app/console.h"
-#include "game/menus/pausa.h"
-#include "game/replay/repeticion.h"
+#include "app/session.h"
 
 namespace app {
 
@@ -11,13 +10,7 @@ void addMenuCommands(Console& c) {
         // Losing focus pauses a live run and holds the death card; regaining
         // it lets the death card count on and leaves the pause for the player
         // to end, as on a phone coming back from another app.
-        if (a[0] == "out") {
-            cumulo::Repeticiones::FocoPerdido();
-            cumulo::VentanaSinFoco();
-        } else {
-            cumulo::Repeticiones::FocoRecuperado();
-            cumulo::VentanaConFoco();
-        }
+        windowFocusChanged(a[0] == "in");
         c.frames(1);
     });
 }

@@ -66,4 +66,15 @@ void startSession(eng::Engine& engine, const SessionSetup& s) {
     engine.start();
 }
 
+void windowFocusChanged(bool focused) {
+    if (cumulo::Repeticiones::reproduciendo()) return;
+    if (focused) {
+        cumulo::Repeticiones::FocoRecuperado();
+        cumulo::VentanaConFoco();
+    } else {
+        cumulo::Repeticiones::FocoPerdido();
+        cumulo::VentanaSinFoco();
+    }
+}
+
 }  // namespace app

@@ -40,4 +40,10 @@ struct SessionSetup {
 // command. The engine's platform must be set before; the first frame is the caller's.
 void startSession(eng::Engine& engine, const SessionSetup& setup);
 
+// The player's window lost or regained focus (the window, the browser tab, the
+// console's `focus`): recorded for the run's replay, then a live run pauses or
+// the death card holds. A replay being watched goes on: it is not the
+// player's run.
+void windowFocusChanged(bool focused);
+
 }  // namespace app

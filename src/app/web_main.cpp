@@ -256,16 +256,8 @@ int main(int argc, char** argv) {
     setup.language = language;
     app::startSession(g.engine, setup);
     // A replay being watched goes on: it is not the player's run.
-    g.platform.window().onFocusLost = [] {
-        if (cumulo::Repeticiones::reproduciendo()) return;
-        cumulo::Repeticiones::FocoPerdido();
-        cumulo::VentanaSinFoco();
-    };
-    g.platform.window().onFocusGained = [] {
-        if (cumulo::Repeticiones::reproduciendo()) return;
-        cumulo::Repeticiones::FocoRecuperado();
-        cumulo::VentanaConFoco();
-    };
+    g.platform.window().onFocusLost = [] { app::windowFocusChanged(false); };
+    g.platform.window().onFocusGained = [] { app::windowFocusChanged(true); };
 
     g.view = std::make_unique<app::StateView>(g.engine);
     app::addCoreState(*g.view, g.engine);
