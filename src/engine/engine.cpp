@@ -152,24 +152,25 @@ void Engine::runStarts() {
 
 // Every started, enabled behaviour of an active object, in creation order.
 // Behaviours added during the walk wait for the next frame.
-template <class Step>
-void Engine::forEachStepping(Step step) {
+// `skip` is looked at first, before the hierarchy walk.
+template <class Skip, class Step>
+void Engine::forEachStepping(Skip skip, Step step) {
     auto& bs = scene_->behaviours_;
     std::size_t n = bs.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = bs[i];
-        if (b->dead_ || !b->started_ || !b->enabledState_) continue;
+        if (skip(*b) || b->dead_ || !b->started_ || !b->enabledState_) continue;
         if (!b->gameObject()->activeInHierarchy()) continue;
         step(*b);
     }
 }
 
 void Engine::runFrames() {
-    forEachStepping([](Behaviour& b) { b.onFrame(); });
+    forEachStepping([](const Behaviour&) { return false; }, [](Behaviour& b) { b.onFrame(); });
 }
 
 void Engine::runLateFrames() {
-    forEachStepping([](Behaviour& b) { b.onLateFrame(); });
+    forEachStepping([](const Behaviour& b) { return b.noLateFrame_; }, [](Behaviour& b) { b.onLateFrame(); });
 }
 
 namespace {

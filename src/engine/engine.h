@@ -96,8 +96,8 @@ public:
 private:
     friend class Scene;
     void runStarts();
-    template <class Step>
-    void forEachStepping(Step step);
+    template <class Skip, class Step>
+    void forEachStepping(Skip skip, Step step);
     void runFrames();
     void runLateFrames();
     void runInvocations();

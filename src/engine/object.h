@@ -134,11 +134,13 @@ public:
     bool isBehaviour() const override { return true; }
 
     // Hooks, in the order an object meets them.
-    virtual void onCreated() {}      // first time active in the hierarchy
-    virtual void onActivated() {}    // each time it becomes active
-    virtual void onStart() {}        // once, before the first onFrame
-    virtual void onFrame() {}        // every frame while active
-    virtual void onLateFrame() {}    // every frame while active, after all else of the frame
+    virtual void onCreated() {}    // first time active in the hierarchy
+    virtual void onActivated() {}  // each time it becomes active
+    virtual void onStart() {}      // once, before the first onFrame
+    virtual void onFrame() {}      // every frame while active
+    // Every frame while active, after all else of the frame. The base does
+    // nothing and says so, so the late phase passes over behaviours without one.
+    virtual void onLateFrame() { noLateFrame_ = true; }
     virtual void onDeactivated() {}  // each time it stops being active
     virtual void onDestroyed() {}    // when destroyed (after onDeactivated)
     virtual void onContact(GameObject& /*other*/) {}
@@ -173,6 +175,7 @@ private:
     bool created_ = false;
     bool enabledState_ = false;  // onActivated ran without a matching onDeactivated
     bool started_ = false;
+    bool noLateFrame_ = false;  // its onLateFrame is the base one
     bool removed_ = false;
     bool registered_ = false;
     std::uint64_t order_ = 0;
