@@ -172,8 +172,12 @@ class Browser:
         self.wait_started(timeout)
         return time.monotonic() - start
 
+    # What Chromium answers to an evaluation that meets a navigation half way.
+    NAVIGATING = ("Inspected target navigated or closed", "Execution context was destroyed",
+                  "Cannot find context with specified id")
+
     def wait_started(self, timeout=30.0):
-        def ready():
+        def probe():
             v = self.eval("!window.cumuloOldPage && window.cumulo && window.cumulo.firstFrameMs !== null && "
                           "window.cumulo.frames >= 2 ? "
                           "{first: window.cumulo.firstFrameMs, errors: window.cumulo.errors} : null")
@@ -184,6 +188,16 @@ class Browser:
                 if failed:
                     raise Failure(f"the page reports: {failed}")
             return v
+
+        def ready():
+            try:
+                return probe()
+            except Failure as e:
+                # The reload or navigation is still under way: ask again.
+                if any(m in str(e) for m in self.NAVIGATING):
+                    return None
+                raise
+
         try:
             return wait_for(ready, "the game's first frames", timeout)
         except Failure as e:
