@@ -23,24 +23,24 @@ RemapScope::~RemapScope() { remapSlot() = prev; }
 // ---- handles -------------------------------------------------------------
 
 ObjRef::ObjRef(GameObject* o) {
-    if (o) p_ = o->weak_from_this();
+    if (o) {
+        p_ = o->weak_from_this();
+        raw_ = o;
+    }
 }
 
-std::weak_ptr<GameObject> ObjRef::remapped(const std::weak_ptr<GameObject>& w) {
-    const detail::RemapTable* t = detail::activeRemap();
-    if (!t) return w;
-    auto s = w.lock();
-    if (!s) return w;
-    auto it = t->find(s.get());
-    if (it == t->end()) return w;
-    return it->second;
-}
-
-GameObject* ObjRef::get() const {
-    // The scene (or a template) always holds another owner while the object
-    // lives, so the raw pointer stays valid after the temporary is dropped.
-    auto s = p_.lock();
-    return s.get();
+void ObjRef::assign(const ObjRef& o) {
+    if (const detail::RemapTable* t = detail::activeRemap()) {
+        if (GameObject* g = o.get()) {
+            if (auto it = t->find(g); it != t->end()) {
+                p_ = it->second;
+                raw_ = it->second.get();
+                return;
+            }
+        }
+    }
+    p_ = o.p_;
+    raw_ = o.raw_;
 }
 
 // ---- behaviours ----------------------------------------------------------

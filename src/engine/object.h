@@ -41,13 +41,17 @@ public:
     ObjRef() = default;
     ObjRef(std::nullptr_t) {}
     ObjRef(GameObject* o);
-    ObjRef(const ObjRef& o) : p_(remapped(o.p_)) {}
+    ObjRef(const ObjRef& o) { assign(o); }
     // Self-assignment is harmless here: the remap of a handle to itself is the copy's own.
     ObjRef& operator=(const ObjRef& o) {  // NOLINT(bugprone-unhandled-self-assignment)
-        p_ = remapped(o.p_);
+        assign(o);
         return *this;
     }
-    GameObject* get() const;
+    // The scene (or a template) always holds another owner while the object
+    // lives, so the raw pointer is good for as long as the weak one has not
+    // expired. Reading the count is cheaper than a lock, and handles are read
+    // many times a frame.
+    GameObject* get() const { return p_.expired() ? nullptr : raw_; }
     GameObject* operator->() const { return get(); }
     GameObject& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
@@ -55,8 +59,9 @@ public:
     bool operator==(const GameObject* o) const { return get() == o; }
 
 private:
-    static std::weak_ptr<GameObject> remapped(const std::weak_ptr<GameObject>& w);
+    void assign(const ObjRef& o);
     std::weak_ptr<GameObject> p_;
+    GameObject* raw_ = nullptr;  // what p_ points at; read only while p_ lives
 };
 
 // A weak handle to a component: its object and the component's serial there.
