@@ -28,15 +28,18 @@ class Scroller : public eng::Cloneable<Scroller, eng::Behaviour> {
 public:
     float speed = 1;
     void onFrame() override {
-        eng::Vec3& p = gameObject()->localPosition;
+        eng::Vec3 p = gameObject()->localPosition();
         p.y -= speed * eng::time().deltaTime;
         if (p.y < 0) p.y += kHeight;
+        gameObject()->setLocalPosition(p);
     }
 };
 
 class Spinner : public eng::Cloneable<Spinner, eng::Behaviour> {
 public:
-    void onFrame() override { gameObject()->localRotation += 90 * eng::time().deltaTime; }
+    void onFrame() override {
+        gameObject()->setLocalRotation(gameObject()->localRotation() + 90 * eng::time().deltaTime);
+    }
 };
 
 class Counter : public eng::Cloneable<Counter, eng::Behaviour> {
@@ -54,7 +57,7 @@ std::vector<eng::GameObject*> buildWorld(eng::Engine& e, int n, bool withBehavio
     objs.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         eng::GameObject* o = e.scene().create("Item");
-        o->localPosition = {(rng.next() - 0.5f) * kWidth, rng.next() * height, 0};
+        o->setLocalPosition({(rng.next() - 0.5f) * kWidth, rng.next() * height, 0});
         auto* c = o->add<eng::Collider>();
         if (i % 3 == 0) {
             c->shape = eng::Collider::Shape::Circle;
@@ -76,9 +79,10 @@ std::vector<eng::GameObject*> buildWorld(eng::Engine& e, int n, bool withBehavio
 // The same drift as Scroller, done from outside for scenes without behaviours.
 void drift(std::vector<eng::GameObject*>& objs, std::vector<float>& speeds, float height = kHeight) {
     for (std::size_t i = 0; i < objs.size(); ++i) {
-        eng::Vec3& p = objs[i]->localPosition;
+        eng::Vec3 p = objs[i]->localPosition();
         p.y -= speeds[i] * static_cast<float>(kDt);
         if (p.y < 0) p.y += height;
+        objs[i]->setLocalPosition(p);
     }
 }
 

@@ -56,7 +56,7 @@ struct BenchScene {
         cam->add<eng::Camera>()->orthoSize = 8;
         auto sprite = [&](const char* id, float x, float y, float w, float h, int order) {
             auto* o = sc.create(id);
-            o->localPosition = {x, y, 0};
+            o->setLocalPosition({x, y, 0});
             auto* s = o->add<eng::Sprite>();
             s->sprite = id;
             s->size = {w, h};
@@ -80,7 +80,7 @@ struct BenchScene {
         canvas->ui = true;
         auto ui = [&](const char* id, float x, float y, float w, float h) {
             auto* o = sc.create(id, canvas);
-            o->localPosition = {x, y, 0};
+            o->setLocalPosition({x, y, 0});
             auto* s = o->add<eng::Sprite>();
             s->sprite = id;
             s->size = {w, h};
@@ -89,18 +89,18 @@ struct BenchScene {
         ui("icon_pause", 650, 70, 90, 90)->add<eng::Control>()->size = {90, 90};
         ui("icon_coin", 60, 70, 60, 60);
         auto* lab = sc.create("ImageContador", canvas);
-        lab->localPosition = {360, 80, 0};
+        lab->setLocalPosition({360, 80, 0});
         counter = lab->add<eng::TextLabel>();
         counter->text = "0 m";
         counter->fontSize = 56;
         auto* coinsLab = sc.create("Coins", canvas);
-        coinsLab->localPosition = {200, 70, 0};
+        coinsLab->setLocalPosition({200, 70, 0});
         auto* cl = coinsLab->add<eng::TextLabel>();
         cl->text = "1.250";
         cl->align = eng::TextAlign::Left;
         cl->box = {200, 60};
         auto* hint = sc.create("Hint", canvas);
-        hint->localPosition = {360, 1100, 0};
+        hint->setLocalPosition({360, 1100, 0});
         auto* hl = hint->add<eng::TextLabel>();
         hl->text = "¡Toca dos veces para usar el poder! ¿Listo?";
         hl->box = {600, 140};
@@ -110,8 +110,10 @@ struct BenchScene {
     // One frame's worth of change: spinning hazards, a rising camera, the
     // distance counter ticking up.
     void advance(int frame) {
-        for (auto* o : spinning) o->localRotation += 3;
-        cam->localPosition.y = static_cast<float>(frame % 120) * 0.02f;
+        for (auto* o : spinning) o->setLocalRotation(o->localRotation() + 3);
+        eng::Vec3 p = cam->localPosition();
+        p.y = static_cast<float>(frame % 120) * 0.02f;
+        cam->setLocalPosition(p);
         counter->text = std::to_string(frame / 6) + " m";
     }
 };

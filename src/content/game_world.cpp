@@ -23,7 +23,7 @@ constexpr int kOrder = 20;
 eng::GameObject* makeJet(const Maker& m, eng::GameObject* player, const char* name, bool facingLeft) {
     using namespace jugador;
     eng::GameObject* jet = m(name, player);
-    jet->localPosition = {facingLeft ? kJetX : -kJetX, kJetY, 0};
+    jet->setLocalPosition({facingLeft ? kJetX : -kJetX, kJetY, 0});
     auto* s = jet->add<eng::Sprite>();
     s->sprite = "jet";
     s->size = kJetSize;

@@ -121,7 +121,7 @@ eng::GameObject* poder(const Maker& m, eng::GameObject* player, const char* name
 // The rocket's flame, flickering under it.
 void llama(const Maker& m, eng::GameObject* rocket) {
     eng::GameObject* f = m("LlamaRocket", rocket);
-    f->localPosition = {0, kLlamaY, 0};
+    f->setLocalPosition({0, kLlamaY, 0});
     sprite(f, "jet", kLlamaSize, kOrdenRocket - 1);
     auto* a = f->add<eng::Animator>();
     Clip flicker;
@@ -202,7 +202,7 @@ void addPowers(const Maker& m, eng::GameObject* worldRoot, eng::GameObject* play
     eng::GameObject* mini = poder(m, player, "MiniRocket", kMini, false, false, t.explosion, "minirocket",
                                   kMiniSize, kOrdenMini, kMiniRadio);
     mini->tag = "MiniRocket";
-    mini->localPosition = {-MiniRocket::kLado, kMiniY, 0};
+    mini->setLocalPosition({-MiniRocket::kLado, kMiniY, 0});
     mini->add<MiniRocket>();
 
     eng::GameObject* efect = efecto(m, player);

@@ -20,7 +20,7 @@ void addWorldGenerators(const Maker& m, eng::GameObject* worldRoot, eng::GameObj
     sigue->addWith<SeguirJugador>([&](SeguirJugador& s) { s.objetivo = player; });
     auto punto = [&](const char* name, float x, float y) {
         eng::GameObject* o = m(name, sigue);
-        o->localPosition = {x, y, 0};
+        o->setLocalPosition({x, y, 0});
         return o;
     };
     eng::GameObject* spawn = punto("UbicacionSpawn", 0, ancla::kSpawnY);

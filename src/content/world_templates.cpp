@@ -136,7 +136,7 @@ eng::TemplatePtr makeBadCombo(const std::string& name, const std::vector<std::st
             char k = filas[f][c];
             if (k == '.') continue;
             eng::GameObject* slot = t->create("Slot" + std::to_string(f) + std::to_string(c), r);
-            slot->localPosition = {kColumnaX[c], kFilaPaso * static_cast<float>(f), 0};
+            slot->setLocalPosition({kColumnaX[c], kFilaPaso * static_cast<float>(f), 0});
             slot->addWith<ItemBadCreate>([&](ItemBadCreate& s) {
                 s.item1 = items[0];
                 s.item2 = items[1];
@@ -182,8 +182,8 @@ eng::TemplatePtr makeMissile() {
     });
     eng::GameObject* cabeza = t->create("Cabeza", r);
     cabeza->tag = "Malo";
-    cabeza->localPosition = {0, -0.2f, 0};  // clear of the shooter's trigger, which sits above its centre
-    cabeza->localRotation = 180;            // the art points up; missiles fly down
+    cabeza->setLocalPosition({0, -0.2f, 0});  // clear of the shooter's trigger, which sits above its centre
+    cabeza->setLocalRotation(180);            // the art points up; missiles fly down
     sprite(cabeza, "missile", {0.3f, 0.8f}, orden::kMisil);
     circulo(cabeza, 0.15f);
     return t;
@@ -222,7 +222,7 @@ eng::TemplatePtr makeEnemy(const EnemySpec& d, const eng::TemplatePtr& bala) {
     sprite(r, d.art, d.size, orden::kEnemigo);
     caja(r, {d.size.x * 0.85f, 0.45f}, {0, d.size.y * 0.3f});
     eng::GameObject* canon = t->create("Canon", r);
-    canon->localPosition = {0, d.cannonY, 0};
+    canon->setLocalPosition({0, d.cannonY, 0});
     auto* a = animadorEnemigo(r, d.exitX, d.boss ? 1.6f : 1.2f);
     if (d.boss) r->add<IndicarBadActi>();
     r->addWith<Enemigo>([&](Enemigo& e) {

@@ -75,7 +75,7 @@ void Animator::setTrigger(const std::string& name) {
     current_ = name;
     t_ = 0;
     playing_ = true;
-    basePos_ = gameObject()->localPosition;
+    basePos_ = gameObject()->localPosition();
     apply(it->second, 0);
 }
 
@@ -84,7 +84,7 @@ void Animator::advance(float dt) {
         current_ = defaultClip;
         playing_ = true;
         t_ = 0;
-        basePos_ = gameObject()->localPosition;
+        basePos_ = gameObject()->localPosition();
     }
     if (!playing_) return;
     auto it = clips.find(current_);
@@ -130,19 +130,21 @@ void Animator::apply(const Clip& clip, float t) {
         float v = tr.from + (tr.to - tr.from) * k;
         switch (tr.prop) {
             case Prop::OffsetX:
-                o->localPosition.x = tr.relative ? basePos_.x + v : v;
+                o->setLocalPosition(
+                    {tr.relative ? basePos_.x + v : v, o->localPosition().y, o->localPosition().z});
                 break;
             case Prop::OffsetY:
-                o->localPosition.y = tr.relative ? basePos_.y + v : v;
+                o->setLocalPosition(
+                    {o->localPosition().x, tr.relative ? basePos_.y + v : v, o->localPosition().z});
                 break;
             case Prop::ScaleX:
-                o->localScale.x = v;
+                o->setLocalScale({v, o->localScale().y});
                 break;
             case Prop::ScaleY:
-                o->localScale.y = v;
+                o->setLocalScale({o->localScale().x, v});
                 break;
             case Prop::Rotation:
-                o->localRotation = v;
+                o->setLocalRotation(v);
                 break;
             case Prop::Alpha:
                 lookUp();

@@ -1,6 +1,7 @@
 #include "engine/object.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "engine/engine.h"
@@ -122,19 +123,49 @@ bool GameObject::isUi() const {
     return false;
 }
 
-Vec3 GameObject::position() const { return parent_ ? parent_->position() + localPosition : localPosition; }
-
-void GameObject::setPosition(Vec3 w) { localPosition = parent_ ? w - parent_->position() : w; }
-
-float GameObject::rotation() const { return parent_ ? parent_->rotation() + localRotation : localRotation; }
-
-void GameObject::setRotation(float w) { localRotation = parent_ ? w - parent_->rotation() : w; }
-
-Vec2 GameObject::scale() const {
-    if (!parent_) return localScale;
-    Vec2 p = parent_->scale();
-    return {p.x * localScale.x, p.y * localScale.y};
+void GameObject::recomputeWorld() const {
+    // Composed parent first, as the uncached walk up the chain would.
+    if (parent_) {
+        const WorldTransform& p = parent_->world();
+        world_.position = p.position + localPosition_;
+        world_.rotation = p.rotation + localRotation_;
+        world_.scale = {p.scale.x * localScale_.x, p.scale.y * localScale_.y};
+    } else {
+        world_ = {localPosition_, localRotation_, localScale_};
+    }
+    worldDirty_ = false;
 }
+
+void GameObject::transformChanged() {
+    // A stale object has a stale subtree already: the walk stops there.
+    if (worldDirty_) return;
+    worldDirty_ = true;
+    for (auto& ch : children_) ch->transformChanged();
+}
+
+// Rewriting the same bits (an animation holding its last frame, a mover at
+// rest) keeps the cache. Bits, not ==: 0 and -0 compose differently.
+void GameObject::setLocalPosition(Vec3 p) {
+    if (std::memcmp(&p, &localPosition_, sizeof p) == 0) return;
+    localPosition_ = p;
+    transformChanged();
+}
+
+void GameObject::setLocalRotation(float degrees) {
+    if (std::memcmp(&degrees, &localRotation_, sizeof degrees) == 0) return;
+    localRotation_ = degrees;
+    transformChanged();
+}
+
+void GameObject::setLocalScale(Vec2 s) {
+    if (std::memcmp(&s, &localScale_, sizeof s) == 0) return;
+    localScale_ = s;
+    transformChanged();
+}
+
+void GameObject::setPosition(Vec3 w) { setLocalPosition(parent_ ? w - parent_->position() : w); }
+
+void GameObject::setRotation(float w) { setLocalRotation(parent_ ? w - parent_->rotation() : w); }
 
 Component* GameObject::componentBySerial(std::uint32_t serial) const {
     for (auto& c : components_)
@@ -274,6 +305,7 @@ void GameObject::setParent(GameObject* p, bool keepWorld) {
     } else if (scene_) {
         scene_->roots_.push_back(self);
     }
+    transformChanged();
     if (scene_) scene_->treeChanged(*this);
     if (keepWorld) {
         setPosition(w);
@@ -305,6 +337,7 @@ GameObject* Template::create(std::string n, GameObject* parent) {
     GameObject* p = parent ? parent : root_.get();
     auto o = std::make_shared<GameObject>(std::move(n));
     o->parent_ = p;
+    o->transformChanged();
     p->children_.push_back(o);
     if (p->scene_) p->scene_->treeChanged(*o);
     return o.get();
@@ -332,9 +365,9 @@ std::shared_ptr<GameObject> copyShell(const GameObject& src, GameObject* /*paren
     o->tag = src.tag;
     o->hidden = src.hidden;
     o->ui = src.ui;
-    o->localPosition = src.localPosition;
-    o->localRotation = src.localRotation;
-    o->localScale = src.localScale;
+    o->setLocalPosition(src.localPosition());
+    o->setLocalRotation(src.localRotation());
+    o->setLocalScale(src.localScale());
     if (!src.activeSelf()) o->setActive(false);  // outside a scene: flag only
     map[&src] = o;
     order.emplace_back(&src, o.get());

@@ -237,15 +237,22 @@ public:
     void setParent(GameObject* p, bool keepWorldPosition = true);
     bool isUi() const;
 
-    // Transform: world position = parent's world position + local position.
-    Vec3 localPosition;
-    float localRotation = 0;  // degrees about z
-    Vec2 localScale{1, 1};
-    Vec3 position() const;
+    // Transform: world position = parent's world position + local position,
+    // world rotation = parent's + local (degrees about z), world scale =
+    // parent's times local. The world values are cached; every local change
+    // and every change of parent marks the object and its subtree for a
+    // recompute, so the locals are only written through the setters.
+    const Vec3& localPosition() const { return localPosition_; }
+    float localRotation() const { return localRotation_; }
+    const Vec2& localScale() const { return localScale_; }
+    void setLocalPosition(Vec3 p);
+    void setLocalRotation(float degrees);
+    void setLocalScale(Vec2 s);
+    Vec3 position() const { return world().position; }
     void setPosition(Vec3 world);
-    float rotation() const;
+    float rotation() const { return world().rotation; }
     void setRotation(float worldDegrees);
-    Vec2 scale() const;
+    Vec2 scale() const { return world().scale; }
 
     // Components
     template <class T, class... Args>
@@ -301,6 +308,23 @@ private:
     void refreshActivity(bool parentActive);
     void enterScene(Scene* s);  // registers this subtree's components
     std::shared_ptr<GameObject> detachChild(GameObject* c);
+
+    struct WorldTransform {
+        Vec3 position;
+        float rotation;
+        Vec2 scale;
+    };
+    const WorldTransform& world() const {
+        if (worldDirty_) recomputeWorld();
+        return world_;
+    }
+    void recomputeWorld() const;
+    void transformChanged();  // this object's world transform and its subtree's are stale
+    Vec3 localPosition_;
+    float localRotation_ = 0;
+    Vec2 localScale_{1, 1};
+    mutable WorldTransform world_{};
+    mutable bool worldDirty_ = true;  // when clear, every ancestor's is clear too
 
     bool activeSelf_ = true;
     bool activeHier_ = false;  // cached: own flag and all parents'; false outside a scene

@@ -21,6 +21,7 @@ Scene::~Scene() {
 GameObject* Scene::create(std::string name, GameObject* parent) {
     auto o = std::make_shared<GameObject>(std::move(name));
     o->parent_ = parent;
+    o->transformChanged();
     if (parent)
         parent->children_.push_back(o);
     else
@@ -64,6 +65,7 @@ GameObject* Scene::instantiate(const Template& t, Vec3 position, float rotation,
     auto root = t.copyTree();
     GameObject* raw = root.get();
     raw->parent_ = parent;
+    raw->transformChanged();
     if (parent)
         parent->children_.push_back(root);
     else

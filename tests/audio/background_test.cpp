@@ -23,7 +23,7 @@ protected:
         cam->add<eng::Camera>();
         cam->setPosition({0, camY, 0});
         eng::GameObject* fondo = sc.create("Fondo");
-        fondo->localScale = carrierScale;
+        fondo->setLocalScale(carrierScale);
         fondo->add<eng::Sprite>()->size = {6, tileSize};
         for (int i = 0; i < 3; ++i) {
             tiles[i] = sc.create("Fondo" + std::to_string(i + 1));

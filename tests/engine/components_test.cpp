@@ -107,7 +107,7 @@ protected:
     }
     eng::GameObject* control(const char* name, eng::GameObject* parent, eng::Vec2 ref) {
         eng::GameObject* o = scene().create(name, parent);
-        o->localPosition = {ref.x, ref.y, 0};
+        o->setLocalPosition({ref.x, ref.y, 0});
         o->add<eng::Control>()->size = {200, 100};
         return o;
     }
@@ -136,7 +136,7 @@ TEST_F(ControlTest, ControlAtFindsTopmost) {
 
 TEST_F(ControlTest, WorldObjectControlIsNeverHit) {
     eng::GameObject* world = scene().create("World");
-    world->localPosition = {300, 640, 0};
+    world->setLocalPosition({300, 640, 0});
     world->add<eng::Control>()->size = {2000, 2000};
     EXPECT_EQ(engine.controlAt(kOnlyButton), button->get<eng::Control>());
 }
@@ -190,7 +190,7 @@ class AnimatorTest : public EngineTest {
 protected:
     AnimatorTest() {
         obj = scene().create("Fx");
-        obj->localPosition = {0, 3, 0};
+        obj->setLocalPosition({0, 3, 0});
         sprite = obj->add<eng::Sprite>();
         anim = obj->add<eng::Animator>();
         eng::Animator::Clip fade;
@@ -239,7 +239,7 @@ TEST_F(AnimatorTest, DestroyEndActionDestroysTheObject) {
     eng::ObjRef ref(obj);
     anim->setTrigger("Die");
     step(6);  // 0.1 s of 0.25 s: 40 % of the way
-    EXPECT_NEAR(obj->localPosition.y, 3.8f, 0.02f);
+    EXPECT_NEAR(obj->localPosition().y, 3.8f, 0.02f);
     step(20);
     EXPECT_FALSE(ref);
     std::erase(log, "Fx.frame");
@@ -264,7 +264,7 @@ TEST_F(AnimatorTest, PausedTimeHoldsTheClip) {
 TEST(FollowCameraTest, LiftAndBiasPlaceTheTargetOnTheScreen) {
     eng::Engine e;
     eng::GameObject* target = e.scene().create("Objetivo");
-    target->localPosition = {0, 10, 0};
+    target->setLocalPosition({0, 10, 0});
     auto* cam = e.scene().create("FollowCam")->add<eng::FollowCamera>();
     cam->orthoSize = 6;
     cam->follow(target);

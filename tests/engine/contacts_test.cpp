@@ -17,7 +17,7 @@ protected:
     // An object with a unit collider (box 1x1 or circle of radius 0.5) and a recorder.
     eng::GameObject* body(const std::string& name, Shape shape, eng::Vec2 at) {
         eng::GameObject* o = scene().create(name);
-        o->localPosition = {at.x, at.y, 0};
+        o->setLocalPosition({at.x, at.y, 0});
         o->addWith<eng::Collider>([&](eng::Collider& c) {
             c.shape = shape;
             c.size = {1, 1};
@@ -53,18 +53,18 @@ TEST_P(ContactPairTest, OneContactPerSideOnEachEntry) {
     eng::GameObject* b = body("B", c.b, {10, 0});
     EXPECT_THAT(contactsOfStep(), IsEmpty());
 
-    b->localPosition = {c.touching.x, c.touching.y, 0};
+    b->setLocalPosition({c.touching.x, c.touching.y, 0});
     EXPECT_THAT(contactsOfStep(), UnorderedElementsAre("A.contact:B", "B.contact:A"));
     EXPECT_EQ(engine.contactPairs(), 1u);
     EXPECT_THAT(contactsOfStep(), IsEmpty()) << "staying in contact calls nothing";
-    b->localPosition.y += 0.01f;
+    b->setLocalPosition(b->localPosition() + eng::Vec3{0, 0.01f, 0});
     EXPECT_THAT(contactsOfStep(), IsEmpty()) << "moving while in contact calls nothing";
 
-    b->localPosition = {c.nearMiss.x, c.nearMiss.y, 0};
+    b->setLocalPosition({c.nearMiss.x, c.nearMiss.y, 0});
     EXPECT_THAT(contactsOfStep(), IsEmpty());
     EXPECT_EQ(engine.contactPairs(), 0u);
 
-    b->localPosition = {c.touching.x, c.touching.y, 0};
+    b->setLocalPosition({c.touching.x, c.touching.y, 0});
     EXPECT_THAT(contactsOfStep(), UnorderedElementsAre("A.contact:B", "B.contact:A")) << "re-entry calls again";
 }
 
@@ -143,15 +143,15 @@ TEST_F(ContactTest, DestroyedColliderLeavesNoPair) {
 TEST_F(ContactTest, ContactUsesWorldPositionAndScaleOfParent) {
     body("A", Shape::Box, {0, 0});
     eng::GameObject* p = scene().create("P");
-    p->localPosition = {5, 0, 0};
-    p->localScale = {4, 4};
+    p->setLocalPosition({5, 0, 0});
+    p->setLocalScale({4, 4});
     eng::GameObject* b = body("B", Shape::Box, {0, 0});
     b->setParent(p, false);
-    b->localPosition = {-1, 0, 0};  // world x 4, half width 2: reaches 2
+    b->setLocalPosition({-1, 0, 0});  // world x 4, half width 2: reaches 2
     EXPECT_THAT(contactsOfStep(), IsEmpty());
-    b->localPosition = {-1.8f, 0, 0};  // world x 3.2: reaches 1.2, A reaches 0.5
+    b->setLocalPosition({-1.8f, 0, 0});  // world x 3.2: reaches 1.2, A reaches 0.5
     EXPECT_THAT(contactsOfStep(), IsEmpty());
-    b->localPosition = {-2.6f, 0, 0};  // world x 2.4: reaches 0.4
+    b->setLocalPosition({-2.6f, 0, 0});  // world x 2.4: reaches 0.4
     EXPECT_THAT(contactsOfStep(), UnorderedElementsAre("A.contact:B", "B.contact:A"));
 }
 
@@ -169,9 +169,10 @@ TEST_F(ContactTest, ManyMovingCollidersMatchAllPairs) {
     std::vector<std::pair<const eng::GameObject*, const eng::GameObject*>> overlapping;
     for (int f = 0; f < 90; ++f) {
         for (std::size_t i = 0; i < objs.size(); ++i) {
-            eng::Vec3& p = objs[i]->localPosition;
+            eng::Vec3 p = objs[i]->localPosition();
             p.y -= 0.05f * static_cast<float>(1 + i % 4);
             if (p.y < 0) p.y += 30;
+            objs[i]->setLocalPosition(p);
         }
         take();
         step();

@@ -72,7 +72,7 @@ TEST_F(FrameOrderTest, OneFrameRunsEveryPhaseInOrder) {
     eng::GameObject* canvas = scene().create("Canvas");
     canvas->ui = true;
     eng::GameObject* button = scene().create("Button", canvas);
-    button->localPosition = {360, 640, 0};
+    button->setLocalPosition({360, 640, 0});
     button->add<eng::Control>();
     probe(button, {"tapped"});
 
@@ -92,7 +92,7 @@ TEST_F(FrameOrderTest, OneFrameRunsEveryPhaseInOrder) {
     toucher->add<eng::Collider>();
     probe(toucher, {"contact"});
     eng::GameObject* other = scene().create("Other");
-    other->localPosition = {10, 0, 0};
+    other->setLocalPosition({10, 0, 0});
     other->add<eng::Collider>();
 
     eng::GameObject* doomed = scene().create("Doomed");
@@ -111,7 +111,7 @@ TEST_F(FrameOrderTest, OneFrameRunsEveryPhaseInOrder) {
     anim->setTrigger("Salir");  // ends within the next frame's advance
     sound->play();
     story.sound = sound;
-    other->localPosition = {0.5f, 0, 0};  // now overlapping the toucher
+    other->setLocalPosition({0.5f, 0, 0});  // now overlapping the toucher
     doomed->destroy();
     step();
 

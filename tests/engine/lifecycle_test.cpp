@@ -246,6 +246,23 @@ TEST_F(LifecycleTest, DestroyingInactiveObjectRunsOnlyDestroyed) {
     EXPECT_THAT(take(), ElementsAre("A.destroyed"));
 }
 
+TEST_F(LifecycleTest, HandleCopiesReadNullOnceTheObjectIsGone) {
+    eng::GameObject* a = scene().create("A");
+    eng::ObjRef ref(a);
+    eng::ObjRef copy(ref);
+    eng::ObjRef assigned;
+    assigned = ref;
+    a->destroy();
+    step();
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(copy);
+    EXPECT_FALSE(assigned);
+    eng::ObjRef late(copy);
+    EXPECT_EQ(late.get(), nullptr) << "a copy made after the destroy";
+    eng::GameObject loose("Loose");  // owned by nothing: no handle can hold it
+    EXPECT_EQ(eng::ObjRef(&loose).get(), nullptr);
+}
+
 TEST_F(LifecycleTest, DestroyWithDelayWaitsScaledSeconds) {
     eng::GameObject* a = scene().create("A");
     eng::ObjRef ref(a);

@@ -88,14 +88,14 @@ TEST_F(TemplateTest, EveryCopyPointsAtItsOwnObjects) {
 TEST_F(TemplateTest, FieldsWrittenIntoTemplateAreInherited) {
     linker->value = 7;
     tpl.root()->tag = "Bad";
-    barrel->localPosition = {0, 1, 0};
+    barrel->setLocalPosition({0, 1, 0});
     eng::GameObject* first = scene().instantiate(tpl, {});
     linker->value = 9;
     eng::GameObject* second = scene().instantiate(tpl, {});
     EXPECT_EQ(first->get<Linker>()->value, 7);
     EXPECT_EQ(second->get<Linker>()->value, 9);
     EXPECT_EQ(first->tag, "Bad");
-    EXPECT_EQ(first->findDescendant("Barrel")->localPosition, (eng::Vec3{0, 1, 0}));
+    EXPECT_EQ(first->findDescendant("Barrel")->localPosition(), (eng::Vec3{0, 1, 0}));
     first->get<Linker>()->value = 1;
     EXPECT_EQ(linker->value, 9) << "writing a copy does not write the template";
 }

@@ -305,7 +305,11 @@ TEST_F(EngineTest, RoutineStoppingItsOwnObjectEndsCleanly) {
 // Moves down by 1 unit per scaled second.
 class Faller : public eng::Cloneable<Faller, eng::Behaviour> {
 public:
-    void onFrame() override { gameObject()->localPosition.y -= eng::time().deltaTime; }
+    void onFrame() override {
+        eng::Vec3 p = gameObject()->localPosition();
+        p.y -= eng::time().deltaTime;
+        gameObject()->setLocalPosition(p);
+    }
 };
 
 TEST_F(EngineTest, TimeScaleZeroFreezesScaledTimeOnly) {
@@ -318,12 +322,12 @@ TEST_F(EngineTest, TimeScaleZeroFreezesScaledTimeOnly) {
     r->startRoutine(waitOnce(&log, "scaled", eng::waitSeconds(0.1f), FrameGuard(&f1)));
     r->startRoutine(waitOnce(&log, "real", eng::waitRealtime(0.1f), FrameGuard(&f2)));
     r->invoke(&Recorder::ping, 0.1f);
-    float y = a->localPosition.y;
+    float y = a->localPosition().y;
     engine.time().timeScale = 0;
     step(30);
     std::erase(log, "A.frame");
     EXPECT_THAT(take(), ElementsAre("scaled.begin@1", "real.begin@1", "real.end@7"));
-    EXPECT_EQ(a->localPosition.y, y);
+    EXPECT_EQ(a->localPosition().y, y);
     EXPECT_EQ(engine.time().deltaTime, 0.0f);
     EXPECT_FLOAT_EQ(engine.time().unscaledDeltaTime, kDt);
     EXPECT_NEAR(engine.time().realtime, 31 * kDt, 1e-5);
@@ -332,7 +336,7 @@ TEST_F(EngineTest, TimeScaleZeroFreezesScaledTimeOnly) {
     step(6);
     std::erase(log, "A.frame");
     EXPECT_THAT(take(), ElementsAre("A.ping@37", "scaled.end@37"));
-    EXPECT_NEAR(a->localPosition.y, y - 6 * kDt, 1e-5);
+    EXPECT_NEAR(a->localPosition().y, y - 6 * kDt, 1e-5);
 }
 
 // A wait on real time with the window in front holds while the player is

@@ -160,7 +160,7 @@ TEST_F(RasterTest, DuringARunANewSizeIsStretchedFromAnotherAndMadeAfterIt) {
         EXPECT_EQ(sr.stats().rasterised, ahead) << "what the scene shows was made ahead";
 
         sr.holdRasters(true);
-        e.scene().find("layer")->localScale = {1.3f, 1.3f};  // a size not made yet
+        e.scene().find("layer")->setLocalScale({1.3f, 1.3f});  // a size not made yet
         sr.draw(e);
         EXPECT_EQ(sr.stats().rasterised, ahead);
         EXPECT_GT(sr.stats().stretchedInstead, 0);

@@ -66,25 +66,25 @@ TEST_F(ScreenshotTest, DrawsWorldThroughCameraAndInterfaceFromReference) {
     auto& sc = e.scene();
     sc.create("Camera")->add<eng::Camera>()->orthoSize = 5;  // 32 px per unit at 320 px high
     auto* block = sc.create("Block");
-    block->localPosition = {1.5f, 2.f, 0};
+    block->setLocalPosition({1.5f, 2.f, 0});
     block->add<eng::Sprite>()->sprite = "block";  // 1x1 unit: 32 px around (138, 96)
     auto* missing = sc.create("Missing");
-    missing->localPosition = {-1.5f, -2.f, 0};
+    missing->setLocalPosition({-1.5f, -2.f, 0});
     missing->add<eng::Sprite>()->sprite = "no_such_sprite";  // around (42, 224)
     auto* hidden = sc.create("Hidden");
-    hidden->localPosition = {-1.5f, 2.f, 0};
+    hidden->setLocalPosition({-1.5f, 2.f, 0});
     hidden->add<eng::Sprite>()->sprite = "block";
     hidden->setActive(false);
 
     auto* canvas = sc.create("Canvas");
     canvas->ui = true;
     auto* button = sc.create("Button", canvas);
-    button->localPosition = {360, 1200, 0};  // reference pixels -> (90, 300)
+    button->setLocalPosition({360, 1200, 0});  // reference pixels -> (90, 300)
     button->add<eng::Control>()->size = {120, 80};
     button->add<eng::Sprite>()->sprite = "block";
     button->get<eng::Sprite>()->size = {120, 80};  // -> 30 x 20 px
     auto* title = sc.create("Title", canvas);
-    title->localPosition = {360, 200, 0};  // -> (90, 50)
+    title->setLocalPosition({360, 200, 0});  // -> (90, 50)
     auto* label = title->add<eng::TextLabel>();
     label->text = "¿Ñandú?";
     label->box = {600, 120};  // -> 150 x 30 px around (90, 50)
@@ -129,7 +129,7 @@ TEST_F(ScreenshotTest, SortingOrderDecidesOverlapThenTreeOrder) {
         << R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8" fill="#0000ff"/></svg>)";
     auto make = [&](const char* name, const char* sprite, float x, int order) {
         auto* o = sc.create(name);
-        o->localPosition = {x, 0, 0};
+        o->setLocalPosition({x, 0, 0});
         auto* sp = o->add<eng::Sprite>();
         sp->sprite = sprite;
         sp->sortingOrder = order;
@@ -140,7 +140,7 @@ TEST_F(ScreenshotTest, SortingOrderDecidesOverlapThenTreeOrder) {
     make("RedFirst", "block", 1, 0);
     make("BlueSecond", "blue", 1, 0);  // same order: later in the tree on top
     auto* faded = make("Faded", "blue", 0, 9);
-    faded->gameObject()->localPosition = {0, 3, 0};
+    faded->gameObject()->setLocalPosition({0, 3, 0});
     faded->color = {1, 1, 1, 0.5f};
     e.step(1.f / 60);
     SDL_Surface* s = shoot();

@@ -23,15 +23,15 @@ TEST_P(MiniRocketSide, EasesTowardsTheCharactersBack) {
     eng::GameObject* player = scene().create("Player");
     player->setPosition({1.9f, 30, 0});
     eng::GameObject* o = scene().create("MiniRocket", player);
-    o->localPosition = {c.startX, 0.3f, 0.7f};
+    o->setLocalPosition({c.startX, 0.3f, 0.7f});
     o->add<MiniRocket>();
     engine.step(1.0 / 60);  // starts; the first frame already moves it
     PartidaActual::left = c.left;
-    o->localPosition = {c.startX, 0.3f, 0.7f};
+    o->setLocalPosition({c.startX, 0.3f, 0.7f});
     engine.step(c.dt);
-    EXPECT_NEAR(o->localPosition.x, c.expectedX, 1e-5f);
-    EXPECT_FLOAT_EQ(o->localPosition.y, 0.3f);
-    EXPECT_EQ(o->localPosition.z, 0.0f);
+    EXPECT_NEAR(o->localPosition().x, c.expectedX, 1e-5f);
+    EXPECT_FLOAT_EQ(o->localPosition().y, 0.3f);
+    EXPECT_EQ(o->localPosition().z, 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, MiniRocketSide,

@@ -110,7 +110,7 @@ TEST_F(RunSceneTest, ThePlayTapReplaysTheBackgroundEffect) {
 // game over back to the main menu.
 TEST_F(RunSceneTest, OneRunFromPlayToHome) {
     eng::GameObject* menu = named("PanelInicio");
-    eng::Vec3 menuAt = menu->localPosition;
+    eng::Vec3 menuAt = menu->localPosition();
     SaveLoad::datos->coin = 200;
     SaveLoad::datos->record = 1;
     tap(named("BotonJugar"));
@@ -150,7 +150,7 @@ TEST_F(RunSceneTest, OneRunFromPlayToHome) {
     step();
     EXPECT_TRUE(menu->activeSelf());
     EXPECT_FALSE(named("PanelGameOver")->activeSelf());
-    EXPECT_FLOAT_EQ(menu->localPosition.y, menuAt.y) << "the menu is back in place";
+    EXPECT_FLOAT_EQ(menu->localPosition().y, menuAt.y) << "the menu is back in place";
     // And the next run starts.
     tap(named("BotonJugar"));
     seconds(1.6);

@@ -27,7 +27,7 @@ protected:
     eng::GameObject* hazard(float x, float y) {
         eng::GameObject* h = scene().create("Malo");
         h->tag = "Malo";
-        h->localPosition = {x, y, 0};
+        h->setLocalPosition({x, y, 0});
         return h;
     }
     bool shown(int i) { return marca[i]->activeSelf(); }
@@ -65,7 +65,7 @@ TEST_F(AvisoTest, TheMarkerSitsUnderTheTopEdgeAndGoesWhenTheHazardComesIntoView)
     ASSERT_TRUE(shown(2));
     EXPECT_NEAR(marca[2]->position().x, 1.9f, 1e-4f);
     EXPECT_NEAR(marca[2]->position().y, 6.0f - aviso->margen, 1e-3f);
-    h->localPosition = {1.9f, 5.0f, 0};
+    h->setLocalPosition({1.9f, 5.0f, 0});
     step();
     EXPECT_FALSE(shown(2));
 }

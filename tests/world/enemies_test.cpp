@@ -21,7 +21,7 @@ protected:
 
     Alien* makeAlien(eng::Vec3 at, bool withSprite = true, bool withPlayer = true) {
         eng::GameObject* o = scene().create("Alien");
-        o->localPosition = at;
+        o->setLocalPosition(at);
         auto* s = withSprite ? o->add<eng::Sprite>() : nullptr;
         anim = o->add<eng::Animator>();
         return o->addWith<Alien>([&](Alien& a) {
@@ -34,9 +34,9 @@ protected:
 
     Enemigo* makeEnemigo(eng::Vec3 at, float rotacion = 0, int min = 4, int max = 10) {
         eng::GameObject* o = scene().create("Enemigo");
-        o->localPosition = at;
+        o->setLocalPosition(at);
         eng::GameObject* canon = scene().create("Canon", o);
-        canon->localPosition = {0.1f, -0.75f, 0};
+        canon->setLocalPosition({0.1f, -0.75f, 0});
         anim = o->add<eng::Animator>();
         return o->addWith<Enemigo>([&](Enemigo& e) {
             e.missil = missil;
@@ -124,7 +124,7 @@ TEST_F(EnemyTest, AnEnemigoWithTheCharacterAliveFiresCountPlusOne) {
 
 TEST_F(EnemyTest, MissilesAppearAtTheAlienWithTheNeutralRotation) {
     eng::GameObject* g = generador;
-    g->localRotation = 25;  // a turned holder must not turn its missiles
+    g->setLocalRotation(25);  // a turned holder must not turn its missiles
     Alien* a = makeAlien({-1, 4, 0}, true, false);
     step();
     PartidaActual::conVida = false;
@@ -139,7 +139,7 @@ TEST_F(EnemyTest, MissilesAppearAtTheAlienWithTheNeutralRotation) {
 
 TEST_F(EnemyTest, WhileDeadAnEnemyStandsStillButItsPendingShotStillFiresAndCloses) {
     Alien* a = makeAlien({0.5f, 5, 0});
-    player->localPosition = {1.9f, 0, 0};
+    player->setLocalPosition({1.9f, 0, 0});
     PartidaActual::conVida = false;
     step();
     run(10);
@@ -175,7 +175,7 @@ class Tracking : public EnemyTest, public ::testing::WithParamInterface<TrackCas
 
 TEST_P(Tracking, EasesTowardTheCharactersXAndClampsAtOne) {
     const TrackCase& c = GetParam();
-    player->localPosition = {c.toX, -3, 0};
+    player->setLocalPosition({c.toX, -3, 0});
     Alien* a = makeAlien({c.fromX, 2, 0});
     Enemigo* e = makeEnemigo({c.fromX, 2, 0});
     e->velocidadEnemigo = c.rate;
@@ -204,7 +204,7 @@ void PrintTo(const FacingCase& c, std::ostream* os) { *os << c.name; }
 class Facing : public EnemyTest, public ::testing::WithParamInterface<FacingCase> {};
 
 TEST_P(Facing, TheAlienMirrorsOnlyWhenTheCharacterIsToItsRight) {
-    player->localPosition = {0, 0, 0};
+    player->setLocalPosition({0, 0, 0});
     Alien* a = makeAlien({GetParam().alienX, 5, 0});
     step();
     EXPECT_EQ(a->spriteAlien->flipX, GetParam().mirrored);
@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(Sides, Facing,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EnemyTest, WithoutASpriteTheAlienClimbsButNeitherTracksNorFaces) {
-    player->localPosition = {1.9f, 0, 0};
+    player->setLocalPosition({1.9f, 0, 0});
     Alien* a = makeAlien({0, 5, 0}, false);
     step(1, 0.5);
     EXPECT_EQ(a->gameObject()->position().x, 0);
@@ -238,7 +238,7 @@ TEST_F(EnemyTest, WithoutACharacterEnemiesStillClimbAndShoot) {
 
 TEST_F(EnemyTest, PausedEnemiesDoNotMoveAndHoldTheirShots) {
     Alien* a = makeAlien({0.5f, 5, 0});
-    player->localPosition = {1.9f, 0, 0};
+    player->setLocalPosition({1.9f, 0, 0});
     step();
     eng::Vec3 at = a->gameObject()->position();
     engine.time().timeScale = 0;
@@ -265,7 +265,7 @@ TEST_P(ClearsHazards, AHazardTouchingAnEnemyIsRemovedWhole) {
     Enemigo* e = makeEnemigo({0, 0, 0});
     e->gameObject()->add<eng::Collider>()->size = {1, 1};
     eng::GameObject* holder = scene().create("Peligro");
-    holder->localPosition = {0, 10, 0};
+    holder->setLocalPosition({0, 10, 0});
     eng::GameObject* zona = scene().create("Zona", c.withParent ? holder : nullptr);
     zona->tag = c.tag;
     zona->setPosition({0, 10, 0});

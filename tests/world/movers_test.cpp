@@ -14,7 +14,7 @@ class MoverTest : public WorldTest {
 protected:
     Bird* makeBird(bool left, float velocidad = 0.5f) {
         eng::GameObject* o = scene().create("Ave");
-        o->localPosition = {0, 10, 0};
+        o->setLocalPosition({0, 10, 0});
         o->add<eng::Sprite>();
         o->add<eng::Collider>()->size = {0.8f, 0.5f};
         anim = o->add<eng::Animator>();
@@ -88,7 +88,7 @@ TEST_P(BirdHit, TheCharacterInAnyFormKnocksItAwayAndNothingElseDoes) {
     Bird* b = makeBird(true, 0.1f);
     eng::GameObject* other = scene().create("Otro");
     other->tag = GetParam().tag;
-    other->localPosition = {0, 40, 0};
+    other->setLocalPosition({0, 40, 0});
     other->add<eng::Collider>();
     step();
     other->setPosition(b->gameObject()->position());
@@ -147,7 +147,7 @@ TEST_F(MoverTest, ABirdAlsoFreezesWhenTheGameIsSlowedRatherThanPaused) {
 
 TEST_F(MoverTest, RocketSombrillaLowersItsObjectSteadily) {
     eng::GameObject* o = scene().create("Bomba");
-    o->localPosition = {1, 5, 3};
+    o->setLocalPosition({1, 5, 3});
     o->addWith<RocketSombrilla>([](RocketSombrilla& r) { r.velocidad = 0.5f; });
     step(120);
     EXPECT_NEAR(o->position().y, 4, 1e-3);
@@ -167,7 +167,7 @@ class Spin : public MoverTest, public ::testing::WithParamInterface<SpinCase> {}
 
 TEST_P(Spin, TurnsBySpeedTimesGameTime) {
     eng::GameObject* o = scene().create("Sierra");
-    o->localRotation = 10;
+    o->setLocalRotation(10);
     o->addWith<GirarContinua>([&](GirarContinua& g) { g.speed = GetParam().speed; });
     run(GetParam().seconds);
     EXPECT_NEAR(o->rotation(), 10 + GetParam().degrees, 1e-2);
@@ -189,8 +189,8 @@ class MissileHeading : public MoverTest, public ::testing::WithParamInterface<He
 
 TEST_P(MissileHeading, FliesDownAtRotationZeroTurningCounterClockwise) {
     eng::GameObject* o = scene().create("Misil");
-    o->localPosition = {0, 0, 0};
-    o->localRotation = GetParam().rotation;
+    o->setLocalPosition({0, 0, 0});
+    o->setLocalRotation(GetParam().rotation);
     o->addWith<MoverMisil>([](MoverMisil& m) { m.velocidad = 2; });
     run(1.0);
     EXPECT_NEAR(o->position().x, GetParam().dx, 1e-3);

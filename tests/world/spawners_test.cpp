@@ -366,7 +366,7 @@ TEST_P(SlotDraw, PicksOnceAtTheSlotAndFallsBackToItem8) {
     std::vector<eng::GameObject*> slots;
     for (int s = 0; s < kSlots; ++s) {
         eng::GameObject* o = scene().create("Slot");
-        o->localPosition = {static_cast<float>(s % 3) - 1, static_cast<float>(s), 0};
+        o->setLocalPosition({static_cast<float>(s % 3) - 1, static_cast<float>(s), 0});
         o->addWith<ItemBadCreate>([&](ItemBadCreate& b) {
             b.item1 = items[0], b.item2 = items[1], b.item3 = items[2], b.item4 = items[3];
             b.item5 = items[4], b.item6 = items[5], b.item7 = items[6], b.item8 = items[7];

@@ -64,7 +64,9 @@ std::vector<Spawn> layout(std::uint64_t seed, bool noisy) {
     for (int f = 0; f < 120 * 60; ++f) {
         if (noisy)
             for (int k = 0; k < f % 7; ++k) eng::Random::range(0, 100);
-        ancla->localPosition.y += 0.1f;
+        eng::Vec3 p = ancla->localPosition();
+        p.y += 0.1f;
+        ancla->setLocalPosition(p);
         engine.step(1.0 / 60.0);
     }
     std::vector<Spawn> out;

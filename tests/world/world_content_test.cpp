@@ -70,7 +70,7 @@ TEST_F(ContentTest, EveryCombinationLeavesAStraightWayThrough) {
         std::map<float, std::set<float>> rows;  // row y -> occupied columns
         for (auto& slot : comb->root()->children()) {
             ASSERT_TRUE(slot->get<ItemBadCreate>()) << comb->root()->name;
-            rows[slot->localPosition.y].insert(slot->localPosition.x);
+            rows[slot->localPosition().y].insert(slot->localPosition().x);
         }
         ASSERT_FALSE(rows.empty());
         std::set<float> freeEverywhere = {-1.9f, 0.0f, 1.9f};

@@ -53,7 +53,7 @@ protected:
 
     eng::GameObject* anchorAt(eng::Vec3 p, const std::string& name = "Ancla") {
         eng::GameObject* a = scene().create(name);
-        a->localPosition = p;
+        a->setLocalPosition(p);
         return a;
     }
 

@@ -44,7 +44,8 @@ void RocketSombrilla::onFrame() {
 }
 
 void GirarContinua::onFrame() {
-    gameObject()->localRotation += static_cast<float>(speed) * eng::time().deltaTime;
+    gameObject()->setLocalRotation(gameObject()->localRotation() +
+                                   static_cast<float>(speed) * eng::time().deltaTime);
 }
 
 void MoverMisil::onStart() {

@@ -11,10 +11,10 @@ void MiniRocket::onFrame() {
     eng::GameObject* o = gameObject();
     float objetivo = PartidaActual::left ? kLado : -kLado;
     float t = std::clamp(eng::time().deltaTime * 100.0f, 0.0f, 1.0f);
-    eng::Vec3 p = o->localPosition;
+    eng::Vec3 p = o->localPosition();
     p.x = p.x + (objetivo - p.x) * t;
     p.z = 0;
-    o->localPosition = p;
+    o->setLocalPosition(p);
 }
 
 }  // namespace cumulo

@@ -7,8 +7,8 @@ namespace cumulo {
 // main menu flies away when a run starts and must come back in place.
 class ReponerPosicion : public eng::Cloneable<ReponerPosicion, eng::Behaviour> {
 public:
-    void onCreated() override { inicial = gameObject()->localPosition; }
-    void onActivated() override { gameObject()->localPosition = inicial; }
+    void onCreated() override { inicial = gameObject()->localPosition(); }
+    void onActivated() override { gameObject()->setLocalPosition(inicial); }
 
 private:
     eng::Vec3 inicial;

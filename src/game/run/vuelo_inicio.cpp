@@ -30,7 +30,7 @@ void VueloInicio::onFrame() {
     for (eng::GameObject* f : {f1, f2}) {
         if (!f) continue;
         f->setPosition({p.x, p.y, 0});
-        f->localScale = {s, s};
+        f->setLocalScale({s, s});
     }
 }
 
