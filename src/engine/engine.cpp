@@ -152,25 +152,32 @@ void Engine::runStarts() {
 
 // Every started, enabled behaviour of an active object, in creation order.
 // Behaviours added during the walk wait for the next frame.
-// `skip` is looked at first, before the hierarchy walk.
-template <class Skip, class Step>
-void Engine::forEachStepping(Skip skip, Step step) {
+void Engine::runFrames() {
     auto& bs = scene_->behaviours_;
     std::size_t n = bs.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = bs[i];
-        if (skip(*b) || b->dead_ || !b->started_ || !b->enabledState_) continue;
+        if (b->dead_ || !b->started_ || !b->enabledState_) continue;
         if (!b->gameObject()->activeInHierarchy()) continue;
-        step(*b);
+        b->onFrame();
     }
 }
 
-void Engine::runFrames() {
-    forEachStepping([](const Behaviour&) { return false; }, [](Behaviour& b) { b.onFrame(); });
-}
-
 void Engine::runLateFrames() {
-    forEachStepping([](const Behaviour& b) { return b.noLateFrame_; }, [](Behaviour& b) { b.onLateFrame(); });
+    // As runFrames, over the behaviours that may have a late hook; those
+    // known to have none are dropped on the way.
+    auto& bs = scene_->lateFrames_;
+    std::size_t n = bs.size();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = bs[i];
+        if (b->noLateFrame_) continue;
+        bs[kept++] = b;
+        if (b->dead_ || !b->started_ || !b->enabledState_) continue;
+        if (!b->gameObject()->activeInHierarchy()) continue;
+        b->onLateFrame();
+    }
+    bs.erase(bs.begin() + static_cast<std::ptrdiff_t>(kept), bs.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 namespace {

@@ -96,8 +96,6 @@ public:
 private:
     friend class Scene;
     void runStarts();
-    template <class Skip, class Step>
-    void forEachStepping(Skip skip, Step step);
     void runFrames();
     void runLateFrames();
     void runInvocations();

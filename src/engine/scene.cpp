@@ -134,16 +134,12 @@ const std::vector<GameObject*>& Scene::named(const std::string& name) const {
     return list.objects;
 }
 
-namespace {
-// What the active walk reaches: the object and every ancestor active (an
-// inactive object hides its subtree), and not hidden.
-bool reachable(const GameObject& o) {
+bool Scene::reachable(const GameObject& o) {
     if (o.hidden) return false;
     for (const GameObject* a = &o; a; a = a->parent())
         if (!a->activeInHierarchy()) return false;
     return true;
 }
-}  // namespace
 
 GameObject* Scene::findAnyByName(const std::string& name) const {
     for (GameObject* o : named(name))
@@ -188,6 +184,7 @@ void Scene::registerComponent(Component* c) {
         b->order_ = nextOrder_++;
         behaviours_.push_back(b);
         unstarted_.push_back(b);
+        if (!b->noLateFrame_) lateFrames_.push_back(b);
         mayStart();
     } else if (auto* col = componentAs<Collider>(c)) {  // final types: a type compare, no cast
         colliders_.push_back(col);
@@ -302,10 +299,14 @@ void Scene::processDestroys() {
 }
 
 void Scene::compact() {
-    for (Behaviour* b : behaviours_)
-        if (b->dead_) engine_->forgetBehaviour(b);
-    std::erase_if(behaviours_, [](Behaviour* b) { return b->dead_; });
+    // One pass: the dead are forgotten in creation order as they leave.
+    std::erase_if(behaviours_, [this](Behaviour* b) {
+        if (!b->dead_) return false;
+        engine_->forgetBehaviour(b);
+        return true;
+    });
     std::erase_if(unstarted_, [](Behaviour* b) { return b->dead_; });
+    std::erase_if(lateFrames_, [](Behaviour* b) { return b->dead_; });
     std::erase_if(colliders_, [](Collider* c) { return c->dead_; });
     std::erase_if(animators_, [](Animator* a) { return a->dead_; });
     std::erase_if(audio_, [](AudioSource* a) { return a->dead_; });

@@ -37,6 +37,13 @@ public:
     GameObject* find(const std::string& name) const;
     GameObject* findWithTag(const std::string& tag) const;
     std::vector<GameObject*> findAllWithTag(const std::string& tag) const;
+    // What findAllWithTag finds, in its order, without building a list (for
+    // a per-frame look). `fn` must not change the tree or any tag.
+    template <class F>
+    void forEachWithTag(const std::string& tag, F&& fn) const {
+        for (GameObject* o : tagged(tag))
+            if (reachable(*o)) fn(*o);
+    }
     // Pre-order walk of every object (including inactive ones); return false to stop.
     void forEach(const std::function<bool(GameObject&)>& fn) const;
     const std::vector<std::shared_ptr<GameObject>>& roots() const { return roots_; }
@@ -64,6 +71,9 @@ private:
     // Every object with the tag (or name), in pre-order, active or not.
     const std::vector<GameObject*>& tagged(const std::string& tag) const;
     const std::vector<GameObject*>& named(const std::string& name) const;
+    // What the active walk reaches: the object and every ancestor active (an
+    // inactive object hides its subtree), and not hidden.
+    static bool reachable(const GameObject& o);
     void registerComponent(Component* c);
     void queueDestroy(GameObject* o, float delay);
     void queueRemove(Component* c);
@@ -78,6 +88,10 @@ private:
     std::vector<std::shared_ptr<GameObject>> roots_;
     std::vector<Behaviour*> behaviours_;
     std::vector<Behaviour*> unstarted_;  // a subsequence of behaviours_
+    // Also a subsequence: those whose late hook may be their own. One found to
+    // be the base's leaves at the next late phase, so it walks the few that
+    // have one instead of every behaviour.
+    std::vector<Behaviour*> lateFrames_;
     // Bumped whenever a behaviour may have become ready to start (registered,
     // created, enabled, its object activated); no bump since the last look at
     // unstarted_ means none of them can start now.

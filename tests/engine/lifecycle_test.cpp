@@ -1,6 +1,9 @@
 // Hook order, activation, destruction and removal of behaviours.
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <utility>
+
 #include "engine/engine_fixture.h"
 
 namespace cumulo_test {
@@ -344,7 +347,11 @@ class LateRecorder : public eng::Cloneable<LateRecorder, eng::Behaviour> {
 public:
     Log* log = nullptr;
     std::string label;
-    void onLateFrame() override { log->push_back(label + ".late"); }
+    std::function<void()> then;  // runs once, after the next late step
+    void onLateFrame() override {
+        log->push_back(label + ".late");
+        if (auto f = std::exchange(then, nullptr)) f();
+    }
 };
 
 TEST_F(LifecycleTest, LateStepsComeAfterEverythingElseOfTheFrame) {
@@ -375,6 +382,47 @@ TEST_F(LifecycleTest, LateStepsComeAfterEverythingElseOfTheFrame) {
     };
     step();
     EXPECT_THAT(take(), ElementsAre("A.frame", "A.late"));
+}
+
+// The late phase walks only the behaviours with a late hook of their own; the
+// others are dropped from it on the way. Creation order must survive that,
+// with additions, destroys and deactivations in between.
+TEST_F(LifecycleTest, LateStepsKeepCreationOrderAsTheListChanges) {
+    auto late = [&](eng::GameObject* o, const std::string& label) {
+        o->addWith<LateRecorder>([&](LateRecorder& r) {
+            r.log = &log;
+            r.label = label;
+        });
+    };
+    eng::GameObject* l1 = scene().create("L1");
+    late(l1, "L1");
+    record(scene().create("Plain1"), "Plain1");  // base late hook: leaves the list
+    eng::GameObject* l2 = scene().create("L2");
+    late(l2, "L2");
+    record(scene().create("Plain2"), "Plain2");
+    scene().begin();
+    step();
+    (void)take();
+    step(2);
+    EXPECT_THAT(take(), ElementsAre("Plain1.frame", "Plain2.frame", "L1.late", "L2.late", "Plain1.frame",
+                                    "Plain2.frame", "L1.late", "L2.late"));
+
+    // Added during a late hook: not in this late phase; from the next on, last.
+    l1->get<LateRecorder>()->then = [&] { late(scene().create("L3"), "L3"); };
+    step(2);
+    EXPECT_THAT(take(), ElementsAre("Plain1.frame", "Plain2.frame", "L1.late", "L2.late",  //
+                                    "Plain1.frame", "Plain2.frame", "L1.late", "L2.late", "L3.late"));
+
+    l2->destroy();
+    step();
+    (void)take();
+    l1->setActive(false);
+    step();
+    EXPECT_THAT(take(), ElementsAre("Plain1.frame", "Plain2.frame", "L3.late"));
+    l1->setActive(true);
+    (void)take();
+    step();
+    EXPECT_THAT(take(), ElementsAre("Plain1.frame", "Plain2.frame", "L1.late", "L3.late"));
 }
 
 }  // namespace

@@ -68,6 +68,9 @@ TEST_P(TagIndexTest, MatchesTheWalkAfterTheChange) {
         auto expect = walked(scene(), tag);
         EXPECT_EQ(scene().findAllWithTag(tag), expect);
         EXPECT_EQ(scene().findWithTag(tag), expect.empty() ? nullptr : expect.front());
+        std::vector<eng::GameObject*> visited;
+        scene().forEachWithTag(tag, [&](eng::GameObject& o) { visited.push_back(&o); });
+        EXPECT_EQ(visited, expect);
     }
 }
 

@@ -12,12 +12,12 @@ void AvisoPeligro::onFrame() {
     if (!cam) return;
     float top = cam->screenToWorld({0, 0}).y;
     bool hay[3] = {false, false, false};
-    for (eng::GameObject* h : e.scene().findAllWithTag("Malo")) {
-        eng::Vec3 p = h->position();
-        if (p.y <= top || p.y > top + alcance) continue;
+    e.scene().forEachWithTag("Malo", [&](const eng::GameObject& h) {
+        eng::Vec3 p = h.position();
+        if (p.y <= top || p.y > top + alcance) return;
         for (int i = 0; i < 3; ++i)
             if (std::fabs(p.x - columnasX[i]) < anchoColumna) hay[i] = true;
-    }
+    });
     bool encendido = std::fmod(e.time().time, 2.0 * parpadeo) < parpadeo;
     for (int i = 0; i < 3; ++i) {
         eng::GameObject* m = marcas[i].get();
