@@ -151,9 +151,10 @@ void Engine::runStarts() {
 }
 
 // Every started, enabled behaviour of an active object, in creation order.
-// Behaviours added during the walk wait for the next frame.
+// Behaviours added during the walk wait for the next frame. Those whose frame
+// hook is the base's empty one are not in the list.
 void Engine::runFrames() {
-    auto& bs = scene_->behaviours_;
+    auto& bs = scene_->frames_;
     std::size_t n = bs.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = bs[i];

@@ -90,6 +90,10 @@ public:
     virtual std::unique_ptr<Component> clone() const = 0;
     virtual bool isBehaviour() const { return false; }
     bool isDead() const { return dead_; }
+    // For behaviours: which per-frame hooks the class has of its own (the
+    // engine passes over the others, whose hooks do nothing).
+    enum OwnSteps : unsigned { kOwnFrame = 1, kOwnLateFrame = 2 };
+    virtual unsigned ownSteps() const { return 0; }
 
     GameObject* gameObject() const { return owner_; }
     std::uint32_t serial() const { return serial_; }
@@ -111,6 +115,22 @@ public:
     using Base::Base;
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+    // A hook the class (or a class between it and Behaviour) overrides has a
+    // member pointer of that class's type; an inherited one, Behaviour's. A
+    // class derived further without its own Cloneable may add hooks unseen
+    // here: it is taken to have both.
+    unsigned ownSteps() const override {
+        if constexpr (std::is_base_of_v<Behaviour, Derived>) {
+            if (typeid(*this) != typeid(Derived)) return Component::kOwnFrame | Component::kOwnLateFrame;
+            unsigned own = 0;
+            if (!std::is_same_v<decltype(&Derived::onFrame), void (Behaviour::*)()>) own |= Component::kOwnFrame;
+            if (!std::is_same_v<decltype(&Derived::onLateFrame), void (Behaviour::*)()>)
+                own |= Component::kOwnLateFrame;
+            return own;
+        } else {
+            return 0;
+        }
     }
 };
 
@@ -137,6 +157,8 @@ public:
     Behaviour(const Behaviour& o) : Component(o) {}
     ~Behaviour() override;
     bool isBehaviour() const override { return true; }
+    // Made without Cloneable: taken to have both.
+    unsigned ownSteps() const override { return kOwnFrame | kOwnLateFrame; }
 
     // Hooks, in the order an object meets them.
     virtual void onCreated() {}    // first time active in the hierarchy

@@ -184,7 +184,9 @@ void Scene::registerComponent(Component* c) {
         b->order_ = nextOrder_++;
         behaviours_.push_back(b);
         unstarted_.push_back(b);
-        if (!b->noLateFrame_) lateFrames_.push_back(b);
+        unsigned own = b->ownSteps();
+        if (own & Component::kOwnFrame) frames_.push_back(b);
+        if ((own & Component::kOwnLateFrame) && !b->noLateFrame_) lateFrames_.push_back(b);
         mayStart();
     } else if (auto* col = componentAs<Collider>(c)) {  // final types: a type compare, no cast
         colliders_.push_back(col);
@@ -306,6 +308,7 @@ void Scene::compact() {
         return true;
     });
     std::erase_if(unstarted_, [](Behaviour* b) { return b->dead_; });
+    std::erase_if(frames_, [](Behaviour* b) { return b->dead_; });
     std::erase_if(lateFrames_, [](Behaviour* b) { return b->dead_; });
     std::erase_if(colliders_, [](Collider* c) { return c->dead_; });
     std::erase_if(animators_, [](Animator* a) { return a->dead_; });

@@ -88,9 +88,10 @@ private:
     std::vector<std::shared_ptr<GameObject>> roots_;
     std::vector<Behaviour*> behaviours_;
     std::vector<Behaviour*> unstarted_;  // a subsequence of behaviours_
-    // Also a subsequence: those whose late hook may be their own. One found to
-    // be the base's leaves at the next late phase, so it walks the few that
-    // have one instead of every behaviour.
+    // Also subsequences: those with a frame hook of their own, and those whose
+    // late hook may be their own (one found to be the base's leaves at the next
+    // late phase). The frame phases walk these instead of every behaviour.
+    std::vector<Behaviour*> frames_;
     std::vector<Behaviour*> lateFrames_;
     // Bumped whenever a behaviour may have become ready to start (registered,
     // created, enabled, its object activated); no bump since the last look at

@@ -427,3 +427,66 @@ TEST_F(LifecycleTest, LateStepsKeepCreationOrderAsTheListChanges) {
 
 }  // namespace
 }  // namespace cumulo_test
+
+namespace cumulo_test {
+namespace {
+
+// The frame phases pass over behaviours whose hooks are the base's empty
+// ones; which ones those are is worked out from the class. Every kind of class
+// below must still get exactly the hooks it has.
+Log* g_stepLog = nullptr;
+void note(const std::string& what) { g_stepLog->push_back(what); }
+
+class FrameOnly : public eng::Cloneable<FrameOnly, eng::Behaviour> {
+public:
+    void onFrame() override { note("FrameOnly.frame"); }
+};
+class NoSteps : public eng::Cloneable<NoSteps, eng::Behaviour> {
+public:
+    void onStart() override { note("NoSteps.start"); }
+};
+class LateInBase : public eng::Behaviour {
+public:
+    void onLateFrame() override { note(name() + ".late"); }
+    virtual std::string name() const = 0;
+};
+class LateFromBase : public eng::Cloneable<LateFromBase, LateInBase> {
+public:
+    std::string name() const override { return "LateFromBase"; }
+};
+// Derived past its Cloneable: its hooks are not in the class Cloneable saw.
+class NoStepsSub : public NoSteps {
+public:
+    void onFrame() override { note("NoStepsSub.frame"); }
+    void onLateFrame() override { note("NoStepsSub.late"); }
+};
+// No Cloneable at all.
+class HandMade : public eng::Behaviour {
+public:
+    std::unique_ptr<eng::Component> clone() const override { return std::make_unique<HandMade>(*this); }
+    void onFrame() override { note("HandMade.frame"); }
+};
+
+TEST_F(LifecycleTest, FramePhasesReachEveryClassWithItsOwnHooks) {
+    g_stepLog = &log;
+    scene().create("A")->add<NoStepsSub>();
+    scene().create("B")->add<FrameOnly>();
+    scene().create("C")->add<NoSteps>();
+    scene().create("D")->add<LateFromBase>();
+    scene().create("E")->add<HandMade>();
+    eng::Template t("Copy");
+    t.root()->add<LateFromBase>();
+    scene().begin();
+    step();
+    EXPECT_THAT(take(), ElementsAre("NoSteps.start", "NoSteps.start", "NoStepsSub.frame", "FrameOnly.frame",
+                                    "HandMade.frame", "NoStepsSub.late", "LateFromBase.late"));
+    scene().instantiate(t, {0, 0, 0});
+    step();
+    EXPECT_THAT(take(), ElementsAre("NoStepsSub.frame", "FrameOnly.frame", "HandMade.frame", "NoStepsSub.late",
+                                    "LateFromBase.late", "LateFromBase.late"))
+        << "a template copy keeps its class's hooks";
+    g_stepLog = nullptr;
+}
+
+}  // namespace
+}  // namespace cumulo_test
