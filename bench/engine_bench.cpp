@@ -129,6 +129,42 @@ void BM_BroadphaseEngineSameDensity(benchmark::State& state) {
     state.counters["pairs"] = static_cast<double>(e.contactPairs());
 }
 
+// Only reacts to contacts: nothing of its own to do per frame.
+class Pickup : public eng::Cloneable<Pickup, eng::Behaviour> {
+public:
+    int contacts = 0;
+    void onContact(eng::GameObject&) override { ++contacts; }
+};
+
+// A run as the game has it: pick-ups standing in rows (a row is a holder with
+// its slots as children, as the pattern templates build them), most of the
+// world still, a tenth of the rows drifting, at the density of 300 objects
+// over 60 units. The engine's share of a frame that mostly reads transforms
+// nobody changed.
+void BM_FrameStepMostlyStill(benchmark::State& state) {
+    eng::Engine e;
+    Lcg rng{4242};
+    const int n = static_cast<int>(state.range(0));
+    const float height = kHeight * static_cast<float>(n) / 300.0f;
+    constexpr int kPerRow = 3;
+    std::vector<eng::GameObject*> rows;
+    for (int i = 0; i < n; i += kPerRow) {
+        eng::GameObject* row = e.scene().create("Row");
+        row->setLocalPosition({0, rng.next() * height, 0});
+        for (int k = 0; k < kPerRow; ++k) {
+            eng::GameObject* slot = e.scene().create("Slot", row);
+            slot->setLocalPosition({(static_cast<float>(k) - 1) * 1.5f, 0, 0});
+            slot->add<eng::Collider>()->size = {0.5f, 0.5f};
+            slot->add<Pickup>();
+        }
+        if (rows.size() % 10 == 0) row->add<Scroller>()->speed = 1.0f + 2.0f * rng.next();
+        rows.push_back(row);
+    }
+    e.step(kDt);
+    for (auto _ : state) e.step(kDt);
+    state.counters["pairs"] = static_cast<double>(e.contactPairs());
+}
+
 // All pairs tested with the same overlap check.
 void BM_BroadphaseNaive(benchmark::State& state) {
     eng::Engine e;
@@ -149,6 +185,7 @@ void BM_BroadphaseNaive(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FrameStep)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameStepMostlyStill)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BroadphaseEngine)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BroadphaseEngineSameDensity)
     ->Arg(100)
