@@ -76,8 +76,9 @@ bool Fonts::open(std::string* error) {
     for (const std::string* f : {&regular_, &bold_}) {
         std::error_code ec;
         auto size = fs::file_size(*f, ec);
-        auto when = fs::last_write_time(*f, ec).time_since_epoch().count();
-        identity_ += *f + '\x1f' + std::to_string(size) + '\x1f' + std::to_string(when) + '\x1e';
+        auto when = static_cast<long long>(fs::last_write_time(*f, ec).time_since_epoch().count());
+        identity_ += *f + '\x1f' + std::to_string(static_cast<unsigned long long>(size)) + '\x1f' +
+                     std::to_string(when) + '\x1e';
     }
     opened_ = true;
     return true;

@@ -80,6 +80,23 @@ bool RasterWorkers::take(const std::string& key, Raster& out) {
     return true;
 }
 
+std::string RasterWorkers::firstDone(const std::vector<std::string>& keys) {
+    std::unique_lock<std::mutex> lk(m_);
+    std::string found;
+    doneCv_.wait(lk, [&] {
+        for (const std::string& k : keys) {
+            auto it = slots_.find(k);
+            // Not begun: take() will do it at once rather than wait.
+            if (it == slots_.end() || it->second.done || !it->second.started || threads_.empty()) {
+                found = k;
+                return true;
+            }
+        }
+        return keys.empty();
+    });
+    return found;
+}
+
 void RasterWorkers::clear() {
     std::unique_lock<std::mutex> lk(m_);
     for (auto it = slots_.begin(); it != slots_.end();) {

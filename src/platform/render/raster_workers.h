@@ -33,6 +33,8 @@ public:
     // Waits for the job under `key` and hands over its raster; false if there
     // is no such job (or it was taken).
     bool take(const std::string& key, Raster& out);
+    // Waits until one of `keys` is done (or is no job at all) and names it.
+    std::string firstDone(const std::vector<std::string>& keys);
     // Drops every job not taken (running ones finish first).
     void clear();
     // Frees a raster on a worker: giving big blocks back to the system is

@@ -137,7 +137,7 @@ const SceneRenderer::Entry* SceneRenderer::spriteTexture(const std::string& id, 
     noteFirstFrame(FirstFrameItem{false, id, pw, ph, trim, 0}, jobKey);
     if (planning_ && !holdRasters_) {
         // Made by a worker while the rest of the frame is planned.
-        if (!workers_->has(jobKey))
+        if (planned_.emplace(jobKey, key).second && !workers_->has(jobKey))
             workers_->add(jobKey, [data = svg->data, content = svg->content, file, pw, ph, trim] {
                 Raster r;
                 if (file.empty() || !readRasterFile(file, content, pw, ph, trim, r))
@@ -560,9 +560,21 @@ void SceneRenderer::prepareFrame(eng::Engine& e) {
     const Stats before = stats_;
     const std::uint64_t frame = frame_;
     planning_ = true;
+    planned_.clear();
     draw(e);
     planning_ = false;
     frame_ = frame;
+    // Each picture goes into its texture as soon as it is ready, whatever
+    // the order the frame draws them in.
+    std::vector<std::string> left;
+    for (auto& [k, v] : planned_) left.push_back(k);
+    while (!left.empty()) {
+        std::string k = workers_->firstDone(left);
+        left.erase(std::find(left.begin(), left.end(), k));
+        const auto& [id, w, h, trim] = planned_[k];
+        spriteTexture(id, w, h, trim);
+    }
+    planned_.clear();
     stats_.spritesDrawn = before.spritesDrawn;
     stats_.labelsDrawn = before.labelsDrawn;
     stats_.placeholders = before.placeholders;

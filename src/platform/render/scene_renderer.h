@@ -190,7 +190,8 @@ private:
     bool holdWrites_ = true;
     std::vector<HeldWrite> heldWrites_;
     std::shared_ptr<RasterWorkers> workers_;
-    bool planning_ = false;  // inside prepareFrame()
+    bool planning_ = false;                     // inside prepareFrame()
+    std::map<std::string, SpriteKey> planned_;  // by the workers' key
     std::vector<FirstFrameItem> firstFrame_;
     std::set<std::string> firstFrameKeys_;
     std::map<std::string, Entry> texts_;
