@@ -298,12 +298,7 @@ bool SceneRenderer::readCached(const std::string& path, std::uint64_t content, i
     }
     e.tex = ctx.t;
     SDL_QueryTexture(e.tex, nullptr, nullptr, &e.w, &e.h);
-    e.fullW = info.fullW;
-    e.fullH = info.fullH;
-    e.offX = info.offX;
-    e.offY = info.offY;
-    e.opaque = info.opaque;
-    e.trimmed = info.trimmed;
+    e.layoutOf(info);
     return true;
 }
 

@@ -5,18 +5,20 @@
 #include <algorithm>
 #include <cstdio>
 
-#if defined(__linux__)
-#include <pthread.h>
-#endif
-
 #include "engine/resources.h"
 
 namespace plat {
 
 RasterWorkers::RasterWorkers(int threads) {
 #ifndef __EMSCRIPTEN__
-    if (threads <= 0) threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 4);
-    for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
+    if (threads <= 0) threads = std::clamp(SDL_GetCPUCount() - 1, 1, 4);
+    for (int i = 0; i < threads; ++i) {
+        auto body = [](void* self) -> int {
+            static_cast<RasterWorkers*>(self)->work();
+            return 0;
+        };
+        if (SDL_Thread* t = SDL_CreateThread(body, "cumulo-raster", this)) threads_.push_back(t);
+    }
 #else
     (void)threads;
 #endif
@@ -28,7 +30,7 @@ RasterWorkers::~RasterWorkers() {
         stop_ = true;
     }
     cv_.notify_all();
-    for (auto& t : threads_) t.join();
+    for (SDL_Thread* t : threads_) SDL_WaitThread(t, nullptr);
     for (auto& [k, s] : slots_) s.r.release();
     for (Raster& r : trash_) r.release();
 }
@@ -63,17 +65,8 @@ bool RasterWorkers::take(const std::string& key, Raster& out) {
     std::unique_lock<std::mutex> lk(m_);
     auto it = slots_.find(key);
     if (it == slots_.end()) return false;
-    if (!it->second.started) {
-        // Not begun yet: done here rather than waited for.
-        it->second.started = true;
-        Job job = std::move(it->second.job);
-        lk.unlock();
-        Raster r = job();
-        lk.lock();
-        it = slots_.find(key);
-        it->second.r = r;
-        it->second.done = true;
-    }
+    if (!it->second.started) run(lk, key);  // not begun yet: done here rather than waited for
+    it = slots_.find(key);
     doneCv_.wait(lk, [&] { return it->second.done; });
     out = it->second.r;
     slots_.erase(it);
@@ -123,9 +116,6 @@ void RasterWorkers::dispose(Raster r) {
 }
 
 void RasterWorkers::work() {
-#if defined(__linux__)
-    pthread_setname_np(pthread_self(), "cumulo-raster");  // for profilers and top
-#endif
     std::unique_lock<std::mutex> lk(m_);
     for (;;) {
         cv_.wait(lk, [&] { return stop_ || next_ < queue_.size() || !trash_.empty(); });
@@ -138,21 +128,25 @@ void RasterWorkers::work() {
             lk.lock();
             continue;
         }
-        auto it = slots_.find(queue_[next_++]);
-        if (it == slots_.end() || it->second.started) continue;
-        it->second.started = true;
-        Job job = std::move(it->second.job);
-        const std::string key = it->first;
-        lk.unlock();
-        Raster r = job();
-        lk.lock();
-        // The slot stays while it runs: neither take() nor clear() drops a
-        // started job before it is done.
-        it = slots_.find(key);
-        it->second.r = r;
-        it->second.done = true;
-        doneCv_.notify_all();
+        const std::string key = queue_[next_++];
+        auto it = slots_.find(key);
+        if (it != slots_.end() && !it->second.started) run(lk, key);
     }
+}
+
+void RasterWorkers::run(std::unique_lock<std::mutex>& lk, const std::string& key) {
+    Slot& slot = slots_.at(key);
+    slot.started = true;
+    Job job = std::move(slot.job);
+    lk.unlock();
+    Raster r = job();
+    lk.lock();
+    // The slot is still there: neither take() nor clear() drops a started
+    // job before it is done.
+    Slot& s = slots_.at(key);
+    s.r = r;
+    s.done = true;
+    doneCv_.notify_all();
 }
 
 void prefetchFirstFrame(RasterWorkers& w, const std::string& cacheDir, const std::string& spriteDir) {

@@ -11,10 +11,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/render/raster_cache.h"
+
+struct SDL_Thread;
 
 namespace plat {
 
@@ -51,6 +52,8 @@ private:
         Raster r;
     };
     void work();
+    // Runs the job under `key` with the lock released meanwhile.
+    void run(std::unique_lock<std::mutex>& lk, const std::string& key);
     mutable std::mutex m_;
     std::condition_variable cv_;      // a job added, or stopping
     std::condition_variable doneCv_;  // a job done
@@ -59,7 +62,9 @@ private:
     std::vector<Raster> trash_;       // for dispose()
     std::size_t next_ = 0;
     bool stop_ = false;
-    std::vector<std::thread> threads_;
+    // SDL threads, not std::threads: SDL frees its per-thread error buffer
+    // only for threads it made, and rasterising may set an error.
+    std::vector<SDL_Thread*> threads_;
 };
 
 // Starts reading what the last launch's first frame used (its list in the

@@ -182,12 +182,7 @@ const SceneRenderer::Entry* SceneRenderer::spriteTexture(const std::string& id, 
         } else {
             stats_.rasterised++;
         }
-        e.opaque = made.opaque;
-        e.trimmed = made.trimmed;
-        e.offX = made.offX;
-        e.offY = made.offY;
-        e.fullW = made.fullW;
-        e.fullH = made.fullH;
+        e.layoutOf(made);
         e.tex = SDL_CreateTextureFromSurface(r_, made.s);
         if (e.tex && !made.fromCache && !file.empty()) {
             keepRaster(file, svg->content, pw, ph, trim, made);

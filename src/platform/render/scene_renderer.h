@@ -129,6 +129,14 @@ private:
         bool trimmed = false;      // holds only the visible part of the raster, which is
         int offX = 0, offY = 0;    // at this offset in the whole raster
         int fullW = 0, fullH = 0;  // of fullW x fullH pixels
+        void layoutOf(const Raster& r) {
+            opaque = r.opaque;
+            trimmed = r.trimmed;
+            offX = r.offX;
+            offY = r.offY;
+            fullW = r.fullW;
+            fullH = r.fullH;
+        }
     };
     struct Svg {
         bool missing = false;
