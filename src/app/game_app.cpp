@@ -24,6 +24,7 @@
 #include "game/run/partida_actual.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/render/fonts.h"
+#include "platform/render/raster_workers.h"
 #include "platform/sdl/mixer.h"
 #include "platform/sdl/sdl_platform.h"
 
@@ -199,6 +200,13 @@ int runWindowed(const Options& o) {
         std::cerr << "cumulo: " << err << "\n";
         return 1;
     }
+    // What the last launch's first frame drew is read by worker threads
+    // while the game starts. Not before the window is open: with threads
+    // about, every stdio read takes a lock, and SDL's video start-up reads
+    // the X input method's tables a character at a time (10 ms more).
+    const std::string rasterCache = plat::rasterCacheDir();
+    auto rasterWorkers = std::make_shared<plat::RasterWorkers>();
+    plat::prefetchFirstFrame(*rasterWorkers, rasterCache, assets + "/sprites");
     cumulo::Plataforma grabadora(platform);
     engine.setPlatform(&grabadora);
     plat::Mixer mixer(
@@ -230,7 +238,8 @@ int runWindowed(const Options& o) {
     platform.onFocusGained = [] { app::windowFocusChanged(true); };
     plat::RunOptions ro;
     ro.inPlay = [] { return cumulo::PartidaActual::jugando; };
-    ro.rasterCacheDir = plat::rasterCacheDir();
+    ro.rasterCacheDir = rasterCache;
+    ro.rasterWorkers = rasterWorkers;
     ro.enginePlatform = &grabadora;
     // The step the loop has always taken (1/60 through a float).
     ro.engineStep = static_cast<double>(static_cast<float>(1.0 / 60.0));

@@ -17,6 +17,8 @@
 #include "engine/components.h"
 #include "engine/engine.h"
 #include "engine/resources.h"
+#include "platform/render/raster_cache.h"
+#include "platform/render/raster_workers.h"
 #include "platform/render/scene_renderer.h"
 
 namespace {
@@ -67,14 +69,25 @@ protected:
         std::vector<Call> calls;
         plat::SceneRenderer::Stats stats;
     };
-    Frame draw(bool cached) {
+    // ahead: the way the window draws its first frame (read ahead by
+    // workers from the last launch's list, the rest planned for them).
+    Frame draw(bool cached, bool ahead = false, bool text = false) {
         Frame f;
         SDL_Surface* surf =
             SDL_CreateRGBSurfaceWithFormat(0, e.screenWidth, e.screenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
         SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
         {
             plat::SceneRenderer sr(r);
+            if (text) {
+                EXPECT_TRUE(sr.init(nullptr));
+            }
             if (cached) sr.setRasterCacheDir((dir / "cache").string());
+            if (ahead) {
+                auto w = std::make_shared<plat::RasterWorkers>(2);
+                if (cached) plat::prefetchFirstFrame(*w, (dir / "cache").string(), (dir / "sprites").string());
+                sr.useWorkers(w);
+                sr.prepareFrame(e);
+            }
             sr.recordInto(&f.calls);
             sr.draw(e);
             SDL_RenderPresent(r);
@@ -120,7 +133,8 @@ TEST_F(RasterTest, ACachedRasterDrawsTheSamePixelsAndABrokenOneIsMadeAgain) {
 
     // One file cut short, one with a changed pixel: both are rasterised again.
     std::vector<fs::path> files;
-    for (auto& f : fs::directory_iterator(dir / "cache")) files.push_back(f.path());
+    for (auto& f : fs::directory_iterator(dir / "cache"))
+        if (f.path().extension() == ".raster") files.push_back(f.path());
     ASSERT_EQ(files.size(), 2u);
     fs::resize_file(files[0], fs::file_size(files[0]) - 7);
     {
@@ -132,6 +146,108 @@ TEST_F(RasterTest, ACachedRasterDrawsTheSamePixelsAndABrokenOneIsMadeAgain) {
     EXPECT_EQ(mended.stats.rasterised, 2);
     EXPECT_EQ(mended.px, cold.px);
     EXPECT_EQ(draw(true).stats.loadedFromCache, 2) << "the rebuilt files are good again";
+}
+
+TEST_F(RasterTest, AFirstFrameMadeByWorkersIsTheSameFrame) {
+    auto* label = e.scene().create("label")->add<eng::TextLabel>();
+    label->text = "1000";
+    label->fontSize = 30;
+    const Frame plain = draw(false, false, true);
+    ASSERT_EQ(plain.stats.rasterised, 2);
+
+    // No cache: the workers rasterise what the dry run found.
+    Frame cold = draw(false, true, true);
+    EXPECT_EQ(cold.px, plain.px);
+    EXPECT_EQ(cold.stats.rasterised, 2);
+    // Cache, no list yet; then read ahead from the list that launch left.
+    Frame first = draw(true, true, true);
+    EXPECT_EQ(first.px, plain.px);
+    ASSERT_TRUE(fs::exists(plat::firstFrameFile((dir / "cache").string())));
+    Frame warm = draw(true, true, true);
+    EXPECT_EQ(warm.px, plain.px);
+    EXPECT_EQ(warm.stats.rasterised, 0);
+    EXPECT_EQ(warm.stats.loadedFromCache, 2);
+    EXPECT_EQ(warm.stats.textRendered, 0) << "the first frame's text is kept too";
+
+    // A changed picture read ahead under its old content is not drawn.
+    std::ofstream(dir / "sprites" / "layer.svg")
+        << R"x(<svg xmlns="http://www.w3.org/2000/svg" width="720" height="1280">)x"
+        << R"x(<circle cx="360" cy="300" r="120" fill="#ff0000"/></svg>)x";
+    label->text = "1001";
+    Frame changed = draw(true, true, true);
+    EXPECT_EQ(changed.stats.rasterised, 1);
+    EXPECT_EQ(changed.stats.textRendered, 1);
+    EXPECT_EQ(changed.px, draw(false, false, true).px);
+    // The text the first frame no longer shows is not kept.
+    int texts = 0;
+    for (auto& f : fs::directory_iterator(dir / "cache")) texts += f.path().filename().string()[0] == 't';
+    EXPECT_EQ(texts, 1);
+}
+
+TEST(FirstFrameList, OnlyWellFormedLinesAreRead) {
+    const fs::path dir = fs::temp_directory_path() / ("cumulo_list_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(plat::firstFrameFile(dir.string())) << "s 1 720 1280 sky_day\n"
+                                                         "t 00000000000000ff\n"
+                                                         "s 0 64 64 ../../etc/passwd\n"  // not a picture id
+                                                         "s 0 64 64 a/b\n"
+                                                         "s 0 -3 64 cloud\n"
+                                                         "s 0 64 99999 cloud\n"
+                                                         "s 0 64\n"
+                                                         "t 12\n"
+                                                         "t 00000000000000FG\n"
+                                                         "x 1 2 3 4\n"
+                                                         "\n"
+                                                         "s 0 90 90 icon-play_2\n";
+    auto items = plat::readFirstFrame(dir.string());
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].id, "sky_day");
+    EXPECT_TRUE(items[0].trim);
+    EXPECT_EQ(items[0].w, 720);
+    EXPECT_TRUE(items[1].text);
+    EXPECT_EQ(items[1].hash, 0xffu);
+    EXPECT_EQ(items[2].id, "icon-play_2");
+    // What is written reads back the same.
+    plat::writeFirstFrame(dir.string(), items);
+    auto again = plat::readFirstFrame(dir.string());
+    ASSERT_EQ(again.size(), items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(again[i].id, items[i].id);
+        EXPECT_EQ(again[i].hash, items[i].hash);
+        EXPECT_EQ(again[i].w, items[i].w);
+    }
+    fs::remove_all(dir);
+}
+
+TEST(RasterWorkers, EveryJobIsTakenOnceAndUntakenOnesAreFreed) {
+    for (int threads : {0, 1, 3}) {
+        plat::RasterWorkers w(threads);
+        for (int i = 0; i < 20; ++i)
+            w.add("k" + std::to_string(i), [i] {
+                plat::Raster r;
+                r.s = SDL_CreateRGBSurfaceWithFormat(0, i + 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+                return r;
+            });
+        w.add("k3", [] { return plat::Raster{}; });  // the first job under a key stays
+        plat::Raster r;
+        ASSERT_TRUE(w.take("k3", r));
+        ASSERT_NE(r.s, nullptr);
+        EXPECT_EQ(r.s->w, 4);
+        r.release();
+        EXPECT_FALSE(w.take("k3", r)) << "taken already";
+        EXPECT_FALSE(w.take("nothing", r));
+        ASSERT_TRUE(w.take("k19", r));
+        EXPECT_EQ(r.s->w, 20);
+        w.dispose(r);
+        w.clear();
+        EXPECT_FALSE(w.has("k5"));
+        // The rest go with the workers (the sanitizer build checks for leaks).
+        w.add("late", [] {
+            plat::Raster x;
+            x.s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+            return x;
+        });
+    }
 }
 
 TEST_F(RasterTest, AChangedPictureIsNotTakenFromTheCache) {

@@ -72,6 +72,14 @@ bool Fonts::open(std::string* error) {
         if (error) *error = std::string("cannot open the DejaVu fonts: ") + TTF_GetError();
         return false;
     }
+    identity_.clear();
+    for (const std::string* f : {&regular_, &bold_}) {
+        std::error_code ec;
+        auto size = fs::file_size(*f, ec);
+        auto when = static_cast<long long>(fs::last_write_time(*f, ec).time_since_epoch().count());
+        identity_ += *f + '\x1f' + std::to_string(static_cast<unsigned long long>(size)) + '\x1f' +
+                     std::to_string(when) + '\x1e';
+    }
     opened_ = true;
     return true;
 }

@@ -26,6 +26,9 @@ public:
     // Finds both faces; false (with the reason) if either is missing.
     bool open(std::string* error);
     bool isOpen() const { return opened_; }
+    // The font files as they are now (paths, sizes, dates): what a text's
+    // kept raster was made with.
+    const std::string& identity() const { return identity_; }
     TTF_Font* get(bool bold, int px, int outline = 0);
     int lineHeight(bool bold, int px);
     int width(bool bold, int px, std::string_view text);
@@ -34,6 +37,7 @@ private:
     bool opened_ = false;
     bool ttfInit_ = false;
     std::string regular_, bold_;
+    std::string identity_;
     std::map<std::tuple<bool, int, int>, TTF_Font*> open_;
 };
 

@@ -2,16 +2,21 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
+#include "engine/resources.h"
+#include "platform/render/raster_workers.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/svg_raster.h"
 
@@ -69,17 +74,39 @@ std::string cacheFile(const std::string& dir, std::uint64_t content, int w, int 
     return dir + name;
 }
 
-void SceneRenderer::writeHeldRasters() {
-    holdWrites_ = false;
-    for (HeldWrite& w : heldWrites_) {
-        writeCached(w.path, w.content, w.askW, w.askH, w.trim, w.e, w.s);
-        SDL_FreeSurface(w.s);
-    }
-    heldWrites_.clear();
+void Raster::release() {
+    if (s) SDL_FreeSurface(s);
+    s = nullptr;
 }
 
-bool SceneRenderer::readCached(const std::string& path, std::uint64_t content, int askW, int askH, bool trim,
-                               Entry& e) {
+Raster makeRaster(const std::string& svg, int pw, int ph, bool trim) {
+    Raster r;
+    SDL_Surface* s = SceneRenderer::rasterPicture(svg, pw, ph);
+    if (!s) return r;
+    r.opaque = settleOpacity(s);
+    r.fullW = s->w;
+    r.fullH = s->h;
+    // Big layers lose their transparent margins: nothing to blend there.
+    SDL_Rect box{0, 0, s->w, s->h};
+    if (trim && !r.opaque && s->w == pw && s->h == ph) box = visibleBox(s);
+    if (box.w > 0 && box.h > 0 && (box.w < s->w || box.h < s->h)) {
+        SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (part) {
+            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(s, &box, part, nullptr);
+            SDL_FreeSurface(s);
+            s = part;
+            r.trimmed = true;
+            r.offX = box.x;
+            r.offY = box.y;
+        }
+    }
+    r.s = s;
+    return r;
+}
+
+bool readRasterFile(const std::string& path, std::uint64_t content, int askW, int askH, bool trim, Raster& info,
+                    RasterDest dest, void* ctx) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     RasterHeader hd{};
@@ -88,40 +115,48 @@ bool SceneRenderer::readCached(const std::string& path, std::uint64_t content, i
               hd.askW == askW && hd.askH == askH && hd.trim == (trim ? 1 : 0) && hd.w > 0 && hd.h > 0 &&
               hd.w <= kMaxRaster && hd.h <= kMaxRaster && hd.fullW >= hd.w && hd.fullH >= hd.h &&
               hd.fullW <= kMaxRaster && hd.fullH <= kMaxRaster;
-    SDL_Texture* t = nullptr;
     if (ok) {
-        // Read straight into the texture: no surface, no copy.
-        t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, hd.w, hd.h);
-        void* px = nullptr;
         int pitch = 0;
-        ok = t && SDL_LockTexture(t, nullptr, &px, &pitch) == 0;
-        if (ok) {
-            for (int y = 0; y < hd.h && ok; ++y)
-                ok = static_cast<bool>(in.read(static_cast<char*>(px) + y * pitch, std::streamsize(hd.w) * 4));
-            ok = ok && in.peek() == std::char_traits<char>::eof() && pixelSum(px, pitch, hd.w, hd.h) == hd.sum;
-            SDL_UnlockTexture(t);
-        }
+        void* px = dest(ctx, hd.w, hd.h, &pitch);
+        ok = px != nullptr;
+        for (int y = 0; y < hd.h && ok; ++y)
+            ok = static_cast<bool>(in.read(static_cast<char*>(px) + y * pitch, std::streamsize(hd.w) * 4));
+        ok = ok && in.peek() == std::char_traits<char>::eof() && pixelSum(px, pitch, hd.w, hd.h) == hd.sum;
     }
     if (!ok) {
-        if (t) SDL_DestroyTexture(t);
         in.close();
         std::remove(path.c_str());  // stale or broken: made again
         return false;
     }
-    e.tex = t;
-    e.w = hd.w;
-    e.h = hd.h;
-    e.fullW = hd.fullW;
-    e.fullH = hd.fullH;
-    e.offX = hd.offX;
-    e.offY = hd.offY;
-    e.opaque = hd.opaque != 0;
-    e.trimmed = hd.trimmed != 0;
+    info.fullW = hd.fullW;
+    info.fullH = hd.fullH;
+    info.offX = hd.offX;
+    info.offY = hd.offY;
+    info.opaque = hd.opaque != 0;
+    info.trimmed = hd.trimmed != 0;
+    info.fromCache = true;
+    info.content = content;
     return true;
 }
 
-void SceneRenderer::writeCached(const std::string& path, std::uint64_t content, int askW, int askH, bool trim,
-                                const Entry& e, const SDL_Surface* s) {
+bool readRasterFile(const std::string& path, std::uint64_t content, int askW, int askH, bool trim, Raster& out) {
+    out.release();
+    auto dest = [](void* ctx, int w, int h, int* pitch) -> void* {
+        auto* r = static_cast<Raster*>(ctx);
+        r->s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!r->s) return nullptr;
+        *pitch = r->s->pitch;
+        return r->s->pixels;
+    };
+    if (readRasterFile(path, content, askW, askH, trim, out, dest, &out)) return true;
+    out.release();
+    return false;
+}
+
+void writeRasterFile(const std::string& path, std::uint64_t content, int askW, int askH, bool trim,
+                     const Raster& r) {
+    const SDL_Surface* s = r.s;
+    if (!s) return;
     RasterHeader hd{};
     std::memcpy(hd.magic, kRasterMagic, sizeof kRasterMagic);
     hd.content = content;
@@ -130,12 +165,12 @@ void SceneRenderer::writeCached(const std::string& path, std::uint64_t content, 
     hd.trim = trim ? 1 : 0;
     hd.w = s->w;
     hd.h = s->h;
-    hd.fullW = e.trimmed ? e.fullW : s->w;
-    hd.fullH = e.trimmed ? e.fullH : s->h;
-    hd.offX = e.offX;
-    hd.offY = e.offY;
-    hd.opaque = e.opaque ? 1 : 0;
-    hd.trimmed = e.trimmed ? 1 : 0;
+    hd.fullW = r.trimmed ? r.fullW : s->w;
+    hd.fullH = r.trimmed ? r.fullH : s->h;
+    hd.offX = r.offX;
+    hd.offY = r.offY;
+    hd.opaque = r.opaque ? 1 : 0;
+    hd.trimmed = r.trimmed ? 1 : 0;
     hd.sum = pixelSum(s->pixels, s->pitch, s->w, s->h);
     // A whole file or none: written aside, then renamed over.
     std::string tmp = path + ".tmp";
@@ -153,5 +188,161 @@ void SceneRenderer::writeCached(const std::string& path, std::uint64_t content, 
     }
     if (std::rename(tmp.c_str(), path.c_str()) != 0) std::remove(tmp.c_str());
 }
+
+std::uint64_t textHash(const std::string& style, const std::string& fontIdentity) {
+    const SDL_version* v = TTF_Linked_Version();
+    int ver[3] = {v ? v->major : 0, v ? v->minor : 0, v ? v->patch : 0};
+    return fnv(ver, sizeof ver, fnv(fontIdentity.data(), fontIdentity.size(), fnv(style.data(), style.size())));
+}
+
+std::string textCacheFile(const std::string& dir, std::uint64_t hash) {
+    char name[48];
+    std::snprintf(name, sizeof name, "/t%016llx.raster", static_cast<unsigned long long>(hash));
+    return dir + name;
+}
+
+std::string firstFrameFile(const std::string& dir) { return dir + "/first-frame.list"; }
+
+namespace {
+bool plainId(const std::string& id) {
+    return !id.empty() && id.size() <= 64 && std::all_of(id.begin(), id.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+    });
+}
+}  // namespace
+
+std::vector<FirstFrameItem> readFirstFrame(const std::string& dir) {
+    std::vector<FirstFrameItem> items;
+    std::string text, why;
+    // A short list of our own; anything odd in it is skipped, never trusted.
+    if (dir.empty() || eng::readRegularFile(firstFrameFile(dir), text, why, 64u << 10) != eng::FileRead::Ok)
+        return items;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line) && items.size() < 512) {
+        std::istringstream l(line);
+        std::string kind;
+        FirstFrameItem it;
+        if (!(l >> kind)) continue;
+        if (kind == "s") {
+            int trim = 0;
+            if (!(l >> trim >> it.w >> it.h >> it.id) || !plainId(it.id) || it.w <= 0 || it.h <= 0 ||
+                it.w > kMaxRaster || it.h > kMaxRaster)
+                continue;
+            it.trim = trim != 0;
+        } else if (kind == "t") {
+            std::string hex;
+            if (!(l >> hex) || hex.size() != 16 ||
+                hex.find_first_not_of("0123456789abcdef") != std::string::npos)
+                continue;
+            it.text = true;
+            it.hash = std::stoull(hex, nullptr, 16);
+        } else {
+            continue;
+        }
+        items.push_back(std::move(it));
+    }
+    return items;
+}
+
+void writeFirstFrame(const std::string& dir, const std::vector<FirstFrameItem>& items) {
+    if (dir.empty()) return;
+    std::string path = firstFrameFile(dir), tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::trunc);
+        if (!out) return;
+        for (const FirstFrameItem& it : items) {
+            if (it.text) {
+                char hex[20];
+                std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(it.hash));
+                out << "t " << hex << '\n';
+            } else if (plainId(it.id)) {
+                out << "s " << (it.trim ? 1 : 0) << ' ' << it.w << ' ' << it.h << ' ' << it.id << '\n';
+            }
+        }
+        if (!out.flush()) {
+            out.close();
+            std::remove(tmp.c_str());
+            return;
+        }
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) std::remove(tmp.c_str());
+}
+
+}  // namespace plat
+
+// ---- the renderer's side of the cache ---------------------------------------
+
+namespace plat {
+
+bool SceneRenderer::readCached(const std::string& path, std::uint64_t content, int askW, int askH, bool trim,
+                               Entry& e) {
+    // Read straight into the texture: no surface, no copy.
+    struct Ctx {
+        SDL_Renderer* r;
+        SDL_Texture* t = nullptr;
+    } ctx{r_};
+    auto dest = [](void* c, int w, int h, int* pitch) -> void* {
+        auto* x = static_cast<Ctx*>(c);
+        x->t = SDL_CreateTexture(x->r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        void* px = nullptr;
+        if (!x->t || SDL_LockTexture(x->t, nullptr, &px, pitch) != 0) return nullptr;
+        return px;
+    };
+    Raster info;
+    bool ok = readRasterFile(path, content, askW, askH, trim, info, dest, &ctx);
+    if (ctx.t) SDL_UnlockTexture(ctx.t);
+    if (!ok) {
+        if (ctx.t) SDL_DestroyTexture(ctx.t);
+        return false;
+    }
+    e.tex = ctx.t;
+    SDL_QueryTexture(e.tex, nullptr, nullptr, &e.w, &e.h);
+    e.layoutOf(info);
+    return true;
+}
+
+void SceneRenderer::keepRaster(const std::string& path, std::uint64_t content, int askW, int askH, bool trim,
+                               Raster& r) {
+    if (holdWrites_) {
+        heldWrites_.push_back({path, content, askW, askH, trim, r});
+        r.s = nullptr;  // the held write has it now
+    } else {
+        writeRasterFile(path, content, askW, askH, trim, r);
+    }
+}
+
+void SceneRenderer::noteFirstFrame(FirstFrameItem item, const std::string& key) {
+    if (!holdWrites_ || cacheDir_.empty() || !firstFrameKeys_.insert(key).second) return;
+    firstFrame_.push_back(std::move(item));
+}
+
+void SceneRenderer::writeHeldRasters() {
+    const bool first = holdWrites_;
+    holdWrites_ = false;
+    for (HeldWrite& w : heldWrites_) {
+        writeRasterFile(w.path, w.content, w.askW, w.askH, w.trim, w.r);
+        w.r.release();
+    }
+    heldWrites_.clear();
+    if (workers_) workers_->clear();  // read ahead for a frame that did not want them
+    if (!first || cacheDir_.empty() || firstFrame_.empty()) return;
+    writeFirstFrame(cacheDir_, firstFrame_);
+    // Text rasters serve the first frame only: the ones it no longer shows
+    // (yesterday's coin count) go.
+    std::set<std::string> keep;
+    for (const FirstFrameItem& it : firstFrame_)
+        if (it.text) keep.insert(std::filesystem::path(textCacheFile(cacheDir_, it.hash)).filename().string());
+    std::error_code ec;
+    for (auto& f : std::filesystem::directory_iterator(cacheDir_, ec)) {
+        std::string name = f.path().filename().string();
+        if (name.size() == 24 && name[0] == 't' && f.path().extension() == ".raster" && !keep.count(name))
+            std::filesystem::remove(f.path(), ec);
+    }
+    firstFrame_.clear();
+    firstFrameKeys_.clear();
+}
+
+void SceneRenderer::useWorkers(std::shared_ptr<RasterWorkers> w) { workers_ = std::move(w); }
 
 }  // namespace plat

@@ -15,6 +15,7 @@
 
 #include "engine/resources.h"
 #include "platform/render/raster_cache.h"
+#include "platform/render/raster_workers.h"
 #include "platform/render/svg_raster.h"
 
 namespace plat {
@@ -45,8 +46,11 @@ eng::Vec2 worldToScreen(const eng::Engine& e, const eng::Camera& cam, eng::Vec2 
     return {sw / 2 + (w.x - c.x) * k, sh / 2 - (w.y - c.y) * k};
 }
 
-// Rough visibility: the rectangle grown to cover any rotation.
-bool offScreen(const SDL_FRect& d, float sw, float sh) {
+// Visibility: exact for an upright rectangle (a pixel to spare for
+// rounding), so that a layer just off the screen is not even loaded; a
+// turned one is taken as the circle around it.
+bool offScreen(const SDL_FRect& d, float sw, float sh, float angle) {
+    if (std::fmod(angle, 360.f) == 0.f) return d.x + d.w < -1 || d.y + d.h < -1 || d.x > sw + 1 || d.y > sh + 1;
     float cx = d.x + d.w / 2, cy = d.y + d.h / 2;
     float r = 0.5f * std::sqrt(d.w * d.w + d.h * d.h);
     return cx + r < 0 || cy + r < 0 || cx - r > sw || cy - r > sh;
@@ -124,20 +128,34 @@ const SceneRenderer::Entry* SceneRenderer::spriteTexture(const std::string& id, 
     }
     Svg* svg = nullptr;
     if (!loadSvg(id, svg)) return nullptr;
-    Entry e;
-    std::string file;
-    if (!cacheDir_.empty()) {
-        if (!svg->hashed) {
-            svg->content = contentHash(svg->data);
-            svg->hashed = true;
-        }
-        file = cacheFile(cacheDir_, svg->content, pw, ph, trim);
-        if (readCached(file, svg->content, pw, ph, trim, e)) {
-            stats_.loadedFromCache++;
-            onDisk_[id].emplace_back(pw, ph, trim);
-        }
+    if (!svg->hashed) {
+        svg->content = contentHash(svg->data);
+        svg->hashed = true;
     }
-    if (!e.tex && holdRasters_) {
+    std::string file = cacheDir_.empty() ? std::string() : cacheFile(cacheDir_, svg->content, pw, ph, trim);
+    const std::string jobKey = RasterWorkers::spriteKey(id, pw, ph, trim);
+    noteFirstFrame(FirstFrameItem{false, id, pw, ph, trim, 0}, jobKey);
+    if (planning_ && !holdRasters_) {
+        // Made by a worker while the rest of the frame is planned.
+        if (planned_.emplace(jobKey, key).second && !workers_->has(jobKey))
+            workers_->add(jobKey, [data = svg->data, content = svg->content, file, pw, ph, trim] {
+                Raster r;
+                if (file.empty() || !readRasterFile(file, content, pw, ph, trim, r))
+                    r = makeRaster(data, pw, ph, trim);
+                r.content = content;
+                return r;
+            });
+        return nullptr;
+    }
+    Entry e;
+    Raster made;
+    // Read or made ahead by a worker, for this very picture.
+    if (workers_ && workers_->take(jobKey, made) && made.s && made.content != svg->content) made.release();
+    if (!made.s && !file.empty() && readCached(file, svg->content, pw, ph, trim, e)) {
+        stats_.loadedFromCache++;
+        onDisk_[id].emplace_back(pw, ph, trim);
+    }
+    if (!made.s && !e.tex && holdRasters_) {
         // Mid-run: the nearest size there is, and this size after the run.
         const Entry* near = nearestRaster(id, pw, ph);
         if (!near)
@@ -156,41 +174,24 @@ const SceneRenderer::Entry* SceneRenderer::spriteTexture(const std::string& id, 
             return near;
         }
     }
-    if (!e.tex) {
-        SDL_Surface* s = rasterPicture(svg->data, pw, ph);
-        if (s) {
+    if (!made.s && !e.tex) made = makeRaster(svg->data, pw, ph, trim);
+    if (made.s) {
+        if (made.fromCache) {
+            stats_.loadedFromCache++;
+            onDisk_[id].emplace_back(pw, ph, trim);
+        } else {
             stats_.rasterised++;
-            e.opaque = settleOpacity(s);
-            e.fullW = s->w;
-            e.fullH = s->h;
-            // Big layers lose their transparent margins: nothing to blend there.
-            SDL_Rect box{0, 0, s->w, s->h};
-            if (trim && !e.opaque && s->w == pw && s->h == ph) box = visibleBox(s);
-            if (box.w > 0 && box.h > 0 && (box.w < s->w || box.h < s->h)) {
-                SDL_Surface* part =
-                    SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, SDL_PIXELFORMAT_ARGB8888);
-                if (part) {
-                    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-                    SDL_BlitSurface(s, &box, part, nullptr);
-                    SDL_FreeSurface(s);
-                    s = part;
-                    e.trimmed = true;
-                    e.offX = box.x;
-                    e.offY = box.y;
-                }
-            }
-            e.tex = SDL_CreateTextureFromSurface(r_, s);
-            if (e.tex && !file.empty()) {
-                if (holdWrites_) {
-                    heldWrites_.push_back({file, svg->content, pw, ph, trim, e, s});
-                    s = nullptr;  // kept for the write
-                } else {
-                    writeCached(file, svg->content, pw, ph, trim, e, s);
-                }
-                onDisk_[id].emplace_back(pw, ph, trim);
-            }
-            if (s) SDL_FreeSurface(s);
         }
+        e.layoutOf(made);
+        e.tex = SDL_CreateTextureFromSurface(r_, made.s);
+        if (e.tex && !made.fromCache && !file.empty()) {
+            keepRaster(file, svg->content, pw, ph, trim, made);
+            onDisk_[id].emplace_back(pw, ph, trim);
+        }
+        if (workers_ && made.s)
+            workers_->dispose(made);
+        else
+            made.release();
     }
     if (!e.tex) {
         svg->missing = true;
@@ -211,6 +212,46 @@ const SceneRenderer::Entry* SceneRenderer::spriteTexture(const std::string& id, 
     return &sprites_.emplace(key, e).first->second;
 }
 
+SDL_Surface* SceneRenderer::renderText(const eng::TextLabel& l, int px, int ow, float boxW, float boxH) {
+    TextLayout lay = layoutText(fonts_, l.text, boxW, boxH, px, l.bold, ow);
+    if (lay.lines.empty() || lay.width <= 0) return nullptr;
+    int W = lay.width + 2 * ow, H = lay.height + 2 * ow;
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!dst) return nullptr;
+    // Transparent in the colour of the lowest layer, so that blended
+    // glyph edges keep their colour instead of darkening.
+    const eng::Color& base = ow > 0 ? l.outline : l.color;
+    SDL_FillRect(dst, nullptr, SDL_MapRGBA(dst->format, to8(base.r), to8(base.g), to8(base.b), 0));
+    SDL_Color fill{to8(l.color.r), to8(l.color.g), to8(l.color.b), 255};
+    SDL_Color line{to8(l.outline.r), to8(l.outline.g), to8(l.outline.b), 255};
+    TTF_Font* f = fonts_.get(l.bold, lay.fontPx);
+    TTF_Font* fo = ow > 0 ? fonts_.get(l.bold, lay.fontPx, ow) : nullptr;
+    for (std::size_t i = 0; i < lay.lines.size(); ++i) {
+        if (lay.lines[i].empty()) continue;
+        int x = 0;
+        if (l.align == eng::TextAlign::Center) x = (lay.width - lay.widths[i]) / 2;
+        if (l.align == eng::TextAlign::Right) x = lay.width - lay.widths[i];
+        int y = static_cast<int>(i) * lay.lineHeight;
+        if (fo) {
+            if (SDL_Surface* so = TTF_RenderUTF8_Blended(fo, lay.lines[i].c_str(), line)) {
+                SDL_Rect at{x, y, so->w, so->h};
+                SDL_SetSurfaceBlendMode(so, SDL_BLENDMODE_BLEND);
+                SDL_BlitSurface(so, nullptr, dst, &at);
+                SDL_FreeSurface(so);
+            }
+        }
+        if (f) {
+            if (SDL_Surface* sf = TTF_RenderUTF8_Blended(f, lay.lines[i].c_str(), fill)) {
+                SDL_Rect at{x + ow, y + ow, sf->w, sf->h};
+                SDL_SetSurfaceBlendMode(sf, SDL_BLENDMODE_BLEND);
+                SDL_BlitSurface(sf, nullptr, dst, &at);
+                SDL_FreeSurface(sf);
+            }
+        }
+    }
+    return dst;
+}
+
 const SceneRenderer::Entry* SceneRenderer::textTexture(const eng::TextLabel& l, int px, int ow, float boxW,
                                                        float boxH) {
     std::ostringstream k;
@@ -223,56 +264,43 @@ const SceneRenderer::Entry* SceneRenderer::textTexture(const eng::TextLabel& l, 
         it->second.lastUsed = frame_;
         return &it->second;
     }
-    TextLayout lay = layoutText(fonts_, l.text, boxW, boxH, px, l.bold, ow);
     Entry e;
     e.lastUsed = frame_;
-    if (!lay.lines.empty() && lay.width > 0) {
-        int W = lay.width + 2 * ow, H = lay.height + 2 * ow;
-        SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (dst) {
-            // Transparent in the colour of the lowest layer, so that blended
-            // glyph edges keep their colour instead of darkening.
-            const eng::Color& base = ow > 0 ? l.outline : l.color;
-            SDL_FillRect(dst, nullptr, SDL_MapRGBA(dst->format, to8(base.r), to8(base.g), to8(base.b), 0));
-            SDL_Color fill{to8(l.color.r), to8(l.color.g), to8(l.color.b), 255};
-            SDL_Color line{to8(l.outline.r), to8(l.outline.g), to8(l.outline.b), 255};
-            TTF_Font* f = fonts_.get(l.bold, lay.fontPx);
-            TTF_Font* fo = ow > 0 ? fonts_.get(l.bold, lay.fontPx, ow) : nullptr;
-            for (std::size_t i = 0; i < lay.lines.size(); ++i) {
-                if (lay.lines[i].empty()) continue;
-                int x = 0;
-                if (l.align == eng::TextAlign::Center) x = (lay.width - lay.widths[i]) / 2;
-                if (l.align == eng::TextAlign::Right) x = lay.width - lay.widths[i];
-                int y = static_cast<int>(i) * lay.lineHeight;
-                if (fo) {
-                    if (SDL_Surface* so = TTF_RenderUTF8_Blended(fo, lay.lines[i].c_str(), line)) {
-                        SDL_Rect at{x, y, so->w, so->h};
-                        SDL_SetSurfaceBlendMode(so, SDL_BLENDMODE_BLEND);
-                        SDL_BlitSurface(so, nullptr, dst, &at);
-                        SDL_FreeSurface(so);
-                    }
-                }
-                if (f) {
-                    if (SDL_Surface* sf = TTF_RenderUTF8_Blended(f, lay.lines[i].c_str(), fill)) {
-                        SDL_Rect at{x + ow, y + ow, sf->w, sf->h};
-                        SDL_SetSurfaceBlendMode(sf, SDL_BLENDMODE_BLEND);
-                        SDL_BlitSurface(sf, nullptr, dst, &at);
-                        SDL_FreeSurface(sf);
-                    }
-                }
+    // The first frame's texts are kept across launches: laying out and
+    // rendering them is a good part of that frame.
+    Raster made;
+    std::uint64_t hash = 0;
+    std::string file;
+    if (holdWrites_ && !cacheDir_.empty()) {
+        hash = textHash(key, fonts_.identity());
+        file = textCacheFile(cacheDir_, hash);
+        const std::string jobKey = RasterWorkers::textKey(hash);
+        noteFirstFrame(FirstFrameItem{true, {}, 0, 0, false, hash}, jobKey);
+        if (!(workers_ && workers_->take(jobKey, made) && made.s))
+            readRasterFile(file, hash, kTextAsk, kTextAsk, false, made);
+    }
+    bool fresh = false;
+    if (!made.s) {
+        made.s = renderText(l, px, ow, boxW, boxH);
+        fresh = made.s != nullptr;
+        if (fresh) stats_.textRendered++;
+    }
+    if (made.s) {
+        e.tex = SDL_CreateTextureFromSurface(r_, made.s);
+        if (e.tex) {
+            SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(e.tex, SDL_ScaleModeLinear);
+            e.w = made.s->w;
+            e.h = made.s->h;
+            e.bytes = static_cast<std::size_t>(e.w) * static_cast<std::size_t>(e.h) * 4;
+            bytes_ += e.bytes;
+            if (fresh && !file.empty()) {
+                made.fullW = e.w;
+                made.fullH = e.h;
+                keepRaster(file, hash, kTextAsk, kTextAsk, false, made);
             }
-            e.tex = SDL_CreateTextureFromSurface(r_, dst);
-            SDL_FreeSurface(dst);
-            if (e.tex) {
-                SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(e.tex, SDL_ScaleModeLinear);
-                e.w = W;
-                e.h = H;
-                e.bytes = static_cast<std::size_t>(W) * static_cast<std::size_t>(H) * 4;
-                bytes_ += e.bytes;
-            }
-            stats_.textRendered++;
         }
+        made.release();
     }
     return &texts_.emplace(std::move(key), e).first->second;
 }
@@ -300,7 +328,8 @@ bool SceneRenderer::placeSprite(eng::Engine& e, const eng::GameObject& o, const 
     h = std::fabs(h);
     if (w < 0.5f || h < 0.5f) return false;
     p.dst = SDL_FRect{c.x - w / 2, c.y - h / 2, w, h};
-    if (offScreen(p.dst, static_cast<float>(e.screenWidth), static_cast<float>(e.screenHeight))) return false;
+    if (offScreen(p.dst, static_cast<float>(e.screenWidth), static_cast<float>(e.screenHeight), o.rotation()))
+        return false;
     // A sprite at its own size is rasterised to the pixel and copied 1:1
     // (stretching is the costly part of software drawing); one whose scale is
     // animated is rasterised in coarse steps and stretched a little.
@@ -348,7 +377,7 @@ bool SceneRenderer::coversScreen(eng::Engine& e, const eng::GameObject& o, const
 void SceneRenderer::drawSprite(eng::Engine& e, const eng::GameObject& o, const eng::Sprite& s, bool ui,
                                eng::Camera* cam) {
     Placed p;
-    if (!placeSprite(e, o, s, ui, cam, p)) return;
+    if (!placeSprite(e, o, s, ui, cam, p) || planning_) return;
     if (p.solid) {
         fill(p.dst, SDL_BLENDMODE_BLEND, to8(s.color.r), to8(s.color.g), to8(s.color.b), to8(s.color.a));
         stats_.spritesDrawn++;
@@ -398,6 +427,7 @@ void SceneRenderer::fill(const SDL_FRect& dst, int blend, std::uint8_t r, std::u
 }
 
 void SceneRenderer::copy(DrawCall c) {
+    if (planning_) return;
     if (record_) record_->push_back(c);
     issue(r_, c);
 }
@@ -445,7 +475,8 @@ void SceneRenderer::drawLabel(eng::Engine& e, const eng::GameObject& o, const en
     if (l.align == eng::TextAlign::Left) x = c.x - halfBox;
     if (l.align == eng::TextAlign::Right) x = c.x + halfBox - w;
     SDL_FRect dst{x, c.y - h / 2, w, h};
-    if (offScreen(dst, static_cast<float>(e.screenWidth), static_cast<float>(e.screenHeight))) return;
+    if (offScreen(dst, static_cast<float>(e.screenWidth), static_cast<float>(e.screenHeight), o.rotation()))
+        return;
     DrawCall dc;
     dc.tex = t->tex;
     dc.dst = dst;
@@ -516,6 +547,32 @@ void SceneRenderer::draw(eng::Engine& e) {
                 drawLabel(e, *o, *l, true, cam);
         }
     trimCaches();
+}
+
+void SceneRenderer::prepareFrame(eng::Engine& e) {
+    if (holdRasters_) return;  // mid-run nothing is rasterised anyway
+    if (!workers_) workers_ = std::make_shared<RasterWorkers>();
+    const Stats before = stats_;
+    const std::uint64_t frame = frame_;
+    planning_ = true;
+    planned_.clear();
+    draw(e);
+    planning_ = false;
+    frame_ = frame;
+    // Each picture goes into its texture as soon as it is ready, whatever
+    // the order the frame draws them in.
+    std::vector<std::string> left;
+    for (auto& [k, v] : planned_) left.push_back(k);
+    while (!left.empty()) {
+        std::string k = workers_->firstDone(left);
+        left.erase(std::find(left.begin(), left.end(), k));
+        const auto& [id, w, h, trim] = planned_[k];
+        spriteTexture(id, w, h, trim);
+    }
+    planned_.clear();
+    stats_.spritesDrawn = before.spritesDrawn;
+    stats_.labelsDrawn = before.labelsDrawn;
+    stats_.placeholders = before.placeholders;
 }
 
 void SceneRenderer::trimCaches() {

@@ -13,6 +13,7 @@
 
 #include "engine/engine.h"
 #include "platform/render/fonts.h"
+#include "platform/render/raster_cache.h"
 
 #include <SDL_rect.h>
 
@@ -21,6 +22,8 @@ struct SDL_Texture;
 struct SDL_Surface;
 
 namespace plat {
+
+class RasterWorkers;
 
 class SceneRenderer {
 public:
@@ -42,8 +45,18 @@ public:
     void setRasterCacheDir(std::string dir) { cacheDir_ = std::move(dir); }
     // Rasters made before this call are written to the cache folder here, not
     // while they are made: writing them would delay the first frame. Later
-    // ones are written at once. Also done when the renderer goes.
+    // ones are written at once. Also done when the renderer goes. The list of
+    // what was drawn until then is written too, for the next launch to read
+    // ahead (see prefetchFirstFrame), and rasters read ahead but not drawn go.
     void writeHeldRasters();
+
+    // Worker threads that make or read rasters for this renderer (shared
+    // with whoever started them before the renderer was made).
+    void useWorkers(std::shared_ptr<RasterWorkers> w);
+    // A dry run of the next frame: every picture it needs and has not got is
+    // given to the workers, and its texts are laid out meanwhile here, so
+    // that the frame then waits only for the slowest picture.
+    void prepareFrame(eng::Engine& e);
 
     // Output pixels per logical pixel (2 on a high-DPI screen): pictures and
     // text are rasterised at that resolution and drawn at logical size.
@@ -116,6 +129,14 @@ private:
         bool trimmed = false;      // holds only the visible part of the raster, which is
         int offX = 0, offY = 0;    // at this offset in the whole raster
         int fullW = 0, fullH = 0;  // of fullW x fullH pixels
+        void layoutOf(const Raster& r) {
+            opaque = r.opaque;
+            trimmed = r.trimmed;
+            offX = r.offX;
+            offY = r.offY;
+            fullW = r.fullW;
+            fullH = r.fullH;
+        }
     };
     struct Svg {
         bool missing = false;
@@ -129,10 +150,12 @@ private:
     const Entry* nearestRaster(const std::string& id, int pw, int ph);
     bool loadSvg(const std::string& id, Svg*& out);
     bool readCached(const std::string& path, std::uint64_t content, int askW, int askH, bool trim, Entry& e);
-    static void writeCached(const std::string& path, std::uint64_t content, int askW, int askH, bool trim,
-                            const Entry& e, const SDL_Surface* s);
+    // Keeps a fresh raster in the cache folder: now, or after the first frame.
+    void keepRaster(const std::string& path, std::uint64_t content, int askW, int askH, bool trim, Raster& r);
+    void noteFirstFrame(FirstFrameItem item, const std::string& key);
     SDL_Texture* placeholderTexture();
     const Entry* textTexture(const eng::TextLabel& l, int px, int outlinePx, float boxW, float boxH);
+    SDL_Surface* renderText(const eng::TextLabel& l, int px, int outlinePx, float boxW, float boxH);
     struct Placed {
         SDL_FRect dst;
         int rw = 0, rh = 0, flip = 0;
@@ -170,11 +193,15 @@ private:
         std::uint64_t content;
         int askW, askH;
         bool trim;
-        Entry e;
-        SDL_Surface* s;
+        Raster r;
     };
     bool holdWrites_ = true;
     std::vector<HeldWrite> heldWrites_;
+    std::shared_ptr<RasterWorkers> workers_;
+    bool planning_ = false;                     // inside prepareFrame()
+    std::map<std::string, SpriteKey> planned_;  // by the workers' key
+    std::vector<FirstFrameItem> firstFrame_;
+    std::set<std::string> firstFrameKeys_;
     std::map<std::string, Entry> texts_;
     Entry placeholder_;
     std::size_t bytes_ = 0;

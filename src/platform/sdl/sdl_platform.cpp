@@ -10,6 +10,7 @@
 
 #include "engine/log.h"
 #include "platform/render/letterbox.h"
+#include "platform/render/raster_workers.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/sdl/mixer.h"
 
@@ -249,6 +250,7 @@ int runWindow(eng::Engine& e, SdlPlatform& p, Mixer* mixer, const RunOptions& o)
     e.setPlatform(o.enginePlatform ? o.enginePlatform : &p);
     SceneRenderer scene(r);
     scene.setRasterCacheDir(o.rasterCacheDir);
+    if (o.rasterWorkers) scene.useWorkers(o.rasterWorkers);
     std::string why;
     if (!scene.init(&why)) {
         std::fprintf(stderr, "cumulo: %s\n", why.c_str());
@@ -298,6 +300,7 @@ int runWindow(eng::Engine& e, SdlPlatform& p, Mixer* mixer, const RunOptions& o)
             }
             bool playing = o.inPlay && o.inPlay();
             scene.holdRasters(playing);
+            if (!drawn) scene.prepareFrame(e);
             scene.draw(e);
             SDL_RenderPresent(r);
             drawn = true;

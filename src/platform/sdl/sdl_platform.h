@@ -15,6 +15,7 @@ struct SDL_Renderer;
 namespace plat {
 
 class SceneRenderer;
+class RasterWorkers;
 class Mixer;
 
 struct WindowOptions {
@@ -91,6 +92,9 @@ struct RunOptions {
     std::function<bool()> inPlay;
     // Where rasters are kept across launches; empty: not kept.
     std::string rasterCacheDir;
+    // Workers already reading what the first frame will want (see
+    // prefetchFirstFrame); null: the renderer starts its own.
+    std::shared_ptr<RasterWorkers> rasterWorkers;
     // What the engine reads its input through (default: the window itself;
     // the game puts its replay recorder in between).
     eng::Platform* enginePlatform = nullptr;

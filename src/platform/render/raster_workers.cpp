@@ -1,0 +1,181 @@
+#include "platform/render/raster_workers.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/resources.h"
+
+namespace plat {
+
+RasterWorkers::RasterWorkers(int threads) {
+#ifndef __EMSCRIPTEN__
+    if (threads <= 0) threads = std::clamp(SDL_GetCPUCount() - 1, 1, 4);
+    for (int i = 0; i < threads; ++i) {
+        auto body = [](void* self) -> int {
+            static_cast<RasterWorkers*>(self)->work();
+            return 0;
+        };
+        if (SDL_Thread* t = SDL_CreateThread(body, "cumulo-raster", this)) threads_.push_back(t);
+    }
+#else
+    (void)threads;
+#endif
+}
+
+RasterWorkers::~RasterWorkers() {
+    {
+        std::lock_guard<std::mutex> lk(m_);
+        stop_ = true;
+    }
+    cv_.notify_all();
+    for (SDL_Thread* t : threads_) SDL_WaitThread(t, nullptr);
+    for (auto& [k, s] : slots_) s.r.release();
+    for (Raster& r : trash_) r.release();
+}
+
+std::string RasterWorkers::spriteKey(const std::string& id, int w, int h, bool trim) {
+    return "s " + id + ' ' + std::to_string(w) + ' ' + std::to_string(h) + (trim ? " t" : "");
+}
+
+std::string RasterWorkers::textKey(std::uint64_t hash) {
+    char k[24];
+    std::snprintf(k, sizeof k, "t %016llx", static_cast<unsigned long long>(hash));
+    return k;
+}
+
+void RasterWorkers::add(const std::string& key, Job job) {
+    {
+        std::lock_guard<std::mutex> lk(m_);
+        auto [it, fresh] = slots_.try_emplace(key);
+        if (!fresh) return;
+        it->second.job = std::move(job);
+        queue_.push_back(key);
+    }
+    cv_.notify_one();
+}
+
+bool RasterWorkers::has(const std::string& key) const {
+    std::lock_guard<std::mutex> lk(m_);
+    return slots_.count(key) != 0;
+}
+
+bool RasterWorkers::take(const std::string& key, Raster& out) {
+    std::unique_lock<std::mutex> lk(m_);
+    auto it = slots_.find(key);
+    if (it == slots_.end()) return false;
+    if (!it->second.started) run(lk, key);  // not begun yet: done here rather than waited for
+    it = slots_.find(key);
+    doneCv_.wait(lk, [&] { return it->second.done; });
+    out = it->second.r;
+    slots_.erase(it);
+    return true;
+}
+
+std::string RasterWorkers::firstDone(const std::vector<std::string>& keys) {
+    std::unique_lock<std::mutex> lk(m_);
+    std::string found;
+    doneCv_.wait(lk, [&] {
+        for (const std::string& k : keys) {
+            auto it = slots_.find(k);
+            // Not begun: take() will do it at once rather than wait.
+            if (it == slots_.end() || it->second.done || !it->second.started || threads_.empty()) {
+                found = k;
+                return true;
+            }
+        }
+        return keys.empty();
+    });
+    return found;
+}
+
+void RasterWorkers::clear() {
+    std::unique_lock<std::mutex> lk(m_);
+    for (auto it = slots_.begin(); it != slots_.end();) {
+        if (it->second.started && !it->second.done) {
+            doneCv_.wait(lk, [&] { return it->second.done; });
+        }
+        it->second.r.release();
+        it = slots_.erase(it);
+    }
+    queue_.clear();
+    next_ = 0;
+}
+
+void RasterWorkers::dispose(Raster r) {
+    if (threads_.empty()) {
+        r.release();
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lk(m_);
+        trash_.push_back(r);
+    }
+    cv_.notify_one();
+}
+
+void RasterWorkers::work() {
+    std::unique_lock<std::mutex> lk(m_);
+    for (;;) {
+        cv_.wait(lk, [&] { return stop_ || next_ < queue_.size() || !trash_.empty(); });
+        if (stop_) return;
+        if (!trash_.empty()) {
+            std::vector<Raster> t;
+            t.swap(trash_);
+            lk.unlock();
+            for (Raster& r : t) r.release();
+            lk.lock();
+            continue;
+        }
+        const std::string key = queue_[next_++];
+        auto it = slots_.find(key);
+        if (it != slots_.end() && !it->second.started) run(lk, key);
+    }
+}
+
+void RasterWorkers::run(std::unique_lock<std::mutex>& lk, const std::string& key) {
+    Slot& slot = slots_.at(key);
+    slot.started = true;
+    Job job = std::move(slot.job);
+    lk.unlock();
+    Raster r = job();
+    lk.lock();
+    // The slot is still there: neither take() nor clear() drops a started
+    // job before it is done.
+    Slot& s = slots_.at(key);
+    s.r = r;
+    s.done = true;
+    doneCv_.notify_all();
+}
+
+void prefetchFirstFrame(RasterWorkers& w, const std::string& cacheDir, const std::string& spriteDir) {
+    for (const FirstFrameItem& it : readFirstFrame(cacheDir)) {
+        if (it.text) {
+            std::string file = textCacheFile(cacheDir, it.hash);
+            std::uint64_t hash = it.hash;
+            w.add(RasterWorkers::textKey(it.hash), [file, hash] {
+                Raster r;
+                readRasterFile(file, hash, kTextAsk, kTextAsk, false, r);
+                return r;
+            });
+            continue;
+        }
+        std::string svgPath = spriteDir + "/" + it.id + ".svg";
+        w.add(RasterWorkers::spriteKey(it.id, it.w, it.h, it.trim), [svgPath, cacheDir, it] {
+            Raster r;
+            std::string svg, why;
+            if (eng::readRegularFile(svgPath, svg, why, std::size_t{8} << 20) != eng::FileRead::Ok ||
+                svg.empty())
+                return r;
+            std::uint64_t content = contentHash(svg);
+            if (!readRasterFile(cacheFile(cacheDir, content, it.w, it.h, it.trim), content, it.w, it.h, it.trim,
+                                r))
+                r = makeRaster(svg, it.w, it.h, it.trim);
+            r.content = content;
+            return r;
+        });
+    }
+}
+
+}  // namespace plat
