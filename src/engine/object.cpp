@@ -1,9 +1,10 @@
 #include "engine/object.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstdint>
 #include <utility>
 
+#include "engine/bit_cast.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
 
@@ -145,20 +146,25 @@ void GameObject::transformChanged() {
 
 // Rewriting the same bits (an animation holding its last frame, a mover at
 // rest) keeps the cache. Bits, not ==: 0 and -0 compose differently.
+namespace {
+bool sameBits(float a, float b) { return bitCast<std::uint32_t>(a) == bitCast<std::uint32_t>(b); }
+}  // namespace
+
 void GameObject::setLocalPosition(Vec3 p) {
-    if (std::memcmp(&p, &localPosition_, sizeof p) == 0) return;
+    const Vec3& o = localPosition_;
+    if (sameBits(p.x, o.x) && sameBits(p.y, o.y) && sameBits(p.z, o.z)) return;
     localPosition_ = p;
     transformChanged();
 }
 
 void GameObject::setLocalRotation(float degrees) {
-    if (std::memcmp(&degrees, &localRotation_, sizeof degrees) == 0) return;
+    if (sameBits(degrees, localRotation_)) return;
     localRotation_ = degrees;
     transformChanged();
 }
 
 void GameObject::setLocalScale(Vec2 s) {
-    if (std::memcmp(&s, &localScale_, sizeof s) == 0) return;
+    if (sameBits(s.x, localScale_.x) && sameBits(s.y, localScale_.y)) return;
     localScale_ = s;
     transformChanged();
 }
