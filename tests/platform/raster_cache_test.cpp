@@ -250,6 +250,35 @@ TEST(RasterWorkers, EveryJobIsTakenOnceAndUntakenOnesAreFreed) {
     }
 }
 
+TEST_F(RasterTest, BetweenRunsAPictureOutOfSightGoesAndComesBackFromTheCache) {
+    SDL_Surface* surf =
+        SDL_CreateRGBSurfaceWithFormat(0, e.screenWidth, e.screenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
+    {
+        plat::SceneRenderer sr(r);
+        sr.setRasterCacheDir((dir / "cache").string());
+        sr.draw(e);
+        sr.writeHeldRasters();
+        const std::size_t both = sr.stats().cachedBytes;
+        eng::GameObject* layer = e.scene().find("layer");
+        ASSERT_NE(layer, nullptr);
+        layer->setActive(false);
+        for (int i = 0; i < 200; ++i) sr.draw(e);
+        EXPECT_LT(sr.stats().cachedBytes, both) << "the hidden layer's raster is let go";
+        // During a run nothing goes: it would have to be read back mid-play.
+        layer->setActive(true);
+        sr.draw(e);
+        EXPECT_EQ(sr.stats().loadedFromCache, 1);
+        sr.holdRasters(true);
+        layer->setActive(false);
+        for (int i = 0; i < 200; ++i) sr.draw(e);
+        EXPECT_EQ(sr.stats().cachedBytes, both);
+        EXPECT_EQ(sr.stats().rasterised, 2);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surf);
+}
+
 TEST_F(RasterTest, AChangedPictureIsNotTakenFromTheCache) {
     draw(true);
     std::ofstream(dir / "sprites" / "layer.svg")

@@ -113,13 +113,19 @@ bool SceneRenderer::prewarm(double budgetMs) {
                 svg->hashed = true;
             }
             std::error_code ec;
-            if (std::filesystem::is_regular_file(cacheFile(cacheDir_, svg->content, w, h, trim), ec)) {
+            const std::string file = cacheFile(cacheDir_, svg->content, w, h, trim);
+            if (!std::filesystem::is_regular_file(file, ec)) {
+                // Straight to the file: no texture, so a big picture is held
+                // once, not twice, while it is made.
+                Raster r = makeRaster(svg->data, w, h, trim);
+                if (r.s) {
+                    stats_.rasterised++;
+                    writeRasterFile(file, svg->content, w, h, trim, r);
+                    onDisk_[id].emplace_back(w, h, trim);
+                }
+                r.release();
+            } else {
                 onDisk_[id].emplace_back(w, h, trim);
-            } else if (spriteTexture(id, w, h, trim)) {
-                auto it = sprites_.find(key);
-                bytes_ -= it->second.bytes;
-                SDL_DestroyTexture(it->second.tex);
-                sprites_.erase(it);
             }
         }
         if (static_cast<double>(SDL_GetPerformanceCounter() - t0) * 1000.0 / static_cast<double>(freq) >=

@@ -576,16 +576,24 @@ void SceneRenderer::prepareFrame(eng::Engine& e) {
 }
 
 void SceneRenderer::trimCaches() {
-    if (frame_ % 30 == 0)
-        for (auto it = texts_.begin(); it != texts_.end();) {
+    auto dropIdle = [&](auto& map) {
+        for (auto it = map.begin(); it != map.end();) {
             if (frame_ - it->second.lastUsed > kTextIdleFrames) {
                 bytes_ -= it->second.bytes;
                 SDL_DestroyTexture(it->second.tex);
-                it = texts_.erase(it);
+                it = map.erase(it);
             } else {
                 ++it;
             }
         }
+    };
+    if (frame_ % 30 == 0) {
+        dropIdle(texts_);
+        // Between runs a picture out of sight for a while goes too when the
+        // cache folder can give it back (the last run's layers, a closed
+        // card): memory holds what the screen shows, not what it showed.
+        if (!holdRasters_ && !cacheDir_.empty()) dropIdle(sprites_);
+    }
     stats_.cachedBytes = bytes_;
     if (bytes_ <= kCacheBudget) return;
     // Drop what this frame did not use, oldest first, until under budget.
