@@ -46,11 +46,12 @@ eng::Vec2 worldToScreen(const eng::Engine& e, const eng::Camera& cam, eng::Vec2 
     return {sw / 2 + (w.x - c.x) * k, sh / 2 - (w.y - c.y) * k};
 }
 
-// Visibility: exact for an upright rectangle (a pixel to spare for
-// rounding), so that a layer just off the screen is not even loaded; a
-// turned one is taken as the circle around it.
+// Visibility: exact for an upright rectangle, so that a layer just off the
+// screen (a background tile touching its edge) is not even loaded; a turned
+// one is taken as the circle around it. An edge on the screen's edge covers
+// no pixel there, whatever the scale: SDL truncates towards zero.
 bool offScreen(const SDL_FRect& d, float sw, float sh, float angle) {
-    if (std::fmod(angle, 360.f) == 0.f) return d.x + d.w < -1 || d.y + d.h < -1 || d.x > sw + 1 || d.y > sh + 1;
+    if (std::fmod(angle, 360.f) == 0.f) return d.x + d.w <= 0 || d.y + d.h <= 0 || d.x >= sw || d.y >= sh;
     float cx = d.x + d.w / 2, cy = d.y + d.h / 2;
     float r = 0.5f * std::sqrt(d.w * d.w + d.h * d.h);
     return cx + r < 0 || cy + r < 0 || cx - r > sw || cy - r > sh;
