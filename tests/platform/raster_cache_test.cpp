@@ -111,6 +111,27 @@ TEST_F(RasterTest, AnOpaquePictureStaysOpaqueAfterRoundingAndReplacesTheClear) {
     EXPECT_EQ(f.calls[0].blend, SDL_BLENDMODE_NONE);
 }
 
+TEST_F(RasterTest, AnOpaquePictureOverTheWholeScreenHidesWhatIsUnderIt) {
+    std::ofstream(dir / "sprites" / "night.svg")
+        << R"x(<svg xmlns="http://www.w3.org/2000/svg" width="720" height="1280">)x"
+        << R"x(<rect width="720" height="1280" fill="#102040"/></svg>)x";
+    eng::GameObject* cam = e.scene().find("Camera");
+    sprite(cam, "night", {5.85f, 10.4f}, -50);
+    eng::GameObject* night = e.scene().find("night");
+    auto* look = night->get<eng::Sprite>();
+    // Fading in: both skies are drawn.
+    look->color.a = 0.5f;
+    EXPECT_EQ(draw(false).calls.size(), 3u);
+    // At full strength the day sky is not even drawn, and nothing changes.
+    look->color.a = 1.f;
+    Frame f = draw(false);
+    ASSERT_EQ(f.calls.size(), 2u);
+    EXPECT_EQ(f.calls[0].blend, SDL_BLENDMODE_NONE);
+    EXPECT_EQ(f.stats.rasterised, 2) << "the hidden sky is not rasterised";
+    e.scene().find("sky")->get<eng::Sprite>()->visible = false;
+    EXPECT_EQ(draw(false).px, f.px);
+}
+
 TEST_F(RasterTest, ABigLayerIsDrawnOnlyWhereItsPictureIs) {
     Frame f = draw(false);
     ASSERT_EQ(f.calls.size(), 2u);

@@ -22,9 +22,10 @@ namespace plat {
 
 namespace {
 // Rasterised pictures and text kept across frames; past this the least
-// recently used go (a run with its pictures rasterised ahead holds about
-// 18 MB; this bounds a long session).
-constexpr std::size_t kCacheBudget = 16u << 20;
+// recently used of those a frame did not draw go. A frame draws at most about
+// 11 MB (a sky is 3.7 MB, two while they cross-fade); what goes is read back
+// from the cache folder when it shows again.
+constexpr std::size_t kCacheBudget = 12u << 20;
 // A text not drawn for this many frames goes anyway: counters and timers
 // make a new string most frames and none of the old ones comes back.
 constexpr std::uint64_t kTextIdleFrames = 120;
@@ -528,14 +529,30 @@ void SceneRenderer::draw(eng::Engine& e) {
 
     std::stable_sort(world.begin(), world.end(),
                      [](const WorldItem& a, const WorldItem& b) { return a.order < b.order; });
-    // The sky colour first, unless an opaque picture covers the whole screen
-    // anyway (a full-screen fill is a third of a millisecond in software).
-    if (world.empty() || !coversScreen(e, *world.front().obj, *world.front().sprite, cam)) {
-        // Only the game area: in a window the letterbox bars stay as they are.
-        SDL_FRect all{0, 0, static_cast<float>(e.screenWidth), static_cast<float>(e.screenHeight)};
-        fill(all, SDL_BLENDMODE_NONE, clearR, clearG, clearB, 255);
+    // An opaque picture over the whole screen (a sky at full strength) hides
+    // all that is under it: drawing starts there, and what it hides is
+    // neither drawn nor kept for this frame. Only pictures at least the
+    // screen's size are looked at.
+    std::size_t first = world.size();
+    const float sw = static_cast<float>(e.screenWidth), sh = static_cast<float>(e.screenHeight);
+    const float perUnit = cam && cam->orthoSize > 0 ? sh / (cam->orthoSize * 2) : 0;
+    for (std::size_t i = world.size(); i-- > 0;) {
+        const eng::Sprite& s = *world[i].sprite;
+        const eng::Vec2 sc = world[i].obj->scale();
+        if (std::fabs(s.size.x * sc.x) * perUnit >= sw && std::fabs(s.size.y * sc.y) * perUnit >= sh &&
+            coversScreen(e, *world[i].obj, s, cam)) {
+            first = i;
+            break;
+        }
     }
-    for (auto& it : world) drawSprite(e, *it.obj, *it.sprite, false, cam);
+    // Else the sky colour first (only the game area: in a window the
+    // letterbox bars stay as they are).
+    if (first == world.size()) {
+        first = 0;
+        fill(SDL_FRect{0, 0, sw, sh}, SDL_BLENDMODE_NONE, clearR, clearG, clearB, 255);
+    }
+    for (std::size_t i = first; i < world.size(); ++i)
+        drawSprite(e, *world[i].obj, *world[i].sprite, false, cam);
     for (auto& [o, l] : worldLabels) drawLabel(e, *o, *l, false, cam);
 
     // The interface on top, later objects over earlier ones.
