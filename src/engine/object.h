@@ -217,7 +217,8 @@ enum class ObjFlags : std::uint8_t { None = 0, Hidden = 1 };
 class Tag {
 public:
     Tag(const Tag&) = delete;
-    Tag& operator=(const Tag& o) { return *this = o.s_; }
+    // Assigning a tag to itself sets the same string again: harmless.
+    Tag& operator=(const Tag& o) { return *this = o.s_; }  // NOLINT(bugprone-unhandled-self-assignment)
     Tag& operator=(std::string s);
     Tag& operator=(const char* s) { return *this = std::string(s); }
     operator const std::string&() const { return s_; }

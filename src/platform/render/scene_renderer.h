@@ -176,14 +176,11 @@ private:
 
     SDL_Renderer* r_;
     Fonts fonts_;
-    bool fontsOk_ = false;
     std::string spriteDir_;
     std::string cacheDir_;
-    float pixelScale_ = 1;
     std::uint64_t frame_ = 0;
     std::unordered_map<std::string, Svg> svgs_;
     std::map<SpriteKey, Entry> sprites_;
-    bool holdRasters_ = false;
     std::vector<SpriteKey> plan_;
     std::set<SpriteKey> missed_;  // wanted during a run, stretched instead
     std::map<std::string, std::vector<std::tuple<int, int, bool>>> onDisk_;  // keys in the cache folder
@@ -195,11 +192,9 @@ private:
         bool trim;
         Raster r;
     };
-    bool holdWrites_ = true;
     std::vector<HeldWrite> heldWrites_;
     std::shared_ptr<RasterWorkers> workers_;
-    bool planning_ = false;                     // inside prepareFrame()
-    std::map<std::string, SpriteKey> planned_;  // by the workers' key
+    std::map<std::string, SpriteKey> planned_;  // by the workers' key, inside prepareFrame()
     std::vector<FirstFrameItem> firstFrame_;
     std::set<std::string> firstFrameKeys_;
     std::map<std::string, Entry> texts_;
@@ -207,6 +202,11 @@ private:
     std::size_t bytes_ = 0;
     Stats stats_;
     std::vector<DrawCall>* record_ = nullptr;
+    float pixelScale_ = 1;
+    bool fontsOk_ = false;
+    bool holdRasters_ = false;
+    bool holdWrites_ = true;
+    bool planning_ = false;  // inside prepareFrame()
 };
 
 // Draws the current frame into a software surface of the engine's screen
