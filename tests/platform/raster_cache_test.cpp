@@ -132,6 +132,42 @@ TEST_F(RasterTest, AnOpaquePictureOverTheWholeScreenHidesWhatIsUnderIt) {
     EXPECT_EQ(draw(false).px, f.px);
 }
 
+TEST_F(RasterTest, AnOpaqueLayerLargerThanTheScreenIsKeptOnlyWhereItShows) {
+    // A sky half as large again as the screen, as the game's is.
+    eng::GameObject* sky = e.scene().find("sky");
+    sky->get<eng::Sprite>()->size = {9.f, 16.f};  // 288 x 512 px against 180 x 320
+    const Frame full = draw(false);
+    const Frame cold = draw(true);
+    EXPECT_EQ(cold.px, full.px);
+    const Frame warm = draw(true, true);
+    EXPECT_EQ(warm.px, full.px);
+    EXPECT_EQ(warm.stats.loadedFromCache, 2);
+    EXPECT_LT(warm.stats.cachedBytes, cold.stats.cachedBytes + 1);
+    EXPECT_LT(warm.stats.cachedBytes, std::size_t{288} * 512 * 4) << "the sky is kept in part";
+
+    // Moved further than the margin kept around it: read again, same pixels.
+    SDL_Surface* surf =
+        SDL_CreateRGBSurfaceWithFormat(0, e.screenWidth, e.screenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
+    std::vector<Uint32> moved;
+    {
+        plat::SceneRenderer sr(r);
+        sr.setRasterCacheDir((dir / "cache").string());
+        sr.draw(e);
+        sr.holdRasters(true);  // even mid-run: read back, never rasterised
+        sky->setLocalPosition({1.5f, 2.f, 0});
+        sr.draw(e);
+        SDL_RenderPresent(r);
+        EXPECT_EQ(sr.stats().rasterised, 0);
+        EXPECT_EQ(sr.stats().loadedFromCache, 3);
+        auto* p = static_cast<Uint32*>(surf->pixels);
+        moved.assign(p, p + surf->h * surf->pitch / 4);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surf);
+    EXPECT_EQ(moved, draw(false).px);
+}
+
 TEST_F(RasterTest, ABigLayerIsDrawnOnlyWhereItsPictureIs) {
     Frame f = draw(false);
     ASSERT_EQ(f.calls.size(), 2u);

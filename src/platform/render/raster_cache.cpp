@@ -47,16 +47,22 @@ std::uint64_t fnv(const void* data, std::size_t n, std::uint64_t h = 14695981039
 }
 
 // Fletcher-style sums over the rows: cheap enough for every load.
-std::uint64_t pixelSum(const void* pixels, int pitch, int w, int h) {
+struct PixelSum {
     std::uint64_t a = 1, b = 0;
-    for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + y * pitch);
+    void add(const Uint32* row, int w) {
         for (int x = 0; x < w; ++x) {
             a += row[x];
             b += a;
         }
     }
-    return a ^ (b * 0x9E3779B97F4A7C15ull);
+    std::uint64_t value() const { return a ^ (b * 0x9E3779B97F4A7C15ull); }
+};
+
+std::uint64_t pixelSum(const void* pixels, int pitch, int w, int h) {
+    PixelSum sum;
+    for (int y = 0; y < h; ++y)
+        sum.add(reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + y * pitch), w);
+    return sum.value();
 }
 
 }  // namespace
@@ -105,8 +111,16 @@ Raster makeRaster(const std::string& svg, int pw, int ph, bool trim) {
     return r;
 }
 
+SDL_Rect keptPart(const SDL_Rect& visible, int w, int h) {
+    int x0 = std::max(0, visible.x - kKeptMargin), y0 = std::max(0, visible.y - kKeptMargin);
+    int x1 = std::min(w, visible.x + visible.w + kKeptMargin),
+        y1 = std::min(h, visible.y + visible.h + kKeptMargin);
+    if (x1 <= x0 || y1 <= y0) return SDL_Rect{0, 0, w, h};
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
 bool readRasterFile(const std::string& path, std::uint64_t content, int askW, int askH, bool trim, Raster& info,
-                    RasterDest dest, void* ctx) {
+                    RasterDest dest, void* ctx, const SDL_Rect* visible) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     RasterHeader hd{};
@@ -115,13 +129,26 @@ bool readRasterFile(const std::string& path, std::uint64_t content, int askW, in
               hd.askW == askW && hd.askH == askH && hd.trim == (trim ? 1 : 0) && hd.w > 0 && hd.h > 0 &&
               hd.w <= kMaxRaster && hd.h <= kMaxRaster && hd.fullW >= hd.w && hd.fullH >= hd.h &&
               hd.fullW <= kMaxRaster && hd.fullH <= kMaxRaster;
+    // An opaque layer is kept only where the screen can show it.
+    SDL_Rect part{0, 0, hd.w, hd.h};
+    const bool crop = ok && visible && hd.opaque && !hd.trimmed;
+    if (crop) part = keptPart(*visible, hd.w, hd.h);
     if (ok) {
         int pitch = 0;
-        void* px = dest(ctx, hd.w, hd.h, &pitch);
+        auto* px = static_cast<char*>(dest(ctx, part.w, part.h, &pitch));
         ok = px != nullptr;
-        for (int y = 0; y < hd.h && ok; ++y)
-            ok = static_cast<bool>(in.read(static_cast<char*>(px) + y * pitch, std::streamsize(hd.w) * 4));
-        ok = ok && in.peek() == std::char_traits<char>::eof() && pixelSum(px, pitch, hd.w, hd.h) == hd.sum;
+        PixelSum sum;
+        // Whole rows are read (and summed) either way; a part is copied out.
+        const bool whole = part.w == hd.w && part.h == hd.h;
+        std::vector<Uint32> row(whole ? 0 : static_cast<std::size_t>(hd.w));
+        for (int y = 0; y < hd.h && ok; ++y) {
+            char* at = whole ? px + y * pitch : reinterpret_cast<char*>(row.data());
+            ok = static_cast<bool>(in.read(at, std::streamsize(hd.w) * 4));
+            sum.add(reinterpret_cast<const Uint32*>(at), hd.w);
+            if (ok && !whole && y >= part.y && y < part.y + part.h)
+                std::memcpy(px + (y - part.y) * pitch, row.data() + part.x, std::size_t(part.w) * 4);
+        }
+        ok = ok && in.peek() == std::char_traits<char>::eof() && sum.value() == hd.sum;
     }
     if (!ok) {
         in.close();
@@ -134,6 +161,11 @@ bool readRasterFile(const std::string& path, std::uint64_t content, int askW, in
     info.offY = hd.offY;
     info.opaque = hd.opaque != 0;
     info.trimmed = hd.trimmed != 0;
+    if (crop && (part.w < hd.w || part.h < hd.h)) {
+        info.trimmed = true;
+        info.offX = part.x;
+        info.offY = part.y;
+    }
     info.fromCache = true;
     info.content = content;
     return true;
@@ -276,7 +308,7 @@ void writeFirstFrame(const std::string& dir, const std::vector<FirstFrameItem>& 
 namespace plat {
 
 bool SceneRenderer::readCached(const std::string& path, std::uint64_t content, int askW, int askH, bool trim,
-                               Entry& e) {
+                               Entry& e, const SDL_Rect* visible) {
     // Read straight into the texture: no surface, no copy.
     struct Ctx {
         SDL_Renderer* r;
@@ -290,7 +322,7 @@ bool SceneRenderer::readCached(const std::string& path, std::uint64_t content, i
         return px;
     };
     Raster info;
-    bool ok = readRasterFile(path, content, askW, askH, trim, info, dest, &ctx);
+    bool ok = readRasterFile(path, content, askW, askH, trim, info, dest, &ctx, visible);
     if (ctx.t) SDL_UnlockTexture(ctx.t);
     if (!ok) {
         if (ctx.t) SDL_DestroyTexture(ctx.t);

@@ -7,6 +7,7 @@
 #include <vector>
 
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace plat {
 
@@ -33,12 +34,19 @@ Raster makeRaster(const std::string& svg, int pw, int ph, bool trim);
 // memory `dest` gives (or into a new surface); false, with the file removed,
 // when it is stale or broken. The sizes and offsets go to `info`.
 using RasterDest = void* (*)(void* ctx, int w, int h, int* pitch);
+// With `visible`, an opaque raster is read only in its keptPart.
 bool readRasterFile(const std::string& path, std::uint64_t content, int askW, int askH, bool trim, Raster& info,
-                    RasterDest dest, void* ctx);
+                    RasterDest dest, void* ctx, const SDL_Rect* visible = nullptr);
 bool readRasterFile(const std::string& path, std::uint64_t content, int askW, int askH, bool trim, Raster& out);
 // A whole file or none (written aside, then renamed over).
 void writeRasterFile(const std::string& path, std::uint64_t content, int askW, int askH, bool trim,
                      const Raster& r);
+
+// What is kept of an opaque layer larger than the screen (a sky): the part
+// of its w x h raster the screen shows now, `visible`, grown by a margin for
+// the layer's own small movements; all of it when that is no smaller.
+constexpr int kKeptMargin = 48;
+SDL_Rect keptPart(const SDL_Rect& visible, int w, int h);
 
 // Texts are kept as rasters too, named by what they look like: the label's
 // text and style and the font files (their paths, sizes and dates).

@@ -122,11 +122,24 @@ bool SceneRenderer::loadSvg(const std::string& id, Svg*& out) {
     return !svg.missing;
 }
 
-const SceneRenderer::Entry* SceneRenderer::spriteTexture(const std::string& id, int pw, int ph, bool trim) {
+const SceneRenderer::Entry* SceneRenderer::spriteTexture(const std::string& id, int pw, int ph, bool trim,
+                                                         const SDL_Rect* visible) {
     auto key = SpriteKey(id, pw, ph, trim);
+    // Only with a cache folder: a part gone out of sight is read back there.
+    if (cacheDir_.empty()) visible = nullptr;
     if (auto it = sprites_.find(key); it != sprites_.end()) {
-        it->second.lastUsed = frame_;
-        return &it->second;
+        const Entry& k = it->second;
+        const bool kept = !visible || !k.opaque || !k.trimmed ||
+                          (visible->x >= k.offX && visible->y >= k.offY &&
+                           visible->x + visible->w <= k.offX + k.w && visible->y + visible->h <= k.offY + k.h);
+        if (kept) {
+            it->second.lastUsed = frame_;
+            return &it->second;
+        }
+        // The layer moved past the part kept of it: read again, kept anew.
+        bytes_ -= k.bytes;
+        SDL_DestroyTexture(k.tex);
+        sprites_.erase(it);
     }
     Svg* svg = nullptr;
     if (!loadSvg(id, svg)) return nullptr;
@@ -139,7 +152,8 @@ const SceneRenderer::Entry* SceneRenderer::spriteTexture(const std::string& id, 
     noteFirstFrame(FirstFrameItem{false, id, pw, ph, trim, 0}, jobKey);
     if (planning_ && !holdRasters_) {
         // Made by a worker while the rest of the frame is planned.
-        if (planned_.emplace(jobKey, key).second && !workers_->has(jobKey))
+        if (planned_.emplace(jobKey, Planned{key, visible ? *visible : SDL_Rect{0, 0, 0, 0}}).second &&
+            !workers_->has(jobKey))
             workers_->add(jobKey, [data = svg->data, content = svg->content, file, pw, ph, trim] {
                 Raster r;
                 if (file.empty() || !readRasterFile(file, content, pw, ph, trim, r))
@@ -153,7 +167,7 @@ const SceneRenderer::Entry* SceneRenderer::spriteTexture(const std::string& id, 
     Raster made;
     // Read or made ahead by a worker, for this very picture.
     if (workers_ && workers_->take(jobKey, made) && made.s && made.content != svg->content) made.release();
-    if (!made.s && !file.empty() && readCached(file, svg->content, pw, ph, trim, e)) {
+    if (!made.s && !file.empty() && readCached(file, svg->content, pw, ph, trim, e, visible)) {
         stats_.loadedFromCache++;
         onDisk_[id].emplace_back(pw, ph, trim);
     }
@@ -185,7 +199,24 @@ const SceneRenderer::Entry* SceneRenderer::spriteTexture(const std::string& id, 
             stats_.rasterised++;
         }
         e.layoutOf(made);
-        e.tex = SDL_CreateTextureFromSurface(r_, made.s);
+        SDL_Rect part{0, 0, made.s->w, made.s->h};
+        if (visible && made.opaque && !made.trimmed) part = keptPart(*visible, made.s->w, made.s->h);
+        if (part.w < made.s->w || part.h < made.s->h) {
+            // An opaque layer larger than the screen: only the part it can show.
+            e.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, part.w, part.h);
+            if (e.tex)
+                SDL_UpdateTexture(
+                    e.tex, nullptr,
+                    static_cast<const Uint8*>(made.s->pixels) + part.y * made.s->pitch + part.x * 4,
+                    made.s->pitch);
+            e.trimmed = true;
+            e.offX = part.x;
+            e.offY = part.y;
+            e.fullW = made.s->w;
+            e.fullH = made.s->h;
+        } else {
+            e.tex = SDL_CreateTextureFromSurface(r_, made.s);
+        }
         if (e.tex && !made.fromCache && !file.empty()) {
             keepRaster(file, svg->content, pw, ph, trim, made);
             onDisk_[id].emplace_back(pw, ph, trim);
@@ -350,7 +381,18 @@ bool SceneRenderer::placeSprite(eng::Engine& e, const eng::GameObject& o, const 
     // A big layer copied 1:1 is trimmed to its visible part.
     bool trim = !scaled && pixelScale_ == 1.f && p.angle == 0.f && p.flip == SDL_FLIP_NONE &&
                 p.dst.w * p.dst.h * 8 >= static_cast<float>(e.screenWidth) * static_cast<float>(e.screenHeight);
-    p.entry = p.solid ? nullptr : spriteTexture(s.sprite, p.rw, p.rh, trim);
+    // What of it the screen shows (a trimmed layer is drawn 1:1: raster
+    // pixels are screen pixels).
+    SDL_Rect visible{0, 0, 0, 0};
+    if (trim) {
+        const int dx = static_cast<int>(p.dst.x), dy = static_cast<int>(p.dst.y);
+        const int x0 = std::max(0, -dx), y0 = std::max(0, -dy);
+        const int x1 = std::min(p.rw, e.screenWidth - dx), y1 = std::min(p.rh, e.screenHeight - dy);
+        visible = SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    p.entry = p.solid ? nullptr
+                      : spriteTexture(s.sprite, p.rw, p.rh, trim,
+                                      trim && visible.w > 0 && visible.h > 0 ? &visible : nullptr);
     if (p.entry && p.entry->trimmed) {
         // Only the visible part is drawn, where it lies in the whole picture
         // (mirrored when flipped), turning about the whole picture's centre.
@@ -584,8 +626,9 @@ void SceneRenderer::prepareFrame(eng::Engine& e) {
     while (!left.empty()) {
         std::string k = workers_->firstDone(left);
         left.erase(std::find(left.begin(), left.end(), k));
-        const auto& [id, w, h, trim] = planned_[k];
-        spriteTexture(id, w, h, trim);
+        const Planned& p = planned_[k];
+        const auto& [id, w, h, trim] = p.key;
+        spriteTexture(id, w, h, trim, p.visible.w > 0 ? &p.visible : nullptr);
     }
     planned_.clear();
     stats_.spritesDrawn = before.spritesDrawn;

@@ -146,10 +146,14 @@ private:
     };
     // (picture, raster width, raster height, trimmed to its visible part)
     using SpriteKey = std::tuple<std::string, int, int, bool>;
-    const Entry* spriteTexture(const std::string& id, int pw, int ph, bool trim);
+    // `visible`: the raster pixels the screen shows now, for an opaque layer
+    // larger than the screen to be kept only there (null: all of it).
+    const Entry* spriteTexture(const std::string& id, int pw, int ph, bool trim,
+                               const SDL_Rect* visible = nullptr);
     const Entry* nearestRaster(const std::string& id, int pw, int ph);
     bool loadSvg(const std::string& id, Svg*& out);
-    bool readCached(const std::string& path, std::uint64_t content, int askW, int askH, bool trim, Entry& e);
+    bool readCached(const std::string& path, std::uint64_t content, int askW, int askH, bool trim, Entry& e,
+                    const SDL_Rect* visible);
     // Keeps a fresh raster in the cache folder: now, or after the first frame.
     void keepRaster(const std::string& path, std::uint64_t content, int askW, int askH, bool trim, Raster& r);
     void noteFirstFrame(FirstFrameItem item, const std::string& key);
@@ -194,7 +198,11 @@ private:
     };
     std::vector<HeldWrite> heldWrites_;
     std::shared_ptr<RasterWorkers> workers_;
-    std::map<std::string, SpriteKey> planned_;  // by the workers' key, inside prepareFrame()
+    struct Planned {
+        SpriteKey key;
+        SDL_Rect visible;  // w 0: all of it
+    };
+    std::map<std::string, Planned> planned_;  // by the workers' key, inside prepareFrame()
     std::vector<FirstFrameItem> firstFrame_;
     std::set<std::string> firstFrameKeys_;
     std::map<std::string, Entry> texts_;
