@@ -63,6 +63,25 @@ protected:
         s->size = size;
         s->sortingOrder = order;
     }
+    // A software renderer on a surface of the screen's size.
+    struct Screen {
+        explicit Screen(const eng::Engine& e)
+            : surf(SDL_CreateRGBSurfaceWithFormat(0, e.screenWidth, e.screenHeight, 32,
+                                                  SDL_PIXELFORMAT_ARGB8888)),
+              r(SDL_CreateSoftwareRenderer(surf)) {}
+        ~Screen() {
+            SDL_DestroyRenderer(r);
+            SDL_FreeSurface(surf);
+        }
+        Screen(const Screen&) = delete;
+        Screen& operator=(const Screen&) = delete;
+        std::vector<Uint32> pixels() const {
+            auto* p = static_cast<Uint32*>(surf->pixels);
+            return std::vector<Uint32>(p, p + surf->h * surf->pitch / 4);
+        }
+        SDL_Surface* surf;
+        SDL_Renderer* r;
+    };
     // Draws one frame with a fresh renderer; its pixels, calls and counts.
     struct Frame {
         std::vector<Uint32> px;
@@ -73,11 +92,9 @@ protected:
     // workers from the last launch's list, the rest planned for them).
     Frame draw(bool cached, bool ahead = false, bool text = false) {
         Frame f;
-        SDL_Surface* surf =
-            SDL_CreateRGBSurfaceWithFormat(0, e.screenWidth, e.screenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
+        Screen screen(e);
         {
-            plat::SceneRenderer sr(r);
+            plat::SceneRenderer sr(screen.r);
             if (text) {
                 EXPECT_TRUE(sr.init(nullptr));
             }
@@ -90,13 +107,10 @@ protected:
             }
             sr.recordInto(&f.calls);
             sr.draw(e);
-            SDL_RenderPresent(r);
+            SDL_RenderPresent(screen.r);
             f.stats = sr.stats();
         }
-        auto* p = static_cast<Uint32*>(surf->pixels);
-        f.px.assign(p, p + surf->h * surf->pitch / 4);
-        SDL_DestroyRenderer(r);
-        SDL_FreeSurface(surf);
+        f.px = screen.pixels();
         return f;
     }
     fs::path dir;
@@ -146,25 +160,20 @@ TEST_F(RasterTest, AnOpaqueLayerLargerThanTheScreenIsKeptOnlyWhereItShows) {
     EXPECT_LT(warm.stats.cachedBytes, std::size_t{288} * 512 * 4) << "the sky is kept in part";
 
     // Moved further than the margin kept around it: read again, same pixels.
-    SDL_Surface* surf =
-        SDL_CreateRGBSurfaceWithFormat(0, e.screenWidth, e.screenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
+    Screen screen(e);
     std::vector<Uint32> moved;
     {
-        plat::SceneRenderer sr(r);
+        plat::SceneRenderer sr(screen.r);
         sr.setRasterCacheDir((dir / "cache").string());
         sr.draw(e);
         sr.holdRasters(true);  // even mid-run: read back, never rasterised
         sky->setLocalPosition({1.5f, 2.f, 0});
         sr.draw(e);
-        SDL_RenderPresent(r);
+        SDL_RenderPresent(screen.r);
         EXPECT_EQ(sr.stats().rasterised, 0);
         EXPECT_EQ(sr.stats().loadedFromCache, 3);
-        auto* p = static_cast<Uint32*>(surf->pixels);
-        moved.assign(p, p + surf->h * surf->pitch / 4);
+        moved = screen.pixels();
     }
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(surf);
     EXPECT_EQ(moved, draw(false).px);
 }
 
@@ -308,11 +317,9 @@ TEST(RasterWorkers, EveryJobIsTakenOnceAndUntakenOnesAreFreed) {
 }
 
 TEST_F(RasterTest, BetweenRunsAPictureOutOfSightGoesAndComesBackFromTheCache) {
-    SDL_Surface* surf =
-        SDL_CreateRGBSurfaceWithFormat(0, e.screenWidth, e.screenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
+    Screen screen(e);
     {
-        plat::SceneRenderer sr(r);
+        plat::SceneRenderer sr(screen.r);
         sr.setRasterCacheDir((dir / "cache").string());
         sr.draw(e);
         sr.writeHeldRasters();
@@ -332,8 +339,6 @@ TEST_F(RasterTest, BetweenRunsAPictureOutOfSightGoesAndComesBackFromTheCache) {
         EXPECT_EQ(sr.stats().cachedBytes, both);
         EXPECT_EQ(sr.stats().rasterised, 2);
     }
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(surf);
 }
 
 TEST_F(RasterTest, AChangedPictureIsNotTakenFromTheCache) {
@@ -347,11 +352,9 @@ TEST_F(RasterTest, AChangedPictureIsNotTakenFromTheCache) {
 }
 
 TEST_F(RasterTest, DuringARunANewSizeIsStretchedFromAnotherAndMadeAfterIt) {
-    SDL_Surface* surf =
-        SDL_CreateRGBSurfaceWithFormat(0, e.screenWidth, e.screenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
+    Screen screen(e);
     {
-        plat::SceneRenderer sr(r);
+        plat::SceneRenderer sr(screen.r);
         sr.setRasterCacheDir((dir / "cache").string());
         sr.planPrewarm(e);
         while (sr.prewarm(1000)) {
@@ -376,8 +379,6 @@ TEST_F(RasterTest, DuringARunANewSizeIsStretchedFromAnotherAndMadeAfterIt) {
         sr.draw(e);
         EXPECT_EQ(sr.stats().stretchedInstead, stretched);
     }
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(surf);
 }
 
 TEST(RasterPicture, OneRasterGivesWhatAFitThenACoverRasterGave) {
