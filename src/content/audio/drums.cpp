@@ -4,6 +4,18 @@
 
 namespace cumulo::synth::detail {
 
+namespace {
+// A hit's gains at sample k of len: rising over the first `att` samples and
+// falling over the last `tail`, so that neither end clicks.
+struct Edges {
+    float in, out;
+};
+Edges edges(int64_t k, int64_t len, int64_t att, int64_t tail) {
+    return {k < att ? static_cast<float>(k + 1) / static_cast<float>(att) : 1.0f,
+            k > len - tail ? static_cast<float>(len - k) / static_cast<float>(tail) : 1.0f};
+}
+}  // namespace
+
 std::vector<float> kick(int rate) {
     const float sr = static_cast<float>(rate);
     const int64_t len = std::llround(0.28 * sr);
@@ -13,8 +25,7 @@ std::vector<float> kick(int rate) {
     float sweep = 120.0f, amp = 1.0f, p = 0.0f;
     std::vector<float> buf(static_cast<size_t>(len));
     for (int64_t k = 0; k < len; ++k) {
-        const float a = k < att ? static_cast<float>(k + 1) / static_cast<float>(att) : 1.0f;
-        const float tail = k > len - att * 4 ? static_cast<float>(len - k) / static_cast<float>(att * 4) : 1.0f;
+        const auto [a, tail] = edges(k, len, att, att * 4);
         const float s = sine01(p) * amp * a * tail * 0.9f;
         p += (45.0f + sweep) / sr;
         if (p >= 1.0f) p -= 1.0f;
@@ -36,8 +47,7 @@ std::vector<float> snare(int rate, uint32_t seed) {
     float na = 1.0f, ba = 1.0f, p = 0.0f, lp = 0.0f;
     std::vector<float> buf(static_cast<size_t>(len));
     for (int64_t k = 0; k < len; ++k) {
-        const float a = k < att ? static_cast<float>(k + 1) / static_cast<float>(att) : 1.0f;
-        const float tail = k > len - att * 8 ? static_cast<float>(len - k) / static_cast<float>(att * 8) : 1.0f;
+        const auto [a, tail] = edges(k, len, att, att * 8);
         const float n = noise.next();
         lp += hpk * (n - lp);
         const float s = ((n - lp) * na * 0.55f + sine01(p) * ba * 0.45f) * a * tail;
@@ -61,8 +71,7 @@ std::vector<float> hat(int rate, bool open, uint32_t seed) {
     float amp = 1.0f, lp = 0.0f;
     std::vector<float> buf(static_cast<size_t>(len));
     for (int64_t k = 0; k < len; ++k) {
-        const float a = k < att ? static_cast<float>(k + 1) / static_cast<float>(att) : 1.0f;
-        const float tail = k > len - att * 8 ? static_cast<float>(len - k) / static_cast<float>(att * 8) : 1.0f;
+        const auto [a, tail] = edges(k, len, att, att * 8);
         const float n = noise.next();
         lp += lpk * (n - lp);
         const float s = (n - lp) * amp * a * tail;
