@@ -20,7 +20,7 @@
 #include "engine/engine.h"
 #include "engine/utf8.h"
 #include "game/menus/pausa.h"
-#include "game/replay/repeticion.h"
+#include "game/replay/replays.h"
 #include "game/run/partida_actual.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/render/fonts.h"
@@ -107,12 +107,12 @@ int runHeadless(const Options& o) {
     platform.language = o.lang.empty() ? "en" : o.lang;
     platform.dataDirectory = dataDir;
     // Every frame's input passes the replay recorder on its way in.
-    cumulo::Plataforma grabadora(platform);
+    cumulo::RecordingPlatform grabadora(platform);
     engine.setPlatform(&grabadora);
     engine.screenWidth = 540;
     engine.screenHeight = 960;
     double dt = 1.0 / o.fps;
-    cumulo::Repeticiones::setStep(dt);
+    cumulo::Replays::setStep(dt);
 
     SessionSetup setup;
     setup.assets = assets;
@@ -207,7 +207,7 @@ int runWindowed(const Options& o) {
     const std::string rasterCache = plat::rasterCacheDir();
     auto rasterWorkers = std::make_shared<plat::RasterWorkers>();
     plat::prefetchFirstFrame(*rasterWorkers, rasterCache, assets + "/sprites");
-    cumulo::Plataforma grabadora(platform);
+    cumulo::RecordingPlatform grabadora(platform);
     engine.setPlatform(&grabadora);
     plat::Mixer mixer(
         [](const std::string& id) {
@@ -243,7 +243,7 @@ int runWindowed(const Options& o) {
     ro.enginePlatform = &grabadora;
     // The step the loop has always taken (1/60 through a float).
     ro.engineStep = static_cast<double>(static_cast<float>(1.0 / 60.0));
-    cumulo::replay::Repeticion aVer;
+    cumulo::replay::Recording aVer;
     if (!o.replay.empty()) {
         std::string why;
         if (!cumulo::replay::readFile(o.replay, aVer, why)) {
@@ -254,10 +254,10 @@ int runWindowed(const Options& o) {
         ro.afterPresent = [&aVer](int frame) {
             if (frame != 1) return;
             std::string w;
-            if (!cumulo::Repeticiones::Reproducir(aVer, w)) std::cerr << "cumulo: replay: " << w << "\n";
+            if (!cumulo::Replays::Reproducir(aVer, w)) std::cerr << "cumulo: replay: " << w << "\n";
         };
     }
-    cumulo::Repeticiones::setStep(ro.engineStep);
+    cumulo::Replays::setStep(ro.engineStep);
     return plat::runWindow(engine, platform, &mixer, ro);
 }
 

@@ -9,8 +9,8 @@
 #include "app/commands.h"
 #include "app/console.h"
 #include "engine/engine.h"
-#include "game/replay/diario.h"
-#include "game/replay/repeticion.h"
+#include "game/replay/daily.h"
+#include "game/replay/replays.h"
 #include "game/replay/streams.h"
 #include "game/save/save_load.h"
 
@@ -18,7 +18,7 @@ namespace app {
 
 namespace {
 
-json resultJson(const std::optional<cumulo::Repeticiones::Resultado>& r) {
+json resultJson(const std::optional<cumulo::Replays::Result>& r) {
     if (!r) return nullptr;
     return json{{"frames", r->frames},
                 {"deathFrame", r->deathFrame == cumulo::replay::kNoDeath ? json(nullptr) : json(r->deathFrame)},
@@ -29,19 +29,19 @@ json resultJson(const std::optional<cumulo::Repeticiones::Resultado>& r) {
 
 // Plays `r` to its end; the extra frames let a run that outlives its
 // recording show (it should not).
-void playToEnd(Console& c, const cumulo::replay::Repeticion& r) {
+void playToEnd(Console& c, const cumulo::replay::Recording& r) {
     std::string why;
-    if (!cumulo::Repeticiones::Reproducir(r, why)) throw ScriptError{2, "replay: " + why};
+    if (!cumulo::Replays::Reproducir(r, why)) throw ScriptError{2, "replay: " + why};
     long limit = static_cast<long>(r.frames) + 600;
-    for (long i = 0; i < limit && cumulo::Repeticiones::reproduciendo() && !c.quitRequested(); ++i) c.frames(1);
-    if (cumulo::Repeticiones::reproduciendo()) cumulo::Repeticiones::Dejar();
+    for (long i = 0; i < limit && cumulo::Replays::reproduciendo() && !c.quitRequested(); ++i) c.frames(1);
+    if (cumulo::Replays::reproduciendo()) cumulo::Replays::Dejar();
 }
 
 // "last" and "best" name the data folder's own two replays.
-cumulo::replay::Repeticion readOrThrow(std::string path) {
-    if (path == "last") path = cumulo::SaveLoad::pathOf(cumulo::Repeticiones::kUltima);
-    if (path == "best") path = cumulo::SaveLoad::pathOf(cumulo::Repeticiones::kMejor);
-    cumulo::replay::Repeticion r;
+cumulo::replay::Recording readOrThrow(std::string path) {
+    if (path == "last") path = cumulo::SaveLoad::pathOf(cumulo::Replays::kUltima);
+    if (path == "best") path = cumulo::SaveLoad::pathOf(cumulo::Replays::kMejor);
+    cumulo::replay::Recording r;
     std::string why;
     if (!cumulo::replay::readFile(path, r, why)) throw ScriptError{2, why};
     return r;
@@ -50,10 +50,10 @@ cumulo::replay::Repeticion readOrThrow(std::string path) {
 }  // namespace
 
 void addReplayCommands(Console& c, StateView& view) {
-    c.beforeFrame.push_back([] { cumulo::Repeticiones::AntesDelPaso(); });
+    c.beforeFrame.push_back([] { cumulo::Replays::AntesDelPaso(); });
     c.add("record", [](const Console::Args& a) {
         if (a.size() != 1) throw ScriptError{2, "usage: record FILE"};
-        cumulo::Repeticiones::GrabarTambienEn(a[0]);
+        cumulo::Replays::GrabarTambienEn(a[0]);
     });
     c.add("replay", [&c](const Console::Args& a) {
         if (a.size() != 1) throw ScriptError{2, "usage: replay FILE"};
@@ -64,28 +64,28 @@ void addReplayCommands(Console& c, StateView& view) {
         c.out() << cumulo::SpawnLog::Json() << "\n";
     });
     view.addSection("replay", [] {
-        using cumulo::Repeticiones;
-        return json{{"recording", Repeticiones::grabando()},
-                    {"playing", Repeticiones::reproduciendo()},
-                    {"frame", Repeticiones::frame()},
-                    {"seed", std::to_string(cumulo::SemillaPartida::semilla())},
-                    {"daily", cumulo::SemillaPartida::diaria()},
-                    {"last", resultJson(Repeticiones::ultimo())},
-                    {"ghost", cumulo::AjustesFantasma::activo()},
-                    {"dailyBest", cumulo::HistorialDiario::MejorDeHoy()},
-                    {"streak", cumulo::HistorialDiario::Racha()}};
+        using cumulo::Replays;
+        return json{{"recording", Replays::grabando()},
+                    {"playing", Replays::reproduciendo()},
+                    {"frame", Replays::frame()},
+                    {"seed", std::to_string(cumulo::RunSeed::semilla())},
+                    {"daily", cumulo::RunSeed::diaria()},
+                    {"last", resultJson(Replays::ultimo())},
+                    {"ghost", cumulo::GhostSettings::activo()},
+                    {"dailyBest", cumulo::DailyHistory::MejorDeHoy()},
+                    {"streak", cumulo::DailyHistory::Racha()}};
     });
 }
 
 int playReplayHeadless(Console& c, const std::string& path) {
     try {
-        cumulo::replay::Repeticion r = readOrThrow(path);
+        cumulo::replay::Recording r = readOrThrow(path);
         c.frames(1);  // the start-up sequence loads the records first
         playToEnd(c, r);
         c.runLine("state");
         // A replay that went another way than its recording is a failure, not
         // a result (a file edited by hand, or a game that is not the same).
-        const auto& got = cumulo::Repeticiones::ultimo();
+        const auto& got = cumulo::Replays::ultimo();
         if (!got || got->frames != r.frames || got->deathFrame != r.deathFrame || got->distance != r.distance ||
             got->coins != r.coins) {
             std::cerr << "cumulo: " << path << ": the replay went another way than its recording (distance "

@@ -10,8 +10,8 @@
 #include "engine/resources.h"
 #include "game/i18n/config.h"
 #include "game/menus/pausa.h"
-#include "game/replay/diario.h"
-#include "game/replay/repeticion.h"
+#include "game/replay/daily.h"
+#include "game/replay/replays.h"
 #include "game/replay/streams.h"
 #include "game/rewards/ads_android_bonifi.h"
 #include "game/rewards/ads_interstitial.h"
@@ -24,15 +24,15 @@ namespace app {
 
 void resetProcessState() {
     cumulo::PartidaActual::RestoreInitial();
-    cumulo::OlvidarPausaPendiente();
+    cumulo::forgetPendingPause();
     cumulo::SaveLoad::ResetRecords();
     cumulo::SaveLoad::setDataDir("");
     cumulo::SaveLoad::congelado = false;
-    cumulo::SemillaPartida::RestoreInitial();
-    cumulo::Repeticiones::RestoreInitial();
-    cumulo::Repeticiones::alMenu = nullptr;
-    cumulo::HistorialDiario::RestoreInitial();
-    cumulo::AjustesFantasma::RestoreInitial();
+    cumulo::RunSeed::RestoreInitial();
+    cumulo::Replays::RestoreInitial();
+    cumulo::Replays::alMenu = nullptr;
+    cumulo::DailyHistory::RestoreInitial();
+    cumulo::GhostSettings::RestoreInitial();
     cumulo::ConfigEstatic::RestoreInitial();
     cumulo::Config::RestoreInitial();
     cumulo::DeviceLanguage::set("");
@@ -58,7 +58,7 @@ void startSession(eng::Engine& engine, const SessionSetup& s) {
         return cumulo::synth::hasClip(id) ? cumulo::synth::clipDuration(id) : 0.0;
     };
     cumulo::SaveLoad::setDataDir(s.dataDir);
-    cumulo::Repeticiones::setGameVersion(CUMULO_VERSION);
+    cumulo::Replays::setGameVersion(CUMULO_VERSION);
     cumulo::DeviceLanguage::set(s.language);
     cumulo::Config::Load();
     plat::SimulatedAds::setMode(s.ads);
@@ -67,13 +67,13 @@ void startSession(eng::Engine& engine, const SessionSetup& s) {
 }
 
 void windowFocusChanged(bool focused) {
-    if (cumulo::Repeticiones::reproduciendo()) return;
+    if (cumulo::Replays::reproduciendo()) return;
     if (focused) {
-        cumulo::Repeticiones::FocoRecuperado();
-        cumulo::VentanaConFoco();
+        cumulo::Replays::FocoRecuperado();
+        cumulo::windowFocusBack();
     } else {
-        cumulo::Repeticiones::FocoPerdido();
-        cumulo::VentanaSinFoco();
+        cumulo::Replays::FocoPerdido();
+        cumulo::windowFocusLost();
     }
 }
 

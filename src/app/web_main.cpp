@@ -29,7 +29,7 @@
 #include "engine/random.h"
 #include "engine/resources.h"
 #include "game/menus/pausa.h"
-#include "game/replay/repeticion.h"
+#include "game/replay/replays.h"
 #include "game/run/partida_actual.h"
 #include "game/save/file_io.h"
 #include "platform/render/letterbox.h"
@@ -49,7 +49,7 @@ struct WebGame {
     eng::Engine engine;
     plat::WebPlatform platform;
     // What the engine sees: the page, with every frame's input passing the replay recorder.
-    cumulo::Plataforma grabadora{platform};
+    cumulo::RecordingPlatform grabadora{platform};
     std::unique_ptr<plat::SceneRenderer> scene;
     std::unique_ptr<plat::Mixer> mixer;
     std::unique_ptr<app::StateView> view;
@@ -225,7 +225,7 @@ int main(int argc, char** argv) {
     }
     g.engine.setPlatform(&g.grabadora);
     // The step the loop takes (1/60 through a float, as the window's).
-    cumulo::Repeticiones::setStep(static_cast<double>(static_cast<float>(kStep)));
+    cumulo::Replays::setStep(static_cast<double>(static_cast<float>(kStep)));
     g.scene = std::make_unique<plat::SceneRenderer>(g.platform.window().renderer());
     if (!g.scene->init(&err)) {
         std::cerr << "cumulo: " << err << "\n";

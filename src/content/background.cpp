@@ -81,7 +81,7 @@ void buildBackground(SceneParts& parts) {
     auto* animNoche = noche->add<eng::Animator>();
     animNoche->clips["PonerNoche"].tracks = {alpha(0, 1, kBlendSeconds)};
     animNoche->clips["PonerTarde"].tracks = {alpha(1, 0, kBlendSeconds)};
-    cielo->addWith<Cielo>([&](Cielo& c) {
+    cielo->addWith<Sky>([&](Sky& c) {
         c.tiempo = eng::CompRef<eng::Animator>(tiempo);
         c.capas = {eng::CompRef<eng::Animator>(animTarde), eng::CompRef<eng::Animator>(animNoche)};
     });

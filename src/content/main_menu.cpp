@@ -10,7 +10,7 @@
 #include "game/menus/paneles.h"
 #include "game/menus/seleccion.h"
 #include "game/run/hud_counters.h"
-#include "game/run/vuelo_inicio.h"
+#include "game/run/start_flight.h"
 
 namespace cumulo::content {
 
@@ -194,7 +194,7 @@ void buildMainMenu(SceneParts& parts) {
         image(m, figura[i], "VueloImagen" + n, kCharacter, kCharacterSize, "player" + n);
         figura[i]->setActive(false);
     }
-    vuelo->addWith<VueloInicio>([&](VueloInicio& v) {
+    vuelo->addWith<StartFlight>([&](StartFlight& v) {
         v.personajeMenu = personaje;
         v.figura1 = figura[0];
         v.figura2 = figura[1];

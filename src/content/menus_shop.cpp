@@ -9,8 +9,8 @@
 #include "game/menus/detalles.h"
 #include "game/menus/paneles.h"
 #include "game/menus/seleccion.h"
+#include "game/run/effect_restart.h"
 #include "game/run/hud_counters.h"
-#include "game/run/reiniciar_efecto.h"
 
 namespace cumulo::content::menus {
 
@@ -82,12 +82,12 @@ void balance(const Maker& m, eng::GameObject* parent, const std::string& name, V
 }  // namespace
 
 // Whoever opens the not-enough-coins card writes the price and what is
-// missing into it (MostrarFalta).
+// missing into it (ShowShortfall).
 void showsWhatIsMissing(eng::GameObject* control, int precio, eng::GameObject* sinMonedas) {
     if (!control || !sinMonedas) return;
     eng::GameObject* precioTexto = sinMonedas->findDescendant("SinMonedasPrecioTexto");
     eng::GameObject* falta = sinMonedas->findDescendant("SinMonedasFalta");
-    control->addWith<MostrarFalta>([&](MostrarFalta& f) {
+    control->addWith<ShowShortfall>([&](ShowShortfall& f) {
         f.precio = precio;
         if (precioTexto) f.precioTexto = eng::CompRef<eng::TextLabel>(precioTexto->get<eng::TextLabel>());
         if (falta) f.faltaTexto = eng::CompRef<eng::TextLabel>(falta->get<eng::TextLabel>());
@@ -282,7 +282,7 @@ eng::GameObject* buildPersonajes(SceneParts& parts, eng::GameObject* sinMonedas)
     image(m, etiqueta, "BloqueoTarjeta2Moneda", {kCardX[1] - 58, kCardY + 78}, {34, 34}, "icon_coin");
     label(m, etiqueta, "BloqueoTarjeta2PrecioTexto", {kCardX[1] + 18, kCardY + 78},
           std::to_string(DesbloquearPlayer::kPrecioInicial), 30, {100, 44});
-    tarjeta[1]->addWith<SegunDesbloqueo>([&](SegunDesbloqueo& s) { s.bloqueado = candado; });
+    tarjeta[1]->addWith<ByUnlock>([&](ByUnlock& s) { s.bloqueado = candado; });
     for (int i = 0; i < 2; ++i) {
         std::string n = std::to_string(i + 1);
         preview[i] = image(m, p, "PreviewPlayer" + n, kPreview, kPreviewSize, "player" + n);
@@ -352,13 +352,13 @@ eng::GameObject* buildPersonajes(SceneParts& parts, eng::GameObject* sinMonedas)
                       {eng::Animator::Prop::Rotation, 0, 120, delay, 1.1f},
                       {eng::Animator::Prop::Alpha, 1, 0, delay + 0.6f, 0.5f}};
         a->clips["Fiesta"] = pop;
-        e->addWith<ReiniciarEfecto>([](ReiniciarEfecto& r) { r.clip = "Fiesta"; });
+        e->addWith<EffectRestart>([](EffectRestart& r) { r.clip = "Fiesta"; });
     }
     fiesta->addWith<InactivarTime>([](InactivarTime& t) { t.segundos = 1.6f; });
     fiesta->setActive(false);
     auto* chime = fiesta->add<eng::AudioSource>();
     chime->clip = "sfx_revive";
-    p->addWith<CelebrarDesbloqueo>([&](CelebrarDesbloqueo& c) {
+    p->addWith<UnlockCelebration>([&](UnlockCelebration& c) {
         c.fiesta = fiesta;
         c.audio = eng::CompRef<eng::AudioSource>(chime);
     });
@@ -388,7 +388,7 @@ void addChosenCharacter(SceneParts& parts) {
         s->sprite = "player" + std::to_string(i + 1);
         s->size = size;
         s->sortingOrder = order;
-        look[i]->add<GiroComoPadre>();
+        look[i]->add<SpinWithParent>();
     }
     // The second character floats with a gentle sway of its own.
     auto* anim = look[1]->add<eng::Animator>();

@@ -7,7 +7,7 @@
 #include "game/powers/limpiador.h"
 #include "game/powers/mini_rocket.h"
 #include "game/powers/poderes.h"
-#include "game/powers/vista_poder.h"
+#include "game/powers/power_view.h"
 
 namespace cumulo::content {
 
@@ -24,14 +24,14 @@ using End = eng::Animator::End;
 // bubble climbs gently and is the safe one, but it pops on its first hazard.
 // Camera bias: 0.5 is the normal framing; lower shows more of what is ahead
 // (the rocket frames the character 12% up from the bottom of the screen).
-struct PoderValores {
+struct PowerValues {
     float velocidadVuelo;
     float tiempoPoder;
     float biasY;
 };
-constexpr PoderValores kRocket{16.0f, 5.0f, -0.1f};
-constexpr PoderValores kBurbuja{8.5f, 7.0f, 0.3f};
-constexpr PoderValores kMini{11.5f, 6.0f, 0.0f};
+constexpr PowerValues kRocket{16.0f, 5.0f, -0.1f};
+constexpr PowerValues kBurbuja{8.5f, 7.0f, 0.3f};
+constexpr PowerValues kMini{11.5f, 6.0f, 0.0f};
 constexpr int kVelocidadHorizontal = 10;
 
 // Drawing order: the character is 20; its forms and effects go over it.
@@ -90,13 +90,13 @@ eng::Animator* animadorFinal(eng::GameObject* o, bool crece) {
 
 // One power object: hidden until a start shows it, its own whole, breaking
 // the hazards it touches.
-eng::GameObject* poder(const Maker& m, eng::GameObject* player, const char* name, const PoderValores& v,
+eng::GameObject* poder(const Maker& m, eng::GameObject* player, const char* name, const PowerValues& v,
                        bool burbuja, bool seRompe, const eng::TemplatePtr& efectoRotura, const char* spriteId,
                        eng::Vec2 size, int order, float radio) {
     eng::GameObject* o = m(name, player);
     sprite(o, spriteId, size, order);
     circulo(o, radio);
-    o->add<VistaPoder>();
+    o->add<PowerView>();
     eng::Animator* a = animadorFinal(o, burbuja);
     o->addWith<Poderes>([&](Poderes& p) {
         p.velocidadVuelo = v.velocidadVuelo;

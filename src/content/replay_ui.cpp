@@ -2,8 +2,8 @@
 
 #include "game/i18n/load_palabra.h"
 #include "game/menus/activar_desativar.h"
-#include "game/replay/controles.h"
-#include "game/replay/repeticion.h"
+#include "game/replay/daily_ui.h"
+#include "game/replay/replays.h"
 
 namespace cumulo::content {
 
@@ -63,7 +63,7 @@ void volverAlMenu(eng::Scene& s) {
 void buildReplayUi(SceneParts& parts) {
     const Maker& m = parts.make;
     eng::Scene& scene = parts.scene;
-    Repeticiones::alMenu = [&scene] { volverAlMenu(scene); };
+    Replays::alMenu = [&scene] { volverAlMenu(scene); };
 
     eng::GameObject* play = scene.findAnyByName("BotonJugar");
 
@@ -94,17 +94,17 @@ void buildReplayUi(SceneParts& parts) {
         eng::GameObject* cerrar =
             button(m, card, "BotonCerrarDiario", kClose, kCloseSize, "button_round", "", "icon_close");
         cerrar->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.desativar = card; });
-        card->addWith<TarjetaDiaria>([&](TarjetaDiaria& t) {
+        card->addWith<DailyCard>([&](DailyCard& t) {
             t.mejor = eng::CompRef<eng::TextLabel>(mejor->get<eng::TextLabel>());
             t.racha = eng::CompRef<eng::TextLabel>(racha->get<eng::TextLabel>());
             t.fecha = eng::CompRef<eng::TextLabel>(fecha->get<eng::TextLabel>());
         });
-        jugar->addWith<JugarDiario>([&](JugarDiario& j) {
+        jugar->addWith<PlayDaily>([&](PlayDaily& j) {
             j.play = play;
             j.cerrar = card;
         });
         boton->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.activar = card; });
-        card->addWith<AtrasDiario>([&](AtrasDiario& a) { a.salir = scene.findAnyByName("PanelSalir"); });
+        card->addWith<DailyBackKey>([&](DailyBackKey& a) { a.salir = scene.findAnyByName("PanelSalir"); });
         card->setActive(false);
     }
 
@@ -114,7 +114,7 @@ void buildReplayUi(SceneParts& parts) {
         eng::GameObject* boton =
             button(m, over, "BotonRepeticion", kButton, kButtonSize, "button_blue", "Watch", "icon_replay");
         bindText(boton->findDescendant("BotonRepeticionTexto"), "repeticion");
-        boton->addWith<VerRepeticion>([&](VerRepeticion& v) { v.panelDesativar = over; });
+        boton->addWith<WatchReplay>([&](WatchReplay& v) { v.panelDesativar = over; });
     }
 
     // ---- the ghost switch, in a settings card grown by one row
@@ -129,7 +129,7 @@ void buildReplayUi(SceneParts& parts) {
         eng::GameObject* b = button(m, p, "BotonFantasma", kSwitch, {130, 130}, "button_round");
         eng::GameObject* on = image(m, b, "BotonFantasmaSi", kSwitch, {90, 90}, "icon_ghost");
         eng::GameObject* off = image(m, b, "BotonFantasmaNo", kSwitch, {90, 90}, "icon_ghost_off");
-        b->addWith<BotonFantasma>([&](BotonFantasma& f) {
+        b->addWith<GhostButton>([&](GhostButton& f) {
             f.con = on;
             f.sin = off;
         });
@@ -156,7 +156,7 @@ void buildReplayUi(SceneParts& parts) {
                            look::kSmallSize, {550, 54}, look::kInk),
                      "repeticionAviso");
             aviso->setActive(false);
-            holder->addWith<AvisoRepeticion>([&](AvisoRepeticion& a) { a.aviso = aviso; });
+            holder->addWith<ReplayNotice>([&](ReplayNotice& a) { a.aviso = aviso; });
         }
         Maker wm = Maker::of(*parts.gameWorld);
         eng::GameObject* root = parts.gameWorld->root();
@@ -166,9 +166,9 @@ void buildReplayUi(SceneParts& parts) {
         if (eng::GameObject* player = root->findDescendant("PlayerJugador1"))
             if (auto* ps = player->get<eng::Sprite>()) s->size = ps->size;
         s->sortingOrder = static_cast<int>(kOrder);
-        s->color.a = Fantasma::kAlpha;
+        s->color.a = Ghost::kAlpha;
         s->visible = false;
-        g->addWith<Fantasma>([&](Fantasma& f) { f.marcador = marcador; });
+        g->addWith<Ghost>([&](Ghost& f) { f.marcador = marcador; });
     }
 }
 

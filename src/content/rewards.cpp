@@ -6,8 +6,8 @@
 #include "game/powers/revivir_con_bono.h"
 #include "game/rewards/ads_android_bonifi.h"
 #include "game/rewards/ads_interstitial.h"
+#include "game/rewards/advert_screen.h"
 #include "game/rewards/evaluar.h"
-#include "game/rewards/pantalla_anuncio.h"
 #include "game/rewards/premios.h"
 #include "game/rewards/video_bono.h"
 #include "game/save/load_data.h"
@@ -60,12 +60,12 @@ void buildAdvertOverlay(SceneParts& parts) {
     eng::GameObject* barra = image(m, overlay, "BarraAnuncio", {kLeft, 1180}, {1, 28}, "button_orange");
     eng::GameObject* cerrar =
         button(m, overlay, "BotonCerrarAnuncio", {640, 90}, {110, 110}, "button_round", "", "icon_close");
-    cerrar->add<CerrarAnuncio>();
+    cerrar->add<AdvertCloser>();
     overlay->setActive(false);
 
     // The driver stays active all the time; the overlay only while showing.
     eng::GameObject* servicio = m("ServicioAnuncios", nullptr);
-    servicio->addWith<PantallaAnuncio>([&](PantallaAnuncio& p) {
+    servicio->addWith<AdvertScreen>([&](AdvertScreen& p) {
         p.panel = overlay;
         p.cerrar = cerrar;
         p.barra = barra;
@@ -115,7 +115,7 @@ eng::GameObject* buildRewardCard(SceneParts& parts, const std::string& name, con
     eng::GameObject* ok = button(m, p, name + "Continuar", {360, 770}, {340, 100}, "button_green", "Continue");
     bindText(ok->child(name + "ContinuarTexto"), "continuar");
     ok->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.desativar = p; });
-    p->add<CerrarConAtras>();
+    p->add<CloseOnBack>();
     p->setActive(false);
     return p;
 }

@@ -8,13 +8,13 @@
 #include "game/powers/revivir.h"
 #include "game/powers/revivir_con_bono.h"
 #include "game/rewards/desativar_video_enable.h"
+#include "game/run/effect_restart.h"
 #include "game/run/hud_counters.h"
-#include "game/run/interfaz_partida.h"
 #include "game/run/menu_perder.h"
 #include "game/run/play_inicio.h"
-#include "game/run/reiniciar_efecto.h"
-#include "game/run/reponer_posicion.h"
+#include "game/run/position_reset.h"
 #include "game/run/resolucion.h"
+#include "game/run/run_interface.h"
 
 namespace cumulo::content {
 
@@ -86,12 +86,12 @@ constexpr float kSlideTime = 0.7f;  // well within the lead-in
 // The menu's background effect: sparkles that twinkle once behind the menu
 // when the scene starts and again on every play tap.
 namespace fondo {
-struct Brillo {
+struct Shine {
     Vec2 at;
     float size, delay;
 };
-constexpr Brillo kBrillos[] = {{{130, 230}, 110, 0.0f},  {{600, 200}, 90, 0.12f}, {{110, 560}, 80, 0.24f},
-                               {{620, 610}, 110, 0.06f}, {{170, 880}, 90, 0.18f}, {{560, 930}, 100, 0.3f}};
+constexpr Shine kBrillos[] = {{{130, 230}, 110, 0.0f},  {{600, 200}, 90, 0.12f}, {{110, 560}, 80, 0.24f},
+                              {{620, 610}, 110, 0.06f}, {{170, 880}, 90, 0.18f}, {{560, 930}, 100, 0.3f}};
 constexpr float kGrow = 0.6f, kFadeIn = 0.15f, kHold = 0.3f, kFadeOut = 0.5f;
 }  // namespace fondo
 
@@ -130,7 +130,7 @@ eng::GameObject* buildFondoEfecto(const Maker& m, eng::GameObject* canvas) {
     fx->ui = true;
     fx->setPosition({360, 640, 0});
     int n = 0;
-    for (const Brillo& b : kBrillos) {
+    for (const Shine& b : kBrillos) {
         eng::GameObject* o =
             image(m, fx, "FondoBrillo" + std::to_string(++n), b.at, {b.size, b.size}, "sparkle");
         o->get<eng::Sprite>()->color.a = 0;  // unseen until its turn
@@ -143,7 +143,7 @@ eng::GameObject* buildFondoEfecto(const Maker& m, eng::GameObject* canvas) {
                          {P::Alpha, 0, 1, b.delay, kFadeIn},
                          {P::Alpha, 1, 0, b.delay + kHold, kFadeOut}};
         a->clips["Brillo"] = brillo;
-        o->addWith<ReiniciarEfecto>([](ReiniciarEfecto& r) { r.clip = "Brillo"; });
+        o->addWith<EffectRestart>([](EffectRestart& r) { r.clip = "Brillo"; });
     }
     return fx;
 }
@@ -190,8 +190,7 @@ void buildRunUi(SceneParts& parts, const WorldTemplates& t) {
     parts.inRunUi = buildHud(m, canvas);
     eng::GameObject* pausa = parts.inRunUi->findDescendant("ImagePause");
     if (parts.gameWorld)
-        parts.gameWorld->root()->addWith<InterfazPartida>(
-            [&](InterfazPartida& i) { i.interfaz = parts.inRunUi; });
+        parts.gameWorld->root()->addWith<RunInterface>([&](RunInterface& i) { i.interfaz = parts.inRunUi; });
 
     // ---- death menu
     eng::GameObject* menu;
@@ -258,7 +257,7 @@ void buildRunUi(SceneParts& parts, const WorldTemplates& t) {
         }
         // The play tap is queued first: hiding the card ends the taps of its
         // controls; it runs once the main menu is back, as a player's would.
-        again->add<TocarControl>();
+        again->add<ControlTap>();
         again->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.desativar = gameOver; });
         gameOver->setActive(false);
     }
@@ -319,7 +318,7 @@ void addPlayControl(SceneParts& parts, eng::GameObject* botonJugar) {
         jugar.tracks = {{eng::Animator::Prop::OffsetY, 0, play::kSlide, 0, play::kSlideTime, true}};
         a->clips["Jugar"] = jugar;
         // The clip leaves it off screen; the next showing puts it back.
-        menu->add<ReponerPosicion>();
+        menu->add<PositionReset>();
     }
     botonJugar->addWith<PlayInicio>([&](PlayInicio& p) {
         p.fondoEfect = parts.fondoEfect;
@@ -332,7 +331,7 @@ void addPlayControl(SceneParts& parts, eng::GameObject* botonJugar) {
     if (parts.panelGameOver)
         if (eng::GameObject* again = parts.panelGameOver->findDescendant("BotonOtraVez")) {
             if (auto* a = again->get<ActivarDesativar>()) a->activar = menu;
-            if (auto* t = again->get<TocarControl>()) t->objetivo = botonJugar;
+            if (auto* t = again->get<ControlTap>()) t->objetivo = botonJugar;
         }
 }
 

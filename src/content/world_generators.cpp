@@ -3,7 +3,7 @@
 #include <string>
 
 #include "content/world_values.h"
-#include "game/hazards/aviso_peligro.h"
+#include "game/hazards/hazard_warning.h"
 #include "game/hazards/pickups.h"
 #include "game/world/anclas.h"
 #include "game/world/spawners.h"
@@ -17,7 +17,7 @@ void addWorldGenerators(const Maker& m, eng::GameObject* worldRoot, eng::GameObj
     // The anchors and the clean-up lines hang below an object that keeps the
     // character's height; the spawners themselves stay still at the origin.
     eng::GameObject* sigue = m("Ubicaciones", worldRoot);
-    sigue->addWith<SeguirJugador>([&](SeguirJugador& s) { s.objetivo = player; });
+    sigue->addWith<FollowPlayer>([&](FollowPlayer& s) { s.objetivo = player; });
     auto punto = [&](const char* name, float x, float y) {
         eng::GameObject* o = m(name, sigue);
         o->setLocalPosition({x, y, 0});
@@ -30,7 +30,7 @@ void addWorldGenerators(const Maker& m, eng::GameObject* worldRoot, eng::GameObj
     eng::GameObject* peligros = punto("UbicacionPeligros", 0, ancla::kPeligroY);
 
     eng::GameObject* aviso = m("AvisoPeligro", worldRoot);
-    aviso->addWith<AvisoPeligro>([&](AvisoPeligro& a) {
+    aviso->addWith<HazardWarning>([&](HazardWarning& a) {
         for (int i = 0; i < 3; ++i) {
             eng::GameObject* marca = m("MarcaPeligro" + std::to_string(i + 1), aviso);
             sprite(marca, "hazard_warning", {peligro::kMarcaSize, peligro::kMarcaSize}, peligro::kOrdenMarca);

@@ -167,7 +167,7 @@ eng::TemplatePtr makeBirdFlock(const std::string& name, bool left, float velocid
         b.Left = left;
         b._animator = eng::CompRef<eng::Animator>(a);
     });
-    r->add<AleteoAve>();
+    r->add<BirdFlap>();
     return t;
 }
 
@@ -176,7 +176,7 @@ eng::TemplatePtr makeMissile() {
     eng::GameObject* r = t->root();
     caja(r, {0.3f, 0.3f});  // for the clean-up line, should the warhead be gone already
     sonido(r, "sfx_missile");
-    r->addWith<MoverMisil>([](MoverMisil& m) {
+    r->addWith<MissileMover>([](MissileMover& m) {
         m.velocidad = kMisilVelocidad;
         m.vida = kMisilVida;
     });

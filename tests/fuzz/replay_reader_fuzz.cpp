@@ -12,7 +12,7 @@ using namespace cumulo::replay;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
-    Repeticion r;
+    Recording r;
     r.seed = 42;
     std::string why;
     if (!decode(bytes, r, why)) {
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // hundredths are kept) and the pointer shortcut of touches: encoding what
     // was read, then reading and encoding again, must be stable.
     std::vector<std::uint8_t> once = encode(r);
-    Repeticion again;
+    Recording again;
     if (!decode(once, again, why)) __builtin_trap();
     if (encode(again) != once) __builtin_trap();
     return 0;

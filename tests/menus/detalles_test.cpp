@@ -24,7 +24,7 @@ TEST(FaltaTest, TheMissingCoinsAreThePriceLessTheBalance) {
                           {150, 149, "-1"},
                           {150, 150, "0"},
                           {2147483647, -2147483647 - 1, "-4294967295"}};
-    for (const Case& c : cases) EXPECT_EQ(cumulo::MostrarFalta::Falta(c.precio, c.coins), c.falta);
+    for (const Case& c : cases) EXPECT_EQ(cumulo::ShowShortfall::Falta(c.precio, c.coins), c.falta);
 }
 
 class DetallesTest : public MenusTest {};
@@ -33,7 +33,7 @@ TEST_F(DetallesTest, TheNoCoinsCardGetsThePriceOnlyWhenCoinsAreShort) {
     auto* precio = make("Precio")->add<eng::TextLabel>();
     auto* falta = make("Falta")->add<eng::TextLabel>();
     eng::GameObject* item = make("Item");
-    item->addWith<cumulo::MostrarFalta>([&](cumulo::MostrarFalta& f) {
+    item->addWith<cumulo::ShowShortfall>([&](cumulo::ShowShortfall& f) {
         f.precio = 1600;
         f.precioTexto = eng::CompRef<eng::TextLabel>(precio);
         f.faltaTexto = eng::CompRef<eng::TextLabel>(falta);
@@ -51,11 +51,11 @@ TEST_F(DetallesTest, TheNoCoinsCardGetsThePriceOnlyWhenCoinsAreShort) {
 TEST_F(DetallesTest, ThePadlockShowsUntilTheUnlockAndTheUnlockIsCelebratedOnce) {
     eng::GameObject* candado = make("Candado");
     eng::GameObject* tarjeta = make("Tarjeta");
-    tarjeta->addWith<cumulo::SegunDesbloqueo>([&](cumulo::SegunDesbloqueo& s) { s.bloqueado = candado; });
+    tarjeta->addWith<cumulo::ByUnlock>([&](cumulo::ByUnlock& s) { s.bloqueado = candado; });
     eng::GameObject* fiesta = make("Fiesta");
     fiesta->setActive(false);
     eng::GameObject* panel = make("Panel");
-    panel->addWith<cumulo::CelebrarDesbloqueo>([&](cumulo::CelebrarDesbloqueo& c) { c.fiesta = fiesta; });
+    panel->addWith<cumulo::UnlockCelebration>([&](cumulo::UnlockCelebration& c) { c.fiesta = fiesta; });
     step();
     EXPECT_TRUE(candado->activeSelf());
     EXPECT_FALSE(fiesta->activeSelf());
@@ -79,7 +79,7 @@ TEST_F(DetallesTest, AControlTapsEveryBehaviourOfItsTarget) {
     objetivo->addWith<Contador>([&](Contador& c) { c.taps = &taps; });
     objetivo->addWith<Contador>([&](Contador& c) { c.taps = &taps; });
     eng::GameObject* boton = make("Boton");
-    auto* t = boton->add<cumulo::TocarControl>();
+    auto* t = boton->add<cumulo::ControlTap>();
     step();
     tap(boton);
     step();

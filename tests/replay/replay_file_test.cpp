@@ -16,8 +16,8 @@ using namespace cumulo::replay;
 
 namespace {
 
-Repeticion sample() {
-    Repeticion r;
+Recording sample() {
+    Recording r;
     r.gameVersion = "0.1.0";
     r.seed = 0xFEDCBA9876543210ull;
     r.step = 1.0 / 60.0;
@@ -60,7 +60,7 @@ Repeticion sample() {
     return r;
 }
 
-void expectSame(const Repeticion& a, const Repeticion& b) {
+void expectSame(const Recording& a, const Recording& b) {
     EXPECT_EQ(a.gameVersion, b.gameVersion);
     EXPECT_EQ(a.seed, b.seed);
     EXPECT_EQ(a.step, b.step);
@@ -90,9 +90,9 @@ void expectSame(const Repeticion& a, const Repeticion& b) {
 }
 
 TEST(ReplayFile, WhatIsWrittenReadsBackTheSame) {
-    Repeticion r = sample();
+    Recording r = sample();
     std::vector<std::uint8_t> bytes = encode(r);
-    Repeticion back;
+    Recording back;
     std::string why;
     ASSERT_TRUE(decode(bytes, back, why)) << why;
     expectSame(r, back);
@@ -101,10 +101,10 @@ TEST(ReplayFile, WhatIsWrittenReadsBackTheSame) {
 }
 
 TEST(ReplayFile, TheGhostsRoundingDoesNotAddUpOverALongRun) {
-    Repeticion r = sample();
+    Recording r = sample();
     r.ghost.clear();
     for (int i = 0; i < 6000; ++i) r.ghost.push_back({0, -2.0f + 0.0337f * static_cast<float>(i)});
-    Repeticion back;
+    Recording back;
     std::string why;
     ASSERT_TRUE(decode(encode(r), back, why)) << why;
     EXPECT_NEAR(back.ghost.back().y, r.ghost.back().y, 0.006);
@@ -113,7 +113,7 @@ TEST(ReplayFile, TheGhostsRoundingDoesNotAddUpOverALongRun) {
 TEST(ReplayFile, EveryTruncationIsRefusedWithAReason) {
     std::vector<std::uint8_t> bytes = encode(sample());
     for (std::size_t n = 0; n < bytes.size(); ++n) {
-        Repeticion out = sample();
+        Recording out = sample();
         out.seed = 1;
         std::string why;
         ASSERT_FALSE(decode(std::span(bytes.data(), n), out, why)) << "read with only " << n << " bytes";
@@ -174,7 +174,7 @@ TEST(ReplayFile, BrokenFieldsAreRefused) {
     for (const Corruption& c : cases) {
         std::vector<std::uint8_t> bytes = encode(sample());
         c.apply(bytes);
-        Repeticion out;
+        Recording out;
         std::string why;
         EXPECT_FALSE(decode(bytes, out, why)) << c.name;
         EXPECT_NE(why.find(c.says), std::string::npos) << c.name << ": " << why;
@@ -182,13 +182,13 @@ TEST(ReplayFile, BrokenFieldsAreRefused) {
 }
 
 TEST(ReplayFile, AVersionOneFileStillReads) {
-    Repeticion r = sample();
+    Recording r = sample();
     std::erase_if(r.events, [](const Event& e) {
         return e.kind == Event::Kind::FocusBack || e.kind == Event::Kind::FocusBackInPoll;
     });
     std::vector<std::uint8_t> bytes = encode(r);
     bytes[kVersionAt] = 1;
-    Repeticion out;
+    Recording out;
     std::string why;
     ASSERT_TRUE(decode(bytes, out, why)) << why;
     expectSame(r, out);
@@ -196,9 +196,9 @@ TEST(ReplayFile, AVersionOneFileStillReads) {
 
 TEST(ReplayFile, AnEventAfterTheLastFrameIsRefused) {
     // Frames are written as deltas, so they cannot go back; they can run past the end.
-    Repeticion r = sample();
+    Recording r = sample();
     r.events.back().frame = r.frames;
-    Repeticion out;
+    Recording out;
     std::string why;
     EXPECT_FALSE(decode(encode(r), out, why));
     EXPECT_NE(why.find("after the last frame"), std::string::npos) << why;
@@ -206,7 +206,7 @@ TEST(ReplayFile, AnEventAfterTheLastFrameIsRefused) {
 
 TEST(ReplayFile, FilesThatAreNotReplaysGiveOneClearError) {
     cumulo_test::TempDataDir dir;
-    Repeticion out;
+    Recording out;
     std::string why;
     EXPECT_FALSE(readFile(dir.path() + "/none.replay", out, why));
     EXPECT_NE(why.find("none.replay"), std::string::npos) << why;
@@ -228,7 +228,7 @@ TEST(ReplayFile, FilesThatAreNotReplaysGiveOneClearError) {
 }
 
 TEST(ReplayFile, ATenMinuteRunOfSteeringStaysSmall) {
-    Repeticion r = sample();
+    Recording r = sample();
     r.frames = 10 * 60 * 60;
     r.deathFrame = kNoDeath;
     r.events.clear();

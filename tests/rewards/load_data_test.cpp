@@ -2,7 +2,7 @@
 // screen, and the periodic rewarded-video check in scaled time.
 #include "game/save/load_data.h"
 #include "content/scene.h"
-#include "game/rewards/pantalla_anuncio.h"
+#include "game/rewards/advert_screen.h"
 #include "rewards_fixture.h"
 
 namespace rewards_test {
@@ -21,7 +21,7 @@ protected:
         frame(0.25);  // the scene begins: the sequence runs on creation
     }
     // What advances the advert network in the game's scene, with real time.
-    void driver() { make("ServicioAnuncios")->add<cumulo::PantallaAnuncio>(); }
+    void driver() { make("ServicioAnuncios")->add<cumulo::AdvertScreen>(); }
 };
 
 TEST_F(LoadDataTest, AFirstStartEndsWithDefaultsSwitchesOnAndBothServicesLoading) {

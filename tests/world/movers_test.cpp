@@ -122,7 +122,7 @@ TEST_F(MoverTest, EveryMoverStandsStillWhilePaused) {
     eng::GameObject* g = scene().create("Sierra");
     g->add<GirarContinua>();
     eng::GameObject* m = scene().create("Misil");
-    m->add<MoverMisil>();
+    m->add<MissileMover>();
     step();
     engine.time().timeScale = 0;
     eng::Vec3 bp = b->gameObject()->position(), sp = s->position(), mp = m->position();
@@ -191,7 +191,7 @@ TEST_P(MissileHeading, FliesDownAtRotationZeroTurningCounterClockwise) {
     eng::GameObject* o = scene().create("Misil");
     o->setLocalPosition({0, 0, 0});
     o->setLocalRotation(GetParam().rotation);
-    o->addWith<MoverMisil>([](MoverMisil& m) { m.velocidad = 2; });
+    o->addWith<MissileMover>([](MissileMover& m) { m.velocidad = 2; });
     run(1.0);
     EXPECT_NEAR(o->position().x, GetParam().dx, 1e-3);
     EXPECT_NEAR(o->position().y, GetParam().dy, 1e-3);
@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Headings, MissileHeading,
 
 TEST_F(MoverTest, AMissileWithALifetimeRemovesItself) {
     eng::GameObject* o = scene().create("Misil");
-    o->addWith<MoverMisil>([](MoverMisil& m) { m.vida = 2; });
+    o->addWith<MissileMover>([](MissileMover& m) { m.vida = 2; });
     eng::ObjRef r(o);
     run(1.9);
     EXPECT_TRUE(r);
@@ -214,7 +214,7 @@ TEST_F(MoverTest, AMissileWithALifetimeRemovesItself) {
 
 TEST_F(MoverTest, AFlappingBirdShowsItsHitPictureOnceHit) {
     Bird* b = makeBird(true, 0);
-    auto* flap = b->gameObject()->add<AleteoAve>();
+    auto* flap = b->gameObject()->add<BirdFlap>();
     std::set<std::string> shown;
     for (int i = 0; i < 40; ++i) {
         step();

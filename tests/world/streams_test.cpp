@@ -33,7 +33,7 @@ std::vector<Spawn> layout(std::uint64_t seed, bool noisy) {
     engine.setPlatform(&platform);
     PartidaActual::RestoreInitial();
     eng::Random::seed(7);
-    SemillaPartida::ComenzarCon(seed);
+    RunSeed::ComenzarCon(seed);
     eng::GameObject* ancla = engine.scene().create("Ancla");
     engine.scene().create("Coins")->addWith<CoinGenerador>([&](CoinGenerador& g) {
         g.ubicacion = ancla;
@@ -71,7 +71,7 @@ std::vector<Spawn> layout(std::uint64_t seed, bool noisy) {
     }
     std::vector<Spawn> out;
     for (const SpawnLog::Entry& e : SpawnLog::entries()) out.push_back({e.t, SpawnLog::name(e.name), e.x});
-    SemillaPartida::RestoreInitial();
+    RunSeed::RestoreInitial();
     PartidaActual::RestoreInitial();
     return out;
 }
@@ -84,25 +84,25 @@ TEST(RandomStreams, TheLayoutIsTheSeedsAloneWhateverElseDrawsNumbers) {
 }
 
 TEST(RandomStreams, StreamsOfOneSeedDifferByKindAndInstanceButRepeat) {
-    SemillaPartida::ComenzarCon(99);
-    eng::RandomStream coinA = SemillaPartida::Stream("CoinGenerador");
-    eng::RandomStream coinB = SemillaPartida::Stream("CoinGenerador");
-    eng::RandomStream nube = SemillaPartida::Stream("GeneradorNubes");
+    RunSeed::ComenzarCon(99);
+    eng::RandomStream coinA = RunSeed::Stream("CoinGenerador");
+    eng::RandomStream coinB = RunSeed::Stream("CoinGenerador");
+    eng::RandomStream nube = RunSeed::Stream("GeneradorNubes");
     std::uint64_t a = coinA.next64(), b = coinB.next64(), n = nube.next64();
     EXPECT_NE(a, b);
     EXPECT_NE(a, n);
-    SemillaPartida::ComenzarCon(99);
-    EXPECT_EQ(SemillaPartida::Stream("CoinGenerador").next64(), a);
-    EXPECT_EQ(SemillaPartida::Stream("CoinGenerador").next64(), b);
-    SemillaPartida::RestoreInitial();
+    RunSeed::ComenzarCon(99);
+    EXPECT_EQ(RunSeed::Stream("CoinGenerador").next64(), a);
+    EXPECT_EQ(RunSeed::Stream("CoinGenerador").next64(), b);
+    RunSeed::RestoreInitial();
 }
 
 TEST(RandomStreams, AForcedSeedIsUsedOnceThenRunsDrawTheirOwn) {
-    SemillaPartida::Forzar(777);
-    EXPECT_EQ(SemillaPartida::Comenzar(), 777u);
-    EXPECT_FALSE(SemillaPartida::forzada());
-    EXPECT_NE(SemillaPartida::Comenzar(), 777u);
-    SemillaPartida::RestoreInitial();
+    RunSeed::Forzar(777);
+    EXPECT_EQ(RunSeed::Comenzar(), 777u);
+    EXPECT_FALSE(RunSeed::forzada());
+    EXPECT_NE(RunSeed::Comenzar(), 777u);
+    RunSeed::RestoreInitial();
 }
 
 }  // namespace

@@ -48,11 +48,11 @@ void GirarContinua::onFrame() {
                                    static_cast<float>(speed) * eng::time().deltaTime);
 }
 
-void MoverMisil::onStart() {
+void MissileMover::onStart() {
     if (vida > 0) gameObject()->destroy(vida);
 }
 
-void MoverMisil::onFrame() {
+void MissileMover::onFrame() {
     eng::GameObject* self = gameObject();
     float rad = self->rotation() * std::numbers::pi_v<float> / 180.0f;
     float d = velocidad * eng::time().deltaTime;
@@ -63,7 +63,7 @@ void MoverMisil::onFrame() {
     self->setPosition(p);
 }
 
-void AleteoAve::onFrame() {
+void BirdFlap::onFrame() {
     eng::Sprite* s = gameObject()->get<eng::Sprite>();
     if (!s) return;
     Bird* b = gameObject()->get<Bird>();

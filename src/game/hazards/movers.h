@@ -43,7 +43,7 @@ class ItemMalo : public eng::Cloneable<ItemMalo, eng::Behaviour> {};
 // A missile flies at a fixed speed along its heading: straight down at
 // rotation 0, turned counter-clockwise by positive rotations. A missile that
 // lives `vida` seconds without meeting anything is removed.
-class MoverMisil : public eng::Cloneable<MoverMisil, eng::Behaviour> {
+class MissileMover : public eng::Cloneable<MissileMover, eng::Behaviour> {
 public:
     float velocidad = 2.5f;
     float vida = 0;  // 0 or less: no time limit
@@ -53,7 +53,7 @@ public:
 
 // Flaps a bird's wings by swapping two pictures; a hit bird shows its hit
 // picture from then on.
-class AleteoAve : public eng::Cloneable<AleteoAve, eng::Behaviour> {
+class BirdFlap : public eng::Cloneable<BirdFlap, eng::Behaviour> {
 public:
     std::string vuelo1 = "bird_fly_1";
     std::string vuelo2 = "bird_fly_2";

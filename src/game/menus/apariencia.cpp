@@ -4,7 +4,7 @@
 
 namespace cumulo {
 
-void GiroComoPadre::Copiar() {
+void SpinWithParent::Copiar() {
     eng::GameObject* padre = gameObject()->parent();
     auto* suyo = padre ? padre->get<eng::Sprite>() : nullptr;
     auto* mio = gameObject()->get<eng::Sprite>();

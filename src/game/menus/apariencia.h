@@ -5,7 +5,7 @@ namespace cumulo {
 
 // On a character's look drawn by a child object: faces the way the parent's
 // own (hidden) picture faces, which the steering turns.
-class GiroComoPadre : public eng::Cloneable<GiroComoPadre, eng::Behaviour> {
+class SpinWithParent : public eng::Cloneable<SpinWithParent, eng::Behaviour> {
 public:
     void onActivated() override { Copiar(); }
     void onFrame() override { Copiar(); }

@@ -5,25 +5,25 @@
 
 namespace cumulo {
 
-std::string MostrarFalta::Falta(int precio, int coins) {
+std::string ShowShortfall::Falta(int precio, int coins) {
     long long falta = static_cast<long long>(precio) - coins;
     return falta > 0 ? "-" + std::to_string(falta) : "0";
 }
 
-void MostrarFalta::onTapped() {
+void ShowShortfall::onTapped() {
     int coins = SaveLoad::datos->coin;
     if (coins >= precio) return;
     if (eng::TextLabel* p = precioTexto.get()) p->text = std::to_string(precio);
     if (eng::TextLabel* f = faltaTexto.get()) f->text = Falta(precio, coins);
 }
 
-void SegunDesbloqueo::Aplicar() {
+void ByUnlock::Aplicar() {
     if (eng::GameObject* b = bloqueado.get()) b->setActive(!SaveLoad::datos->player2Unlock);
 }
 
-void CelebrarDesbloqueo::onActivated() { antes_ = SaveLoad::datos->player2Unlock; }
+void UnlockCelebration::onActivated() { antes_ = SaveLoad::datos->player2Unlock; }
 
-void CelebrarDesbloqueo::onFrame() {
+void UnlockCelebration::onFrame() {
     bool ahora = SaveLoad::datos->player2Unlock;
     if (ahora && !antes_) {
         if (eng::GameObject* f = fiesta.get()) {
@@ -36,9 +36,9 @@ void CelebrarDesbloqueo::onFrame() {
     antes_ = ahora;
 }
 
-void TocarControl::onTapped() { invoke(&TocarControl::Tocar, 0.0f, "Tocar"); }
+void ControlTap::onTapped() { invoke(&ControlTap::Tocar, 0.0f, "Tocar"); }
 
-void TocarControl::Tocar() {
+void ControlTap::Tocar() {
     eng::GameObject* o = objetivo.get();
     if (!o) return;
     // By index: a tapped behaviour may add components to its object.

@@ -12,7 +12,7 @@ namespace cumulo {
 
 // On a buying control: when a tap finds too few coins, writes the price and
 // the coins missing into the not-enough-coins card's two labels.
-class MostrarFalta : public eng::Cloneable<MostrarFalta, eng::Behaviour> {
+class ShowShortfall : public eng::Cloneable<ShowShortfall, eng::Behaviour> {
 public:
     int precio = 0;
     eng::CompRef<eng::TextLabel> precioTexto;
@@ -23,7 +23,7 @@ public:
 };
 
 // Shows `bloqueado` while the second character is locked, every frame.
-class SegunDesbloqueo : public eng::Cloneable<SegunDesbloqueo, eng::Behaviour> {
+class ByUnlock : public eng::Cloneable<ByUnlock, eng::Behaviour> {
 public:
     eng::ObjRef bloqueado;
     void onStart() override { Aplicar(); }
@@ -35,7 +35,7 @@ private:
 
 // While its object is shown, replays `fiesta` (and its sound) in the frame
 // the second character becomes unlocked.
-class CelebrarDesbloqueo : public eng::Cloneable<CelebrarDesbloqueo, eng::Behaviour> {
+class UnlockCelebration : public eng::Cloneable<UnlockCelebration, eng::Behaviour> {
 public:
     eng::ObjRef fiesta;
     eng::CompRef<eng::AudioSource> audio;
@@ -50,7 +50,7 @@ private:
 // tap's other work is done (a timed invocation with no delay): the same tap
 // may first show the panel the target sits on. Put it before a behaviour
 // that hides this control, since the taps of a hidden control stop.
-class TocarControl : public eng::Cloneable<TocarControl, eng::Behaviour> {
+class ControlTap : public eng::Cloneable<ControlTap, eng::Behaviour> {
 public:
     eng::ObjRef objetivo;
     void onTapped() override;

@@ -70,7 +70,7 @@ void ConfirmarIntrucion::onTapped() {
     SaveLoad::SaveDataG();
 }
 
-void CerrarConAtras::onFrame() {
+void CloseOnBack::onFrame() {
     if (TeclaAtras()) gameObject()->setActive(false);
 }
 

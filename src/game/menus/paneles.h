@@ -74,7 +74,7 @@ public:
 
 // A pop-up card that the back key closes as well as its own button (the
 // main menu's back key closes the panel under it in the same press).
-class CerrarConAtras : public eng::Cloneable<CerrarConAtras, eng::Behaviour> {
+class CloseOnBack : public eng::Cloneable<CloseOnBack, eng::Behaviour> {
 public:
     void onFrame() override;
 };

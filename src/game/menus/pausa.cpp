@@ -121,14 +121,14 @@ bool PausarPorFoco() {
     return false;
 }
 
-void OlvidarPausaPendiente() { pausaPendiente = false; }
+void forgetPendingPause() { pausaPendiente = false; }
 
-void VentanaSinFoco() {
+void windowFocusLost() {
     if (eng::Engine* e = eng::Engine::current()) e->time().focused = false;
     PausarPorFoco();
 }
 
-void VentanaConFoco() {
+void windowFocusBack() {
     if (eng::Engine* e = eng::Engine::current()) e->time().focused = true;
 }
 

@@ -68,12 +68,12 @@ void Reanudar(eng::GameObject* panelPause, eng::GameObject* contador, eng::GameO
 bool PausarPorFoco();
 
 // A new session starts with no pause waiting.
-void OlvidarPausaPendiente();
+void forgetPendingPause();
 
 // The player's window went away or came back. Away, a live run pauses (as
 // above) and the death card's countdown holds (it counts real seconds with
 // the window in front).
-void VentanaSinFoco();
-void VentanaConFoco();
+void windowFocusLost();
+void windowFocusBack();
 
 }  // namespace cumulo

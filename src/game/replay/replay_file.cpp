@@ -148,7 +148,7 @@ bool sameInput(const eng::InputState& a, const eng::InputState& b) {
     return true;
 }
 
-std::vector<std::uint8_t> encode(const Repeticion& r) {
+std::vector<std::uint8_t> encode(const Recording& r) {
     Writer w;
     w.bytes.insert(w.bytes.end(), std::begin(kMagic), std::end(kMagic));
     w.le<std::uint16_t>(kVersion);
@@ -211,9 +211,9 @@ std::vector<std::uint8_t> encode(const Repeticion& r) {
     return std::move(w.bytes);
 }
 
-bool decode(std::span<const std::uint8_t> bytes, Repeticion& out, std::string& why) {
+bool decode(std::span<const std::uint8_t> bytes, Recording& out, std::string& why) {
     Reader rd(bytes);
-    Repeticion r;
+    Recording r;
     std::string magic = rd.text(sizeof kMagic, "the header");
     if (rd.ok() && std::memcmp(magic.data(), kMagic, sizeof kMagic) != 0) rd.fail("not a Cumulo replay");
     std::uint16_t version = rd.le<std::uint16_t>("the version");
@@ -310,7 +310,7 @@ bool decode(std::span<const std::uint8_t> bytes, Repeticion& out, std::string& w
     return true;
 }
 
-bool readFile(const std::string& path, Repeticion& out, std::string& why) {
+bool readFile(const std::string& path, Recording& out, std::string& why) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         why = path + ": cannot read: " + std::strerror(errno);
@@ -347,7 +347,7 @@ bool readFile(const std::string& path, Repeticion& out, std::string& why) {
     return true;
 }
 
-bool writeFile(const std::string& path, const Repeticion& r, std::string& why) {
+bool writeFile(const std::string& path, const Recording& r, std::string& why) {
     std::vector<std::uint8_t> bytes = encode(r);
     return replaceFileAtomically(path, bytes, why);
 }

@@ -67,7 +67,7 @@ struct GhostSample {
     double y = 0;  // a long climb still keeps its hundredths
 };
 
-struct Repeticion {
+struct Recording {
     std::string gameVersion;
     std::uint64_t seed = 0;
     double step = 1.0 / 60.0;
@@ -81,13 +81,13 @@ struct Repeticion {
     std::vector<GhostSample> ghost;  // one every kGhostEvery frames from frame 0
 };
 
-std::vector<std::uint8_t> encode(const Repeticion& r);
+std::vector<std::uint8_t> encode(const Recording& r);
 // False with one line saying why; `out` is untouched then.
-bool decode(std::span<const std::uint8_t> bytes, Repeticion& out, std::string& why);
+bool decode(std::span<const std::uint8_t> bytes, Recording& out, std::string& why);
 
 // Whole-file read (a regular file of at most kMaxFileBytes) and atomic write.
-bool readFile(const std::string& path, Repeticion& out, std::string& why);
-bool writeFile(const std::string& path, const Repeticion& r, std::string& why);
+bool readFile(const std::string& path, Recording& out, std::string& why);
+bool writeFile(const std::string& path, const Recording& r, std::string& why);
 
 // The input state as the format keeps it, for equality checks.
 bool sameInput(const eng::InputState& a, const eng::InputState& b);

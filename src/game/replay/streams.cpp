@@ -40,14 +40,14 @@ LogState& logState() {
 
 }  // namespace
 
-std::uint64_t SemillaPartida::Comenzar() {
+std::uint64_t RunSeed::Comenzar() {
     std::uint64_t s = forzada_ ? *forzada_ : eng::Random::next64();
     forzada_.reset();
     ComenzarCon(s);
     return s;
 }
 
-void SemillaPartida::ComenzarCon(std::uint64_t seed) {
+void RunSeed::ComenzarCon(std::uint64_t seed) {
     semilla_ = seed;
     diaria_ = diariaSiguiente_;
     diariaSiguiente_ = false;
@@ -57,13 +57,13 @@ void SemillaPartida::ComenzarCon(std::uint64_t seed) {
     SpawnLog::Clear();
 }
 
-eng::RandomStream SemillaPartida::Stream(std::string_view kind) {
+eng::RandomStream RunSeed::Stream(std::string_view kind) {
     auto it = counters().find(kind);
     if (it == counters().end()) it = counters().emplace(std::string(kind), 0).first;
     return eng::RandomStream(eng::mixSeed(semilla_, salt(kind, it->second++)));
 }
 
-eng::RandomStream& SemillaPartida::Compartido(std::string_view kind) {
+eng::RandomStream& RunSeed::Compartido(std::string_view kind) {
     auto it = shared().find(kind);
     if (it == shared().end())
         it = shared()
@@ -72,7 +72,7 @@ eng::RandomStream& SemillaPartida::Compartido(std::string_view kind) {
     return it->second;
 }
 
-void SemillaPartida::RestoreInitial() {
+void RunSeed::RestoreInitial() {
     forzada_.reset();
     semilla_ = 0;
     diaria_ = diariaSiguiente_ = false;

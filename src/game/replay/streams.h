@@ -15,7 +15,7 @@
 
 namespace cumulo {
 
-class SemillaPartida {
+class RunSeed {
 public:
     // The seed the next run must use (the daily run, a replay); without one
     // a run draws its seed from the process generator.

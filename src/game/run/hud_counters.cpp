@@ -15,7 +15,7 @@ std::string FormatoMetros(long long value) {
     return (negative ? "-" : "") + digits + "M";
 }
 
-void ContadorTexto::Refrescar() {
+void CounterText::Refrescar() {
     // Looked up each time: the label may be added or replaced by the scene.
     if (auto* l = gameObject()->get<eng::TextLabel>()) l->text = Texto();
 }

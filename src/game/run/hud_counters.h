@@ -11,7 +11,7 @@ namespace cumulo {
 // sign of a negative value goes in front of the zeros.
 std::string FormatoMetros(long long value);
 
-class ContadorTexto : public eng::Behaviour {
+class CounterText : public eng::Behaviour {
 public:
     void onActivated() override { Refrescar(); }
     // Late, so the label shows this frame's value: the distance counter and
@@ -23,27 +23,27 @@ protected:
     virtual std::string Texto() const = 0;
 };
 
-class GetCoin : public eng::Cloneable<GetCoin, ContadorTexto> {
+class GetCoin : public eng::Cloneable<GetCoin, CounterText> {
 protected:
     std::string Texto() const override;
 };
 
-class GetCorazon : public eng::Cloneable<GetCorazon, ContadorTexto> {
+class GetCorazon : public eng::Cloneable<GetCorazon, CounterText> {
 protected:
     std::string Texto() const override;
 };
 
-class GetPoderes : public eng::Cloneable<GetPoderes, ContadorTexto> {
+class GetPoderes : public eng::Cloneable<GetPoderes, CounterText> {
 protected:
     std::string Texto() const override;
 };
 
-class GetPointActual : public eng::Cloneable<GetPointActual, ContadorTexto> {
+class GetPointActual : public eng::Cloneable<GetPointActual, CounterText> {
 protected:
     std::string Texto() const override;
 };
 
-class GetRecord : public eng::Cloneable<GetRecord, ContadorTexto> {
+class GetRecord : public eng::Cloneable<GetRecord, CounterText> {
 public:
     void onStart() override { Refrescar(); }
 
@@ -51,7 +51,7 @@ protected:
     std::string Texto() const override;
 };
 
-class GetRecorrido : public eng::Cloneable<GetRecorrido, ContadorTexto> {
+class GetRecorrido : public eng::Cloneable<GetRecorrido, CounterText> {
 protected:
     std::string Texto() const override;
 };

@@ -1,7 +1,7 @@
 #include "game/run/play_inicio.h"
 
 #include "engine/engine.h"
-#include "game/replay/repeticion.h"
+#include "game/replay/replays.h"
 #include "game/replay/streams.h"
 #include "game/run/partida_actual.h"
 
@@ -25,8 +25,8 @@ void PlayInicio::onTapped() {
     }
     PartidaActual::ResetGame();
     // The run's seed, and the recording of its input, start with the tap.
-    SemillaPartida::Comenzar();
-    Repeticiones::RunComenzada();
+    RunSeed::Comenzar();
+    Replays::RunComenzada();
     invoke(&PlayInicio::ActivarGame, kLeadIn, "ActivarGame");
 }
 

@@ -2,10 +2,10 @@
 
 namespace cumulo {
 
-void SeguirJugador::onStart() { Seguir(); }
-void SeguirJugador::onFrame() { Seguir(); }
+void FollowPlayer::onStart() { Seguir(); }
+void FollowPlayer::onFrame() { Seguir(); }
 
-void SeguirJugador::Seguir() {
+void FollowPlayer::Seguir() {
     eng::GameObject* o = objetivo.get();
     if (!o) return;
     eng::GameObject* self = gameObject();

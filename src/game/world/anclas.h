@@ -5,7 +5,7 @@
 
 namespace cumulo {
 
-class SeguirJugador : public eng::Cloneable<SeguirJugador, eng::Behaviour> {
+class FollowPlayer : public eng::Cloneable<FollowPlayer, eng::Behaviour> {
 public:
     eng::ObjRef objetivo;
     float desfaseY = 0;

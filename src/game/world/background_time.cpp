@@ -46,12 +46,12 @@ void SelectSprites::onStart() {
         s->sprite = item3;
 }
 
-void Cielo::onStart() {
+void Sky::onStart() {
     // Triggers fired before the sky existed are history, not news.
     if (auto* t = tiempo.get()) vistos_ = t->triggersFired().size();
 }
 
-void Cielo::onFrame() {
+void Sky::onFrame() {
     if (eng::Camera* cam = eng::engine().mainCamera()) {
         eng::Vec2 c = cam->center();
         eng::Vec3 p = gameObject()->position();

@@ -36,7 +36,7 @@ public:
 // The sky: keeps itself centred on the main camera, and hands every trigger
 // the time-of-day animator receives on to the animators of its overlay
 // layers (an animator only fades its own object's picture).
-class Cielo : public eng::Cloneable<Cielo, eng::Behaviour> {
+class Sky : public eng::Cloneable<Sky, eng::Behaviour> {
 public:
     eng::CompRef<eng::Animator> tiempo;              // the animator the time of day drives
     std::vector<eng::CompRef<eng::Animator>> capas;  // overlay layers that follow it

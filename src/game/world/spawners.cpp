@@ -21,7 +21,7 @@ void crear(const eng::TemplatePtr& t, eng::Vec3 at, eng::GameObject* parent) {
 // ---- coins -------------------------------------------------------------------
 
 void CoinGenerador::onStart() {
-    azar_ = SemillaPartida::Stream("CoinGenerador");
+    azar_ = RunSeed::Stream("CoinGenerador");
     GenerarCoin();
 }
 
@@ -38,7 +38,7 @@ void CoinGenerador::GenerarCoin() {
 // ---- bad-item combinations ---------------------------------------------------
 
 void CombGenerador::onStart() {
-    azar_ = SemillaPartida::Stream("CombGenerador");
+    azar_ = RunSeed::Stream("CombGenerador");
     invoke(&CombGenerador::GenerarCombBad, kPrimera, "GenerarCombBad");
 }
 
@@ -56,7 +56,7 @@ void CombGenerador::GenerarCombBad() {
 // ---- bad-item slot -----------------------------------------------------------
 
 void ItemBadCreate::onStart() {
-    eng::RandomStream& azar = SemillaPartida::Compartido("ItemBadCreate");
+    eng::RandomStream& azar = RunSeed::Compartido("ItemBadCreate");
     const eng::TemplatePtr* slots[] = {&item1, &item2, &item3, &item4, &item5, &item6, &item7};
     int r = azar.range(1, CantidadItem + 1);
     if (r >= 1 && r <= 7 && *slots[r - 1])
@@ -73,7 +73,7 @@ void ItemBadCreate::InstancialItem(const eng::TemplatePtr& item) {
 // ---- clouds ------------------------------------------------------------------
 
 void GeneradorNubes::onStart() {
-    azar_ = SemillaPartida::Stream("GeneradorNubes");
+    azar_ = RunSeed::Stream("GeneradorNubes");
     invoke(&GeneradorNubes::InstancialNubes, kPrimera, "InstancialNubes");
 }
 
@@ -88,7 +88,7 @@ void GeneradorNubes::InstancialNubes() {
 // ---- birds -------------------------------------------------------------------
 
 void BerdCreador::onStart() {
-    azar_ = SemillaPartida::Stream("BerdCreador");
+    azar_ = RunSeed::Stream("BerdCreador");
     invoke(&BerdCreador::GenerarAves, kPrimera, "GenerarAves");
 }
 
@@ -122,7 +122,7 @@ void BerdCreador::Bandada(const std::vector<eng::TemplatePtr>& lista, const eng:
 // ---- power-up items ----------------------------------------------------------
 
 void PoderGenerador::onStart() {
-    azar_ = SemillaPartida::Stream("PoderGenerador");
+    azar_ = RunSeed::Stream("PoderGenerador");
     invoke(&PoderGenerador::GenerarPoder, azar_.range(1.0f, 30.0f), "GenerarPoder");
 }
 
@@ -137,7 +137,7 @@ void PoderGenerador::GenerarPoder() {
 // ---- enemies -----------------------------------------------------------------
 
 void AlienGenerador::onStart() {
-    azar_ = SemillaPartida::Stream("AlienGenerador");
+    azar_ = RunSeed::Stream("AlienGenerador");
     cuandoMostrar = kPrimerUmbral;
 }
 

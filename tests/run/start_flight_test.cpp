@@ -1,8 +1,8 @@
 // The lead-in flight: from the play tap to the world's creation the menu's
 // character is replaced by a flying picture that lands where the run's
 // character appears; nothing of it stays once the world is there.
-#include "game/run/vuelo_inicio.h"
 #include "game/run/play_inicio.h"
+#include "game/run/start_flight.h"
 #include "game/save/save_load.h"
 #include "run_fixture.h"
 
@@ -27,7 +27,7 @@ protected:
             figura[i]->ui = true;
             figura[i]->setActive(false);
         }
-        vuelo = v->addWith<cumulo::VueloInicio>([&](cumulo::VueloInicio& f) {
+        vuelo = v->addWith<cumulo::StartFlight>([&](cumulo::StartFlight& f) {
             f.personajeMenu = personaje;
             f.figura1 = figura[0];
             f.figura2 = figura[1];
@@ -36,7 +36,7 @@ protected:
     }
     eng::TemplatePtr world;
     eng::GameObject *menu, *personaje, *boton, *figura[2];
-    cumulo::VueloInicio* vuelo;
+    cumulo::StartFlight* vuelo;
 };
 
 TEST_F(VueloTest, TheChosenCharacterFliesFromTheMenuToItsRunPlaceDuringTheLeadIn) {

@@ -6,7 +6,7 @@
 
 namespace cumulo {
 
-class VueloInicio : public eng::Cloneable<VueloInicio, eng::Behaviour> {
+class StartFlight : public eng::Cloneable<StartFlight, eng::Behaviour> {
 public:
     eng::ObjRef personajeMenu;     // hidden while the flight shows its own picture
     eng::ObjRef figura1, figura2;  // the flying pictures of the two characters (children of this object)

@@ -1,4 +1,4 @@
-#include "game/replay/controles.h"
+#include "game/replay/daily_ui.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "game/replay/diario.h"
-#include "game/replay/repeticion.h"
+#include "game/replay/daily.h"
+#include "game/replay/replays.h"
 #include "game/replay/streams.h"
 #include "game/run/partida_actual.h"
 #include "game/run/play_inicio.h"
@@ -15,19 +15,19 @@
 
 namespace cumulo {
 
-void JugarDiario::onTapped() {
-    if (PartidaActual::jugando || Repeticiones::reproduciendo()) return;
+void PlayDaily::onTapped() {
+    if (PartidaActual::jugando || Replays::reproduciendo()) return;
     PlayInicio* p = play ? play->get<PlayInicio>() : nullptr;
     if (!p) return;
-    SemillaPartida::Forzar(HistorialDiario::SemillaDeHoy());
-    SemillaPartida::MarcarDiaria(true);
+    RunSeed::Forzar(DailyHistory::SemillaDeHoy());
+    RunSeed::MarcarDiaria(true);
     if (cerrar) cerrar->setActive(false);
     p->onTapped();
 }
 
-void TarjetaDiaria::onActivated() {
-    if (auto* l = mejor.get()) l->text = std::to_string(HistorialDiario::MejorDeHoy());
-    if (auto* l = racha.get()) l->text = std::to_string(HistorialDiario::Racha());
+void DailyCard::onActivated() {
+    if (auto* l = mejor.get()) l->text = std::to_string(DailyHistory::MejorDeHoy());
+    if (auto* l = racha.get()) l->text = std::to_string(DailyHistory::Racha());
     if (auto* l = fecha.get()) {
         auto c = eng::DateTime::Now().civil();
         char buf[16];
@@ -36,62 +36,62 @@ void TarjetaDiaria::onActivated() {
     }
 }
 
-void AtrasDiario::onFrame() {
+void DailyBackKey::onFrame() {
     if (!eng::input().getKeyDown(eng::Key::Back) || PartidaActual::jugando) return;
     gameObject()->setActive(false);
     if (salir) salir->setActive(false);
 }
 
-void VerRepeticion::onTapped() {
-    if (PartidaActual::jugando || Repeticiones::reproduciendo()) return;
+void WatchReplay::onTapped() {
+    if (PartidaActual::jugando || Replays::reproduciendo()) return;
     // The run this card shows (also one just watched), else the last one saved.
-    replay::Repeticion r;
+    replay::Recording r;
     std::string why;
-    if (const replay::Repeticion* shown = Repeticiones::enTarjeta()) {
+    if (const replay::Recording* shown = Replays::enTarjeta()) {
         r = *shown;
-    } else if (!replay::readFile(SaveLoad::pathOf(Repeticiones::kUltima), r, why)) {
+    } else if (!replay::readFile(SaveLoad::pathOf(Replays::kUltima), r, why)) {
         eng::debugLog("replay: " + why);
         return;
     }
     if (panelDesativar) panelDesativar->setActive(false);
-    if (!Repeticiones::Reproducir(r, why)) eng::debugLog("replay: " + why);
+    if (!Replays::Reproducir(r, why)) eng::debugLog("replay: " + why);
 }
 
-void AvisoRepeticion::onFrame() {
-    if (eng::GameObject* a = aviso.get()) a->setActive(Repeticiones::reproduciendo());
+void ReplayNotice::onFrame() {
+    if (eng::GameObject* a = aviso.get()) a->setActive(Replays::reproduciendo());
 }
 
-void BotonFantasma::onActivated() { Mostrar(); }
+void GhostButton::onActivated() { Mostrar(); }
 
-void BotonFantasma::onTapped() {
-    AjustesFantasma::Cambiar(!AjustesFantasma::activo());
+void GhostButton::onTapped() {
+    GhostSettings::Cambiar(!GhostSettings::activo());
     Mostrar();
 }
 
-void BotonFantasma::Mostrar() {
-    bool on = AjustesFantasma::activo();
+void GhostButton::Mostrar() {
+    bool on = GhostSettings::activo();
     if (con) con->setActive(on);
     if (sin) sin->setActive(!on);
 }
 
-void Fantasma::Ocultar() {
+void Ghost::Ocultar() {
     if (auto* s = gameObject()->get<eng::Sprite>()) s->visible = false;
     if (marcador) marcador->setActive(false);
 }
 
-void Fantasma::onDeactivated() {
+void Ghost::onDeactivated() {
     if (marcador) marcador->setActive(false);
 }
 
-void Fantasma::onFrame() {
-    const replay::Repeticion* best = Repeticiones::mejor();
-    if (!AjustesFantasma::activo() || Repeticiones::reproduciendo() || !Repeticiones::grabando() || !best ||
+void Ghost::onFrame() {
+    const replay::Recording* best = Replays::mejor();
+    if (!GhostSettings::activo() || Replays::reproduciendo() || !Replays::grabando() || !best ||
         best->ghost.empty()) {
         Ocultar();
         return;
     }
     // Where the best run was at this frame of its own run; gone once it ended.
-    double at = static_cast<double>(Repeticiones::frame()) / replay::kGhostEvery;
+    double at = static_cast<double>(Replays::frame()) / replay::kGhostEvery;
     auto i = static_cast<std::size_t>(at);
     if (i + 1 >= best->ghost.size()) {
         Ocultar();

@@ -1,4 +1,4 @@
-#include "game/hazards/aviso_peligro.h"
+#include "game/hazards/hazard_warning.h"
 
 #include <cmath>
 
@@ -6,7 +6,7 @@
 
 namespace cumulo {
 
-void AvisoPeligro::onFrame() {
+void HazardWarning::onFrame() {
     eng::Engine& e = eng::engine();
     eng::Camera* cam = e.mainCamera();
     if (!cam) return;

@@ -5,7 +5,7 @@ namespace cumulo {
 
 // Puts its object back where the scene placed it each time it is shown: the
 // main menu flies away when a run starts and must come back in place.
-class ReponerPosicion : public eng::Cloneable<ReponerPosicion, eng::Behaviour> {
+class PositionReset : public eng::Cloneable<PositionReset, eng::Behaviour> {
 public:
     void onCreated() override { inicial = gameObject()->localPosition(); }
     void onActivated() override { gameObject()->setLocalPosition(inicial); }

@@ -19,7 +19,7 @@
 
 namespace cumulo {
 
-class Repeticiones {
+class Replays {
 public:
     static constexpr const char* kUltima = "/last.replay";
     static constexpr const char* kMejor = "/best.replay";
@@ -36,7 +36,7 @@ public:
     // ---- called by the game
     // The play control has reset the run and chosen its seed.
     static void RunComenzada();
-    // Once per frame, when the engine reads input (through Plataforma).
+    // Once per frame, when the engine reads input (through RecordingPlatform).
     static void Entrada(eng::InputState& in);
     // The window lost focus (the app calls this just before pausing).
     static void FocoPerdido();
@@ -48,28 +48,28 @@ public:
 
     // ---- playback
     // Starts playing `r`; false with the reason when no run can start now.
-    static bool Reproducir(const replay::Repeticion& r, std::string& why);
+    static bool Reproducir(const replay::Recording& r, std::string& why);
     // Stops a playback (tap, back key) and returns to the main menu.
     static void Dejar();
     static bool reproduciendo() { return playing_.has_value(); }
     static bool grabando() { return recording_.has_value(); }
 
     // The last run finished (recorded or played): its result and death frame.
-    struct Resultado {
+    struct Result {
         std::uint32_t frames = 0;
         std::uint32_t deathFrame = replay::kNoDeath;
         std::int32_t distance = 0, coins = 0;
         bool played = false;  // it was a playback
     };
-    static const std::optional<Resultado>& ultimo() { return ultimo_; }
+    static const std::optional<Result>& ultimo() { return ultimo_; }
     // The frame of the current recording or playback (0 = the play tap).
     static std::uint32_t frame() { return frame_; }
 
     // The run the game-over card is about: the last one recorded or played.
-    static const replay::Repeticion* enTarjeta() { return enTarjeta_ ? &*enTarjeta_ : nullptr; }
+    static const replay::Recording* enTarjeta() { return enTarjeta_ ? &*enTarjeta_ : nullptr; }
 
     // The best run's track for the ghost (loaded at start-up and after a new best).
-    static const replay::Repeticion* mejor();
+    static const replay::Recording* mejor();
     static void CargarMejor();
 
     static void RestoreInitial();
@@ -81,9 +81,9 @@ private:
     static inline double step_ = 1.0 / 60.0;
     static inline std::string version_;
     static inline std::string extra_;
-    static inline std::optional<replay::Repeticion> recording_;
+    static inline std::optional<replay::Recording> recording_;
     struct Playback {
-        replay::Repeticion rep;
+        replay::Recording rep;
         std::size_t next = 0;
         eng::InputState current;
         Datos datos;
@@ -93,22 +93,22 @@ private:
         std::set<std::size_t> focosHechos;  // focus losses already applied before their step
     };
     static inline std::optional<Playback> playing_;
-    static inline std::optional<Resultado> ultimo_;
-    static inline std::optional<replay::Repeticion> mejor_;
-    static inline std::optional<replay::Repeticion> enTarjeta_;
+    static inline std::optional<Result> ultimo_;
+    static inline std::optional<replay::Recording> mejor_;
+    static inline std::optional<replay::Recording> enTarjeta_;
     static inline bool mejorCargado_ = false;
     static inline std::uint32_t frame_ = 0;
     static inline std::uint32_t deathSeen_ = replay::kNoDeath;
     static inline bool runVista_ = false;  // the world has existed in this recording
     static inline bool enPoll_ = false;
-    friend class Plataforma;
+    friend class RecordingPlatform;
 };
 
 // The platform the engine sees: the real one, with every frame's input
 // passing through the recorder (and replaced during a playback).
-class Plataforma : public eng::Platform {
+class RecordingPlatform : public eng::Platform {
 public:
-    explicit Plataforma(eng::Platform& real) : real_(real) {}
+    explicit RecordingPlatform(eng::Platform& real) : real_(real) {}
     void pollInput(eng::InputState& in) override;
     bool isAndroid() const override { return real_.isAndroid(); }
     std::string deviceLanguage() const override { return real_.deviceLanguage(); }

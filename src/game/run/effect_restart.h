@@ -8,7 +8,7 @@ namespace cumulo {
 
 // Replays a clip of its object's animator each time the object is shown, so
 // an effect starts over whenever its owner switches it off and on again.
-class ReiniciarEfecto : public eng::Cloneable<ReiniciarEfecto, eng::Behaviour> {
+class EffectRestart : public eng::Cloneable<EffectRestart, eng::Behaviour> {
 public:
     std::string clip;
 

@@ -1,4 +1,4 @@
-#include "game/rewards/pantalla_anuncio.h"
+#include "game/rewards/advert_screen.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@
 
 namespace cumulo {
 
-void PantallaAnuncio::onFrame() {
+void AdvertScreen::onFrame() {
     eng::AdService& service = eng::adService();
     service.update(eng::time().unscaledDeltaTime);
 
@@ -36,6 +36,6 @@ void PantallaAnuncio::onFrame() {
     }
 }
 
-void CerrarAnuncio::onTapped() { eng::adService().closeShowing(); }
+void AdvertCloser::onTapped() { eng::adService().closeShowing(); }
 
 }  // namespace cumulo

@@ -14,12 +14,12 @@
 
 namespace cumulo {
 
-class HistorialDiario {
+class DailyHistory {
 public:
     static constexpr const char* kArchivo = "/daily.history";
     static constexpr std::size_t kDias = 30;
 
-    struct Dia {
+    struct Day {
         int year, month, day;
         std::int64_t dayNumber;  // local days since 0001-01-01
         std::int32_t best;
@@ -34,11 +34,11 @@ public:
     // to today (or up to yesterday while today is still to be played).
     static std::int32_t MejorDeHoy();
     static int Racha();
-    static const std::vector<Dia>& dias();
+    static const std::vector<Day>& dias();
 
     // Strict parse of the file's text; false with why.
-    static bool Leer(const std::string& text, std::vector<Dia>& out, std::string& why);
-    static std::string Escribir(const std::vector<Dia>& dias);
+    static bool Leer(const std::string& text, std::vector<Day>& out, std::string& why);
+    static std::string Escribir(const std::vector<Day>& dias);
 
     static void RestoreInitial();
 
@@ -46,7 +46,7 @@ private:
     static void cargar();
 };
 
-class AjustesFantasma {
+class GhostSettings {
 public:
     static constexpr const char* kArchivo = "/ghost.setting";
     static bool activo();

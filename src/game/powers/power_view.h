@@ -6,7 +6,7 @@ namespace cumulo {
 
 // A power's picture fades (and may grow) when the power winds down; this puts
 // its look back each time the power object shows again.
-class VistaPoder : public eng::Cloneable<VistaPoder, eng::Behaviour> {
+class PowerView : public eng::Cloneable<PowerView, eng::Behaviour> {
 public:
     void onCreated() override;
     void onActivated() override;

@@ -1,6 +1,6 @@
 // The daily history and the ghost switch: their own small files, read
 // strictly, written atomically, never touching the three saved records.
-#include "game/replay/diario.h"
+#include "game/replay/daily.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +19,14 @@ class Diario : public ::testing::Test {
 protected:
     void SetUp() override {
         SaveLoad::setDataDir(dir.path());
-        HistorialDiario::RestoreInitial();
-        AjustesFantasma::RestoreInitial();
+        DailyHistory::RestoreInitial();
+        GhostSettings::RestoreInitial();
         setDay(2026, 12, 24);
     }
     void TearDown() override {
         eng::DateTime::setNowProvider({});
-        HistorialDiario::RestoreInitial();
-        AjustesFantasma::RestoreInitial();
+        DailyHistory::RestoreInitial();
+        GhostSettings::RestoreInitial();
         SaveLoad::setDataDir("");
     }
     void setDay(int y, int m, int d) {
@@ -45,32 +45,32 @@ protected:
 };
 
 TEST_F(Diario, TheSeedIsTheDatesAlone) {
-    EXPECT_EQ(HistorialDiario::SemillaDeHoy(), HistorialDiario::SemillaDe(2026, 12, 24));
+    EXPECT_EQ(DailyHistory::SemillaDeHoy(), DailyHistory::SemillaDe(2026, 12, 24));
     setDay(2026, 12, 25);
-    EXPECT_EQ(HistorialDiario::SemillaDeHoy(), HistorialDiario::SemillaDe(2026, 12, 25));
-    EXPECT_NE(HistorialDiario::SemillaDe(2026, 12, 24), HistorialDiario::SemillaDe(2026, 12, 25));
-    EXPECT_NE(HistorialDiario::SemillaDe(2026, 1, 2), HistorialDiario::SemillaDe(2026, 2, 1));
+    EXPECT_EQ(DailyHistory::SemillaDeHoy(), DailyHistory::SemillaDe(2026, 12, 25));
+    EXPECT_NE(DailyHistory::SemillaDe(2026, 12, 24), DailyHistory::SemillaDe(2026, 12, 25));
+    EXPECT_NE(DailyHistory::SemillaDe(2026, 1, 2), DailyHistory::SemillaDe(2026, 2, 1));
 }
 
 TEST_F(Diario, KeepsEachDaysBestAndTheStreak) {
-    HistorialDiario::Registrar(120);
-    HistorialDiario::Registrar(80);  // not better: today's best stays
-    EXPECT_EQ(HistorialDiario::MejorDeHoy(), 120);
-    EXPECT_EQ(HistorialDiario::Racha(), 1);
+    DailyHistory::Registrar(120);
+    DailyHistory::Registrar(80);  // not better: today's best stays
+    EXPECT_EQ(DailyHistory::MejorDeHoy(), 120);
+    EXPECT_EQ(DailyHistory::Racha(), 1);
     setDay(2026, 12, 25);
-    EXPECT_EQ(HistorialDiario::MejorDeHoy(), 0);
-    EXPECT_EQ(HistorialDiario::Racha(), 1) << "today still to play: yesterday's streak holds";
-    HistorialDiario::Registrar(300);
-    EXPECT_EQ(HistorialDiario::Racha(), 2);
+    EXPECT_EQ(DailyHistory::MejorDeHoy(), 0);
+    EXPECT_EQ(DailyHistory::Racha(), 1) << "today still to play: yesterday's streak holds";
+    DailyHistory::Registrar(300);
+    EXPECT_EQ(DailyHistory::Racha(), 2);
     setDay(2026, 12, 27);  // a day missed
-    EXPECT_EQ(HistorialDiario::Racha(), 0);
-    HistorialDiario::Registrar(5);
-    EXPECT_EQ(HistorialDiario::Racha(), 1);
-    EXPECT_EQ(file(HistorialDiario::kArchivo), "2026-12-24 120\n2026-12-25 300\n2026-12-27 5\n");
+    EXPECT_EQ(DailyHistory::Racha(), 0);
+    DailyHistory::Registrar(5);
+    EXPECT_EQ(DailyHistory::Racha(), 1);
+    EXPECT_EQ(file(DailyHistory::kArchivo), "2026-12-24 120\n2026-12-25 300\n2026-12-27 5\n");
     // What is on disk is what the next launch reads.
-    HistorialDiario::RestoreInitial();
-    EXPECT_EQ(HistorialDiario::MejorDeHoy(), 5);
-    EXPECT_EQ(HistorialDiario::dias().size(), 3u);
+    DailyHistory::RestoreInitial();
+    EXPECT_EQ(DailyHistory::MejorDeHoy(), 5);
+    EXPECT_EQ(DailyHistory::dias().size(), 3u);
     // None of the three saved records was written.
     EXPECT_FALSE(dir.has("DatosG.Zandrel"));
     EXPECT_FALSE(dir.has("DatosFechas.Zandrel"));
@@ -80,13 +80,13 @@ TEST_F(Diario, KeepsEachDaysBestAndTheStreak) {
 TEST_F(Diario, OnlyTheLastThirtyDaysAreKept) {
     for (int d = 1; d <= 31; ++d) {
         setDay(2026, 1, d);
-        HistorialDiario::Registrar(d);
+        DailyHistory::Registrar(d);
     }
     setDay(2026, 2, 15);
-    HistorialDiario::Registrar(7);
-    const auto& dias = HistorialDiario::dias();
+    DailyHistory::Registrar(7);
+    const auto& dias = DailyHistory::dias();
     ASSERT_FALSE(dias.empty());
-    EXPECT_LE(dias.size(), HistorialDiario::kDias);
+    EXPECT_LE(dias.size(), DailyHistory::kDias);
     EXPECT_GE(dias.front().dayNumber, dias.back().dayNumber - 29);
     EXPECT_EQ(dias.back().best, 7);
 }
@@ -112,9 +112,9 @@ TEST_F(Diario, TheFileIsReadStrictly) {
         {"2026-12-24 1\r\n", false},
     };
     for (const Case& c : cases) {
-        std::vector<HistorialDiario::Dia> out;
+        std::vector<DailyHistory::Day> out;
         std::string why;
-        EXPECT_EQ(HistorialDiario::Leer(c.text, out, why), c.ok) << '"' << c.text << "\" " << why;
+        EXPECT_EQ(DailyHistory::Leer(c.text, out, why), c.ok) << '"' << c.text << "\" " << why;
         if (!c.ok) {
             EXPECT_FALSE(why.empty());
         }
@@ -122,34 +122,34 @@ TEST_F(Diario, TheFileIsReadStrictly) {
     std::string many;
     for (int d = 1; d <= 31; ++d)
         many += "2026-01-" + std::string(d < 10 ? "0" : "") + std::to_string(d) + " 1\n";
-    std::vector<HistorialDiario::Dia> out;
+    std::vector<DailyHistory::Day> out;
     std::string why;
-    EXPECT_FALSE(HistorialDiario::Leer(many, out, why));
+    EXPECT_FALSE(DailyHistory::Leer(many, out, why));
 }
 
 TEST_F(Diario, ABrokenHistoryIsIgnoredAndRewrittenAtTheNextRun) {
-    write(HistorialDiario::kArchivo, "garbage\n");
-    EXPECT_EQ(HistorialDiario::MejorDeHoy(), 0);
-    HistorialDiario::Registrar(42);
-    EXPECT_EQ(file(HistorialDiario::kArchivo), "2026-12-24 42\n");
+    write(DailyHistory::kArchivo, "garbage\n");
+    EXPECT_EQ(DailyHistory::MejorDeHoy(), 0);
+    DailyHistory::Registrar(42);
+    EXPECT_EQ(file(DailyHistory::kArchivo), "2026-12-24 42\n");
 }
 
 TEST_F(Diario, TheGhostSwitchHasItsOwnFile) {
-    EXPECT_TRUE(AjustesFantasma::activo()) << "on by default";
-    AjustesFantasma::Cambiar(false);
-    EXPECT_EQ(file(AjustesFantasma::kArchivo), "0\n");
-    AjustesFantasma::RestoreInitial();
-    EXPECT_FALSE(AjustesFantasma::activo()) << "read back at the next launch";
-    write(AjustesFantasma::kArchivo, "maybe\n");
-    AjustesFantasma::RestoreInitial();
-    EXPECT_TRUE(AjustesFantasma::activo()) << "a broken file falls back to the default";
+    EXPECT_TRUE(GhostSettings::activo()) << "on by default";
+    GhostSettings::Cambiar(false);
+    EXPECT_EQ(file(GhostSettings::kArchivo), "0\n");
+    GhostSettings::RestoreInitial();
+    EXPECT_FALSE(GhostSettings::activo()) << "read back at the next launch";
+    write(GhostSettings::kArchivo, "maybe\n");
+    GhostSettings::RestoreInitial();
+    EXPECT_TRUE(GhostSettings::activo()) << "a broken file falls back to the default";
     EXPECT_FALSE(dir.has("Evaluador.Zandrel"));
 }
 
 TEST_F(Diario, NothingIsWrittenWhileAReplayPlays) {
     SaveLoad::congelado = true;
-    HistorialDiario::Registrar(99);
-    AjustesFantasma::Cambiar(false);
+    DailyHistory::Registrar(99);
+    GhostSettings::Cambiar(false);
     SaveLoad::congelado = false;
     EXPECT_FALSE(dir.has("daily.history"));
     EXPECT_FALSE(dir.has("ghost.setting"));

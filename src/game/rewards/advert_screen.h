@@ -7,7 +7,7 @@
 namespace cumulo {
 
 // On an object that stays active for the whole scene.
-class PantallaAnuncio : public eng::Cloneable<PantallaAnuncio, eng::Behaviour> {
+class AdvertScreen : public eng::Cloneable<AdvertScreen, eng::Behaviour> {
 public:
     eng::ObjRef panel;         // the overlay, shown while an advert is on screen
     eng::ObjRef cerrar;        // the close control, shown once the advert may be closed
@@ -20,7 +20,7 @@ public:
 };
 
 // The overlay's close control.
-class CerrarAnuncio : public eng::Cloneable<CerrarAnuncio, eng::Behaviour> {
+class AdvertCloser : public eng::Cloneable<AdvertCloser, eng::Behaviour> {
 public:
     void onTapped() override;
 };

@@ -6,7 +6,7 @@
 
 namespace cumulo {
 
-class AvisoPeligro : public eng::Cloneable<AvisoPeligro, eng::Behaviour> {
+class HazardWarning : public eng::Cloneable<HazardWarning, eng::Behaviour> {
 public:
     eng::ObjRef marcas[3];  // one marker per column, left to right
     float columnasX[3] = {-1.9f, 0.0f, 1.9f};

@@ -1,11 +1,11 @@
-#include "game/replay/repeticion.h"
+#include "game/replay/replays.h"
 
 #include <filesystem>
 
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "game/menus/pausa.h"
-#include "game/replay/diario.h"
+#include "game/replay/daily.h"
 #include "game/replay/streams.h"
 #include "game/run/partida_actual.h"
 #include "game/run/play_inicio.h"
@@ -17,14 +17,14 @@ namespace {
 
 eng::GameObject* personaje() { return eng::scene().findAnyByName("PlayerJugador1"); }
 
-void escribir(const std::string& path, const replay::Repeticion& r) {
+void escribir(const std::string& path, const replay::Recording& r) {
     std::string why;
     if (!replay::writeFile(path, r, why)) eng::debugLog("replay: " + path + " not saved: " + why);
 }
 
 }  // namespace
 
-void Repeticiones::RunComenzada() {
+void Replays::RunComenzada() {
     frame_ = 0;
     runVista_ = false;
     deathSeen_ = replay::kNoDeath;
@@ -32,11 +32,11 @@ void Repeticiones::RunComenzada() {
         playing_->started = true;
         return;
     }
-    replay::Repeticion r;
+    replay::Recording r;
     r.gameVersion = version_;
-    r.seed = SemillaPartida::semilla();
+    r.seed = RunSeed::semilla();
     r.step = step_;
-    r.daily = SemillaPartida::diaria();
+    r.daily = RunSeed::diaria();
     r.night = PartidaActual::isNoche;
     r.playerSelect = SaveLoad::datos->playerSelect;
     r.corazon = SaveLoad::datos->corazon;
@@ -46,8 +46,8 @@ void Repeticiones::RunComenzada() {
     Muestrear();
 }
 
-void Repeticiones::Muestrear() {
-    replay::Repeticion* r = recording_ ? &*recording_ : nullptr;
+void Replays::Muestrear() {
+    replay::Recording* r = recording_ ? &*recording_ : nullptr;
     if (!r || frame_ % replay::kGhostEvery != 0) return;
     replay::GhostSample s;
     if (eng::GameObject* p = personaje()) {
@@ -59,7 +59,7 @@ void Repeticiones::Muestrear() {
     r->ghost.push_back(s);
 }
 
-void Repeticiones::Entrada(eng::InputState& in) {
+void Replays::Entrada(eng::InputState& in) {
     if (!recording_ && !(playing_ && playing_->started)) {
         if (playing_ && !playing_->started) in = eng::InputState{};  // the play tap is still to come
         return;
@@ -76,7 +76,7 @@ void Repeticiones::Entrada(eng::InputState& in) {
     bool ended = !PartidaActual::jugando;
     if (playing_ && frame_ >= playing_->rep.frames) ended = true;
     if (ended) {
-        Resultado res;
+        Result res;
         res.frames = frame_;
         res.deathFrame = deathSeen_;
         res.distance = PartidaActual::recorridoActual;
@@ -101,7 +101,7 @@ void Repeticiones::Entrada(eng::InputState& in) {
     }
 
     if (recording_) {
-        replay::Repeticion& r = *recording_;
+        replay::Recording& r = *recording_;
         const eng::InputState* prev = nullptr;
         for (auto it = r.events.rbegin(); it != r.events.rend(); ++it)
             if (it->kind == replay::Event::Kind::Input) {
@@ -132,14 +132,14 @@ void Repeticiones::Entrada(eng::InputState& in) {
         else if (e.kind == K::FocusLostInPoll ||
                  // a driver with no hook before its steps: as near as it gets
                  (e.kind == K::FocusLost && !p.focosHechos.count(i)))
-            VentanaSinFoco();
+            windowFocusLost();
         else if (e.kind == K::FocusBackInPoll || (e.kind == K::FocusBack && !p.focosHechos.count(i)))
-            VentanaConFoco();
+            windowFocusBack();
     }
     in = p.current;
 }
 
-void Repeticiones::AntesDelPaso() {
+void Replays::AntesDelPaso() {
     if (!playing_ || !playing_->started) return;
     Playback& p = *playing_;
     // A focus loss or return between frames comes before the next frame's step.
@@ -149,26 +149,26 @@ void Repeticiones::AntesDelPaso() {
         const bool back = e.kind == replay::Event::Kind::FocusBack;
         if (e.frame != frame_ + 1 || !(lost || back) || !p.focosHechos.insert(i).second) continue;
         if (lost)
-            VentanaSinFoco();
+            windowFocusLost();
         else
-            VentanaConFoco();
+            windowFocusBack();
     }
 }
 
-void Repeticiones::FocoPerdido() {
+void Replays::FocoPerdido() {
     if (!recording_) return;
     auto kind = enPoll_ ? replay::Event::Kind::FocusLostInPoll : replay::Event::Kind::FocusLost;
     // Either way it belongs to the frame whose input is (or is next) read.
     if (recording_->events.size() < replay::kMaxEvents) recording_->events.push_back({frame_ + 1, kind, {}});
 }
 
-void Repeticiones::FocoRecuperado() {
+void Replays::FocoRecuperado() {
     if (!recording_) return;
     auto kind = enPoll_ ? replay::Event::Kind::FocusBackInPoll : replay::Event::Kind::FocusBack;
     if (recording_->events.size() < replay::kMaxEvents) recording_->events.push_back({frame_ + 1, kind, {}});
 }
 
-bool Repeticiones::Reproducir(const replay::Repeticion& r, std::string& why) {
+bool Replays::Reproducir(const replay::Recording& r, std::string& why) {
     if (playing_) {
         why = "a replay is already playing";
         return false;
@@ -201,8 +201,8 @@ bool Repeticiones::Reproducir(const replay::Repeticion& r, std::string& why) {
     d.record = r.record;
     d.hasJugado = true;
     PartidaActual::isNoche = r.night;
-    SemillaPartida::Forzar(r.seed);
-    SemillaPartida::MarcarDiaria(r.daily);
+    RunSeed::Forzar(r.seed);
+    RunSeed::MarcarDiaria(r.daily);
     eng::engine().time().timeScale = 1;
     play->onTapped();
     if (!playing_->started) {
@@ -214,7 +214,7 @@ bool Repeticiones::Reproducir(const replay::Repeticion& r, std::string& why) {
     return true;
 }
 
-void Repeticiones::Dejar() {
+void Replays::Dejar() {
     if (!playing_) return;
     if (eng::GameObject* world = eng::scene().findWithTag("GameJugando")) world->destroy();
     PartidaActual::jugando = false;
@@ -223,10 +223,10 @@ void Repeticiones::Dejar() {
     eng::engine().time().timeScale = 1;
 }
 
-void Repeticiones::Terminar() {
+void Replays::Terminar() {
     if (playing_) {
         // The recorded run's window may have been away at its end; this one is not.
-        VentanaConFoco();
+        windowFocusBack();
         *SaveLoad::datos = playing_->datos;
         *SaveLoad::fechasActividad = playing_->fechas;
         *SaveLoad::evaluador = playing_->evaluador;
@@ -235,7 +235,7 @@ void Repeticiones::Terminar() {
         return;
     }
     if (!recording_) return;
-    replay::Repeticion r = std::move(*recording_);
+    replay::Recording r = std::move(*recording_);
     recording_.reset();
     if (!runVista_) return;  // left during the lead-in: nothing was played
     enTarjeta_ = r;
@@ -244,26 +244,26 @@ void Repeticiones::Terminar() {
         escribir(extra_, r);
         extra_.clear();
     }
-    const replay::Repeticion* best = mejor();
+    const replay::Recording* best = mejor();
     if (!best || r.distance > best->distance) {
         escribir(SaveLoad::pathOf(kMejor), r);
         mejor_ = std::move(r);
         mejorCargado_ = true;
     }
-    if (ultimo_ && SemillaPartida::diaria()) HistorialDiario::Registrar(ultimo_->distance);
+    if (ultimo_ && RunSeed::diaria()) DailyHistory::Registrar(ultimo_->distance);
 }
 
-const replay::Repeticion* Repeticiones::mejor() {
+const replay::Recording* Replays::mejor() {
     if (!mejorCargado_) CargarMejor();
     return mejor_ ? &*mejor_ : nullptr;
 }
 
-void Repeticiones::CargarMejor() {
+void Replays::CargarMejor() {
     mejorCargado_ = true;
     mejor_.reset();
     if (SaveLoad::dataDir().empty()) return;
     std::string path = SaveLoad::pathOf(kMejor);
-    replay::Repeticion r;
+    replay::Recording r;
     std::string why;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return;
@@ -273,7 +273,7 @@ void Repeticiones::CargarMejor() {
         eng::debugLog("replay: " + why);
 }
 
-void Repeticiones::RestoreInitial() {
+void Replays::RestoreInitial() {
     if (playing_) SaveLoad::congelado = false;
     recording_.reset();
     playing_.reset();
@@ -287,16 +287,16 @@ void Repeticiones::RestoreInitial() {
     deathSeen_ = replay::kNoDeath;
 }
 
-void Plataforma::pollInput(eng::InputState& in) {
-    Repeticiones::enPoll_ = true;
+void RecordingPlatform::pollInput(eng::InputState& in) {
+    Replays::enPoll_ = true;
     real_.pollInput(in);
-    Repeticiones::enPoll_ = false;
-    Repeticiones::Entrada(in);
+    Replays::enPoll_ = false;
+    Replays::Entrada(in);
 }
 
-void Plataforma::openUrl(const std::string& url) {
+void RecordingPlatform::openUrl(const std::string& url) {
     // A replay re-taps the links of its run: the page was opened once already.
-    if (Repeticiones::reproduciendo()) return;
+    if (Replays::reproduciendo()) return;
     real_.openUrl(url);
 }
 

@@ -1,4 +1,4 @@
-#include "game/replay/diario.h"
+#include "game/replay/daily.h"
 
 #include <sys/stat.h>
 
@@ -19,7 +19,7 @@ namespace {
 
 constexpr std::size_t kMaxBytes = 4096;
 
-std::optional<std::vector<HistorialDiario::Dia>> g_dias;
+std::optional<std::vector<DailyHistory::Day>> g_dias;
 std::optional<bool> g_fantasma;
 
 // The file's text, or nothing when it is missing, odd or too large.
@@ -60,19 +60,19 @@ std::int64_t numeroDeDia(int y, int m, int d) {
 
 }  // namespace
 
-std::uint64_t HistorialDiario::SemillaDe(int year, int month, int day) {
+std::uint64_t DailyHistory::SemillaDe(int year, int month, int day) {
     auto key = static_cast<std::uint64_t>(year) * 10000 + static_cast<std::uint64_t>(month) * 100 +
                static_cast<std::uint64_t>(day);
     return eng::mixSeed(key, 0x44494152494FULL);  // one constant for the daily runs
 }
 
-std::uint64_t HistorialDiario::SemillaDeHoy() {
+std::uint64_t DailyHistory::SemillaDeHoy() {
     auto c = hoy();
     return SemillaDe(c.year, c.month, c.day);
 }
 
-bool HistorialDiario::Leer(const std::string& text, std::vector<Dia>& out, std::string& why) {
-    std::vector<Dia> dias;
+bool DailyHistory::Leer(const std::string& text, std::vector<Day>& out, std::string& why) {
+    std::vector<Day> dias;
     std::size_t at = 0;
     while (at < text.size()) {
         std::size_t nl = text.find('\n', at);
@@ -98,7 +98,7 @@ bool HistorialDiario::Leer(const std::string& text, std::vector<Dia>& out, std::
             why = "a line that is not 'YYYY-MM-DD DISTANCE'";
             return false;
         }
-        Dia d{};
+        Day d{};
         d.year = std::stoi(line.substr(0, 4));
         d.month = std::stoi(line.substr(5, 2));
         d.day = std::stoi(line.substr(8, 2));
@@ -123,17 +123,17 @@ bool HistorialDiario::Leer(const std::string& text, std::vector<Dia>& out, std::
     return true;
 }
 
-std::string HistorialDiario::Escribir(const std::vector<Dia>& dias) {
+std::string DailyHistory::Escribir(const std::vector<Day>& dias) {
     std::string out;
     char buf[40];
-    for (const Dia& d : dias) {
+    for (const Day& d : dias) {
         std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %d\n", d.year, d.month, d.day, d.best);
         out += buf;
     }
     return out;
 }
 
-void HistorialDiario::cargar() {
+void DailyHistory::cargar() {
     if (g_dias) return;
     g_dias.emplace();
     if (SaveLoad::dataDir().empty()) return;
@@ -147,12 +147,12 @@ void HistorialDiario::cargar() {
     }
 }
 
-const std::vector<HistorialDiario::Dia>& HistorialDiario::dias() {
+const std::vector<DailyHistory::Day>& DailyHistory::dias() {
     cargar();
     return *g_dias;
 }
 
-void HistorialDiario::Registrar(std::int32_t distance) {
+void DailyHistory::Registrar(std::int32_t distance) {
     cargar();
     auto c = hoy();
     std::int64_t n = numeroDeDia(c.year, c.month, c.day);
@@ -165,19 +165,19 @@ void HistorialDiario::Registrar(std::int32_t distance) {
         v.push_back({c.year, c.month, c.day, n, std::max<std::int32_t>(0, distance)});
     }
     // The last 30 calendar days.
-    std::erase_if(v, [n](const Dia& d) { return d.dayNumber <= n - static_cast<std::int64_t>(kDias); });
+    std::erase_if(v, [n](const Day& d) { return d.dayNumber <= n - static_cast<std::int64_t>(kDias); });
     escribirTexto(kArchivo, Escribir(v));
 }
 
-std::int32_t HistorialDiario::MejorDeHoy() {
+std::int32_t DailyHistory::MejorDeHoy() {
     auto c = hoy();
     std::int64_t n = numeroDeDia(c.year, c.month, c.day);
-    for (const Dia& d : dias())
+    for (const Day& d : dias())
         if (d.dayNumber == n) return d.best;
     return 0;
 }
 
-int HistorialDiario::Racha() {
+int DailyHistory::Racha() {
     auto c = hoy();
     std::int64_t n = numeroDeDia(c.year, c.month, c.day);
     const auto& v = dias();
@@ -193,9 +193,9 @@ int HistorialDiario::Racha() {
     return racha;
 }
 
-void HistorialDiario::RestoreInitial() { g_dias.reset(); }
+void DailyHistory::RestoreInitial() { g_dias.reset(); }
 
-bool AjustesFantasma::activo() {
+bool GhostSettings::activo() {
     if (!g_fantasma) {
         g_fantasma = true;
         if (!SaveLoad::dataDir().empty()) {
@@ -210,11 +210,11 @@ bool AjustesFantasma::activo() {
     return *g_fantasma;
 }
 
-void AjustesFantasma::Cambiar(bool on) {
+void GhostSettings::Cambiar(bool on) {
     g_fantasma = on;
     escribirTexto(kArchivo, on ? "1\n" : "0\n");
 }
 
-void AjustesFantasma::RestoreInitial() { g_fantasma.reset(); }
+void GhostSettings::RestoreInitial() { g_fantasma.reset(); }
 
 }  // namespace cumulo

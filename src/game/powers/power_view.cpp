@@ -1,15 +1,15 @@
-#include "game/powers/vista_poder.h"
+#include "game/powers/power_view.h"
 
 #include "engine/components.h"
 
 namespace cumulo {
 
-void VistaPoder::onCreated() {
+void PowerView::onCreated() {
     if (auto* s = gameObject()->get<eng::Sprite>()) alfa_ = s->color.a;
     escala_ = gameObject()->localScale();
 }
 
-void VistaPoder::onActivated() {
+void PowerView::onActivated() {
     if (auto* s = gameObject()->get<eng::Sprite>()) s->color.a = alfa_;
     gameObject()->setLocalScale(escala_);
 }

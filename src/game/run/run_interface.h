@@ -6,7 +6,7 @@ namespace cumulo {
 // On the game world's root: the in-run interface lives in the canvas, so it
 // is shown while a world exists and hidden when the world goes (game over or
 // leaving the run).
-class InterfazPartida : public eng::Cloneable<InterfazPartida, eng::Behaviour> {
+class RunInterface : public eng::Cloneable<RunInterface, eng::Behaviour> {
 public:
     eng::ObjRef interfaz;
 

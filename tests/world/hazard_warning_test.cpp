@@ -1,6 +1,6 @@
 // The warning markers at the top of the screen: a column's marker shows while
 // a hazard waits above the view in that column, and only then.
-#include "game/hazards/aviso_peligro.h"
+#include "game/hazards/hazard_warning.h"
 #include "world_fixture.h"
 
 using cumulo_test::WorldTest;
@@ -16,7 +16,7 @@ protected:
         eng::GameObject* camara = scene().create("FollowCam");
         camara->add<eng::Camera>()->orthoSize = 6;  // view from y -6 to +6
         eng::GameObject* o = scene().create("AvisoPeligro");
-        aviso = o->addWith<cumulo::AvisoPeligro>([&](cumulo::AvisoPeligro& a) {
+        aviso = o->addWith<cumulo::HazardWarning>([&](cumulo::HazardWarning& a) {
             for (int i = 0; i < 3; ++i) {
                 marca[i] = scene().create("Marca" + std::to_string(i), o);
                 marca[i]->add<eng::Sprite>();
@@ -32,7 +32,7 @@ protected:
     }
     bool shown(int i) { return marca[i]->activeSelf(); }
 
-    cumulo::AvisoPeligro* aviso = nullptr;
+    cumulo::HazardWarning* aviso = nullptr;
     eng::GameObject* marca[3] = {};
 };
 

@@ -1,4 +1,4 @@
-#include "game/run/vuelo_inicio.h"
+#include "game/run/start_flight.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 
 namespace cumulo {
 
-void VueloInicio::onFrame() {
+void StartFlight::onFrame() {
     eng::Engine& e = eng::engine();
     bool leadIn = PartidaActual::jugando && !e.scene().findWithTag("GameJugando");
     if (leadIn && !volando_) inicio_ = e.time().time;
