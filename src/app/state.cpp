@@ -152,6 +152,26 @@ Field recDate(Get g) {
                 return false;
             }};
 }
+template <class Get, class R>
+Field recField(Get held, std::int32_t R::*m) {
+    return recInt([held, m]() -> std::int32_t& { return held().*m; });
+}
+template <class Get, class R>
+Field recField(Get held, bool R::*m) {
+    return recBool([held, m]() -> bool& { return held().*m; });
+}
+template <class Get, class R>
+Field recField(Get held, eng::DateTime R::*m) {
+    return recDate([held, m]() -> eng::DateTime& { return held().*m; });
+}
+// Every field of a saved record, as its fields() lists them.
+template <class Get>
+void addRecordFields(StateView& view, const std::string& section, Get held) {
+    using R = std::remove_reference_t<decltype(held())>;
+    for (const auto& f : R::fields())
+        view.addField(section, std::string(f.name),
+                      std::visit([&](auto m) { return recField(held, m); }, f.member));
+}
 }  // namespace
 
 void addCoreState(StateView& view, eng::Engine& e) {
@@ -179,29 +199,9 @@ void addCoreState(StateView& view, eng::Engine& e) {
     view.addField("run", "enVideo", boolField(PartidaActual::enVideo));
     view.addField("run", "isJefe", boolField(PartidaActual::isJefe));
 
-    view.addField("datos", "record", recInt([]() -> std::int32_t& { return SaveLoad::datos->record; }));
-    view.addField("datos", "coin", recInt([]() -> std::int32_t& { return SaveLoad::datos->coin; }));
-    view.addField("datos", "corazon", recInt([]() -> std::int32_t& { return SaveLoad::datos->corazon; }));
-    view.addField("datos", "poder", recInt([]() -> std::int32_t& { return SaveLoad::datos->poder; }));
-    view.addField("datos", "playerSelect",
-                  recInt([]() -> std::int32_t& { return SaveLoad::datos->playerSelect; }));
-    view.addField("datos", "player2Unlock", recBool([]() -> bool& { return SaveLoad::datos->player2Unlock; }));
-    view.addField("datos", "hasJugado", recBool([]() -> bool& { return SaveLoad::datos->hasJugado; }));
-
-    view.addField("evaluador", "acciones",
-                  recInt([]() -> std::int32_t& { return SaveLoad::evaluador->acciones; }));
-    view.addField("evaluador", "evaluo", recBool([]() -> bool& { return SaveLoad::evaluador->evaluo; }));
-    view.addField("evaluador", "accionesForAds",
-                  recInt([]() -> std::int32_t& { return SaveLoad::evaluador->accionesForAds; }));
-    view.addField("evaluador", "isMusica", recBool([]() -> bool& { return SaveLoad::evaluador->isMusica; }));
-    view.addField("evaluador", "isSonido", recBool([]() -> bool& { return SaveLoad::evaluador->isSonido; }));
-
-    view.addField("fechas", "facebook",
-                  recDate([]() -> eng::DateTime& { return SaveLoad::fechasActividad->facebook; }));
-    view.addField("fechas", "youtube",
-                  recDate([]() -> eng::DateTime& { return SaveLoad::fechasActividad->youtube; }));
-    view.addField("fechas", "corazonByVideo",
-                  recDate([]() -> eng::DateTime& { return SaveLoad::fechasActividad->corazonByVideo; }));
+    addRecordFields(view, "datos", []() -> cumulo::Datos& { return *SaveLoad::datos; });
+    addRecordFields(view, "evaluador", []() -> cumulo::Evaluador& { return *SaveLoad::evaluador; });
+    addRecordFields(view, "fechas", []() -> cumulo::FechasActividad& { return *SaveLoad::fechasActividad; });
 
     using cumulo::ConfigEstatic;
     view.addField("config", "accionesEvaluar", intField(ConfigEstatic::accionesEvaluar));

@@ -76,24 +76,25 @@ std::string_view utf8Prefix(std::string_view s, std::size_t maxChars) {
     return s;
 }
 
-std::string quoteForMessage(std::string_view raw, std::size_t maxChars) {
-    const std::string s = toValidUtf8(raw);
+std::string quoteForMessage(std::string_view raw, std::size_t maxChars, QuoteStyle style) {
+    const bool bytes = style == QuoteStyle::AsciiBytes;
+    const std::string s = bytes ? std::string(raw) : toValidUtf8(raw);
     std::string out;
     std::size_t chars = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const auto c = static_cast<unsigned char>(s[i]);
-        const bool starts = (c & 0xC0) != 0x80;
+        const bool starts = bytes || (c & 0xC0) != 0x80;
         if (starts && chars++ == maxChars) {
             out += "...";
             break;
         }
-        if (c == '\n') {
+        if (!bytes && c == '\n') {
             out += "\\n";
-        } else if (c == '\t') {
+        } else if (!bytes && c == '\t') {
             out += "\\t";
-        } else if (c == '\r') {
+        } else if (!bytes && c == '\r') {
             out += "\\r";
-        } else if (c < 0x20 || c == 0x7F) {
+        } else if (c < 0x20 || c == 0x7F || (bytes && (c > 0x7F || c == '\'' || c == '\\' || c == '"'))) {
             static const char* hex = "0123456789abcdef";
             out += "\\x";
             out += hex[c >> 4];

@@ -1,5 +1,6 @@
 // Fuzz target for the replay reader: any bytes must be refused with a reason
-// or read; whatever is read must write back to the very same bytes.
+// that names a place in the file, or read; whatever is read must write back
+// to the very same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -17,6 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string why;
     if (!decode(bytes, r, why)) {
         if (why.empty() || r.seed != 42 || !r.events.empty()) __builtin_trap();
+        // The byte reader's first fault: one line ending in its place, which
+        // lies inside the file.
+        const std::size_t open = why.rfind(" (at byte ");
+        if (open == std::string::npos || why.back() != ')' || why.find('\n') != std::string::npos)
+            __builtin_trap();
+        if (std::stoull(why.substr(open + 10)) > size) __builtin_trap();
         return 0;
     }
     if (r.frames > kMaxFrames || r.events.size() > kMaxEvents) __builtin_trap();

@@ -36,6 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const nrbf::ReadResult any = nrbf::read(bytes, savedClasses());
     if (any.ok() != (any.cls != nullptr)) __builtin_trap();
     if (any.ok() && any.values.size() != any.cls->members.size()) __builtin_trap();
+    // File text in a refusal is quoted byte by byte: the message is short
+    // printable ASCII, whatever the file holds.
+    if (any.error.size() > 400) __builtin_trap();
+    for (const char c : any.error)
+        if (c < 0x20 || c > 0x7E) __builtin_trap();
 
     readAs<Datos>(bytes, any.ok() && any.cls == &classLayoutDatos());
     readAs<FechasActividad>(bytes, any.ok() && any.cls == &classLayoutFechas());

@@ -124,6 +124,24 @@ TEST(NrbfRoundTrip, EveryFieldOfEveryRecord) {
     EXPECT_EQ(e, kOddEvaluador);
 }
 
+TEST(NrbfRoundTrip, DecodingDatesReadsNoClock) {
+    // A fresh FechasActividad reads the clock once per field; a decoded one
+    // takes every date from the file, so a load moves no clock that ticks.
+    const Bytes b = encode(sampleFechas());
+    FechasActividad f = sampleFechas();
+    int reads = 0;
+    eng::DateTime::setNowProvider([&reads]() -> std::int64_t {
+        ++reads;
+        return 0;
+    });
+    std::string why;
+    const bool ok = decode(b, f, why);
+    eng::DateTime::setNowProvider({});
+    ASSERT_TRUE(ok) << why;
+    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(f, sampleFechas());
+}
+
 TEST(NrbfRoundTrip, MembersMayComeInAnyOrder) {
     // Same class, members declared and stored in reverse order.
     const auto& cls = classLayoutDatos();

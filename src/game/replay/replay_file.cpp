@@ -10,7 +10,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "engine/bit_cast.h"
+#include "engine/bytes.h"
 #include "game/save/file_io.h"
 
 namespace cumulo::replay {
@@ -21,90 +21,6 @@ constexpr char kMagic[8] = {'C', 'U', 'M', 'U', 'L', 'O', 'R', 'P'};
 constexpr std::size_t kMaxVersionText = 32;
 constexpr std::uint8_t kTouchAtPointer = 0x80;
 constexpr eng::Key kKeys[] = {eng::Key::Back, eng::Key::Up, eng::Key::Down, eng::Key::Fullscreen};
-
-class Writer {
-public:
-    std::vector<std::uint8_t> bytes;
-    void u8(std::uint8_t v) { bytes.push_back(v); }
-    template <class T>
-    void le(T v) {
-        for (std::size_t i = 0; i < sizeof(T); ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    }
-    void f32(float v) { le(eng::bitCast<std::uint32_t>(v)); }
-    void f64(double v) { le(eng::bitCast<std::uint64_t>(v)); }
-    void leb(std::uint32_t v) {
-        do {
-            std::uint8_t b = v & 0x7F;
-            v >>= 7;
-            u8(static_cast<std::uint8_t>(b | (v ? 0x80 : 0)));
-        } while (v);
-    }
-};
-
-// Every read checks what is left; the first failure sticks.
-class Reader {
-public:
-    explicit Reader(std::span<const std::uint8_t> b) : b_(b) {}
-    std::string why;
-    bool ok() const { return why.empty(); }
-    bool fail(const std::string& w) {
-        if (why.empty()) why = w + " (at byte " + std::to_string(at_) + ")";
-        return false;
-    }
-    bool need(std::size_t n, const char* what) {
-        if (!ok()) return false;
-        if (b_.size() - at_ < n) return fail(std::string("the file ends inside ") + what);
-        return true;
-    }
-    std::uint8_t u8(const char* what) {
-        if (!need(1, what)) return 0;
-        return b_[at_++];
-    }
-    template <class T>
-    T le(const char* what) {
-        if (!need(sizeof(T), what)) return 0;
-        T v = 0;
-        for (std::size_t i = 0; i < sizeof(T); ++i) v |= static_cast<T>(static_cast<T>(b_[at_ + i]) << (8 * i));
-        at_ += sizeof(T);
-        return v;
-    }
-    float f32(const char* what) {
-        float v = eng::bitCast<float>(le<std::uint32_t>(what));
-        if (ok() && !std::isfinite(v)) fail(std::string("not a finite number in ") + what);
-        return ok() ? v : 0.0f;
-    }
-    double f64(const char* what) {
-        double v = eng::bitCast<double>(le<std::uint64_t>(what));
-        if (ok() && !std::isfinite(v)) fail(std::string("not a finite number in ") + what);
-        return ok() ? v : 0.0;
-    }
-    std::uint32_t leb(const char* what) {
-        std::uint32_t v = 0;
-        for (int i = 0; i < 5; ++i) {
-            std::uint8_t b = u8(what);
-            if (!ok()) return 0;
-            if (i == 4 && (b & 0xF0)) {
-                fail(std::string("too large a number in ") + what);
-                return 0;
-            }
-            v |= static_cast<std::uint32_t>(b & 0x7F) << (7 * i);
-            if (!(b & 0x80)) return v;
-        }
-        fail(std::string("too long a number in ") + what);
-        return 0;
-    }
-    std::string text(std::size_t n, const char* what) {
-        if (!need(n, what)) return {};
-        std::string s(reinterpret_cast<const char*>(b_.data() + at_), n);
-        at_ += n;
-        return s;
-    }
-    std::size_t left() const { return b_.size() - at_; }
-
-private:
-    std::span<const std::uint8_t> b_;
-    std::size_t at_ = 0;
-};
 
 std::uint8_t keyMask(const std::set<eng::Key>& ks) {
     std::uint8_t m = 0;
@@ -149,12 +65,12 @@ bool sameInput(const eng::InputState& a, const eng::InputState& b) {
 }
 
 std::vector<std::uint8_t> encode(const Recording& r) {
-    Writer w;
-    w.bytes.insert(w.bytes.end(), std::begin(kMagic), std::end(kMagic));
+    eng::ByteWriter w;
+    w.text(std::string_view(kMagic, sizeof kMagic));
     w.le<std::uint16_t>(kVersion);
     std::string v = r.gameVersion.substr(0, kMaxVersionText);
     w.u8(static_cast<std::uint8_t>(v.size()));
-    w.bytes.insert(w.bytes.end(), v.begin(), v.end());
+    w.text(v);
     w.le<std::uint64_t>(r.seed);
     w.f64(r.step);
     w.u8(static_cast<std::uint8_t>((r.daily ? 1 : 0) | (r.night ? 2 : 0)));
@@ -167,7 +83,7 @@ std::vector<std::uint8_t> encode(const Recording& r) {
     w.le<std::uint32_t>(static_cast<std::uint32_t>(r.events.size()));
     std::uint32_t prev = 0;
     for (const Event& e : r.events) {
-        w.leb(e.frame - prev);
+        w.leb128(e.frame - prev);
         prev = e.frame;
         w.u8(static_cast<std::uint8_t>(e.kind));
         if (e.kind != Event::Kind::Input) continue;
@@ -208,11 +124,11 @@ std::vector<std::uint8_t> encode(const Recording& r) {
             w.le<std::uint16_t>(static_cast<std::uint16_t>(rise));
         }
     }
-    return std::move(w.bytes);
+    return w.take();
 }
 
 bool decode(std::span<const std::uint8_t> bytes, Recording& out, std::string& why) {
-    Reader rd(bytes);
+    eng::ByteReader rd(bytes);
     Recording r;
     std::string magic = rd.text(sizeof kMagic, "the header");
     if (rd.ok() && std::memcmp(magic.data(), kMagic, sizeof kMagic) != 0) rd.fail("not a Cumulo replay");
@@ -249,7 +165,7 @@ bool decode(std::span<const std::uint8_t> bytes, Recording& out, std::string& wh
     std::uint64_t frame = 0;
     for (std::uint32_t i = 0; i < n && rd.ok(); ++i) {
         Event e;
-        frame += rd.leb("an event's frame");
+        frame += rd.leb128("an event's frame");
         if (rd.ok() && frame >= r.frames) rd.fail("an event after the last frame");
         e.frame = static_cast<std::uint32_t>(frame);
         std::uint8_t kind = rd.u8("an event's kind");
@@ -303,7 +219,7 @@ bool decode(std::span<const std::uint8_t> bytes, Recording& out, std::string& wh
     }
     if (rd.ok() && rd.left() != 0) rd.fail("bytes after the end of the replay");
     if (!rd.ok()) {
-        why = rd.why;
+        why = rd.fault().message();
         return false;
     }
     out = std::move(r);

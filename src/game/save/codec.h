@@ -1,6 +1,6 @@
 #pragma once
-// Each saved record as an MS-NRBF class: its name, its members in declaration
-// order, and the conversion to and from the stream.
+// Each saved record as an MS-NRBF class: its name, its members as the
+// record's fields() lists them, and the conversion to and from the stream.
 #include <array>
 #include <cstdint>
 #include <span>
@@ -27,8 +27,7 @@ bool decode(std::span<const std::uint8_t> bytes, Datos& out, std::string& why);
 bool decode(std::span<const std::uint8_t> bytes, FechasActividad& out, std::string& why);
 bool decode(std::span<const std::uint8_t> bytes, Evaluador& out, std::string& why);
 
-// The record's values in member order, and back (the values must have the
-// class's types, as the reader guarantees).
+// The record's values in member order.
 std::vector<nrbf::Value> toValues(const Datos& r);
 std::vector<nrbf::Value> toValues(const FechasActividad& r);
 std::vector<nrbf::Value> toValues(const Evaluador& r);

@@ -13,6 +13,8 @@ bool dumpSaveBytes(const std::vector<std::uint8_t>& bytes, std::string& json, st
         why = r.error;
         return false;
     }
+    // The record's fields as its fields() lists them (the class layouts are
+    // made from them), whichever record the file holds.
     nlohmann::ordered_json j;
     j["class"] = std::string(r.cls->name);
     for (std::size_t i = 0; i < r.values.size(); ++i) {

@@ -5,35 +5,11 @@
 #include <optional>
 #include <stdexcept>
 
+#include "engine/bytes.h"
+#include "engine/utf8.h"
+
 namespace cumulo::nrbf {
 namespace {
-
-// ---- writing ----------------------------------------------------------------
-
-class Out {
-public:
-    void u8(std::uint8_t v) { bytes_.push_back(v); }
-    void i32(std::int32_t v) { u64le(static_cast<std::uint32_t>(v), 4); }
-    void u64(std::uint64_t v) { u64le(v, 8); }
-    void str(std::string_view s) {
-        // Length as a 7-bit variable-length integer, then the UTF-8 bytes.
-        auto n = static_cast<std::uint32_t>(s.size());
-        do {
-            std::uint8_t b = n & 0x7F;
-            n >>= 7;
-            if (n) b |= 0x80;
-            u8(b);
-        } while (n);
-        bytes_.insert(bytes_.end(), s.begin(), s.end());
-    }
-    std::vector<std::uint8_t> take() { return std::move(bytes_); }
-
-private:
-    void u64le(std::uint64_t v, int n) {
-        for (int i = 0; i < n; ++i) bytes_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    }
-    std::vector<std::uint8_t> bytes_;
-};
 
 bool holds(const Value& v, Primitive t) {
     switch (t) {
@@ -47,78 +23,46 @@ bool holds(const Value& v, Primitive t) {
     return false;
 }
 
+// Strings are .NET's: a 7-bit encoded length that is a non-negative Int32.
+constexpr std::uint32_t kMaxStringBytes = std::numeric_limits<std::int32_t>::max();
+
 // ---- reading ----------------------------------------------------------------
 
 // Any text from the file that goes into a message: printable ASCII only, and
 // short, so a hostile file cannot flood or garble the log.
-std::string printable(std::string_view s) {
-    std::string out;
-    const std::size_t limit = 40;
-    for (std::size_t i = 0; i < s.size() && i < limit; ++i) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c >= 0x20 && c < 0x7F && c != '\'' && c != '\\' && c != '"') {
-            out += static_cast<char>(c);
-        } else {
-            static const char* hex = "0123456789abcdef";
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    if (s.size() > limit) out += "...";
-    return out;
-}
+std::string printable(std::string_view s) { return eng::quoteForMessage(s, 40, eng::QuoteStyle::AsciiBytes); }
 
 struct Refused {
     std::string why;
 };
 
+// The byte reader, refusing the stream at its first fault.
 class In {
 public:
-    explicit In(std::span<const std::uint8_t> b) : b_(b) {}
+    explicit In(std::span<const std::uint8_t> b) : r_(b) {}
 
-    std::size_t pos() const { return pos_; }
-    std::size_t left() const { return b_.size() - pos_; }
-    bool atEnd() const { return pos_ == b_.size(); }
+    std::size_t pos() const { return r_.pos(); }
+    std::size_t left() const { return r_.left(); }
+    bool atEnd() const { return r_.atEnd(); }
 
-    void need(std::size_t n, std::string_view what) const {
-        if (left() < n)
-            throw Refused{"truncated: the file ends at byte " + std::to_string(b_.size()) + " inside " +
-                          std::string(what) + " (needs " + std::to_string(n - left()) + " more)"};
-    }
-    std::uint8_t u8(std::string_view what) {
-        need(1, what);
-        return b_[pos_++];
-    }
-    std::int32_t i32(std::string_view what) {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(le(4, what)));
-    }
-    std::uint64_t u64(std::string_view what) { return le(8, what); }
-    std::string str(std::string_view what) {
-        std::uint32_t len = 0;
-        for (int i = 0;; ++i) {
-            const std::uint8_t b = u8(what);
-            if (i == 4 && (b & 0xF8))
-                throw Refused{"bad string length at byte " + std::to_string(pos_ - 1) + " in " +
-                              std::string(what)};
-            len |= static_cast<std::uint32_t>(b & 0x7F) << (7 * i);
-            if (!(b & 0x80)) break;
-        }
-        need(len, what);
-        std::string s(reinterpret_cast<const char*>(b_.data() + pos_), len);
-        pos_ += len;
-        return s;
-    }
+    std::uint8_t u8(std::string_view what) { return checked(r_.u8(what)); }
+    std::int32_t i32(std::string_view what) { return checked(r_.i32(what)); }
+    std::uint64_t u64(std::string_view what) { return checked(r_.le<std::uint64_t>(what)); }
+    std::string str(std::string_view what) { return checked(r_.lebText(what, kMaxStringBytes)); }
 
 private:
-    std::uint64_t le(int n, std::string_view what) {
-        need(static_cast<std::size_t>(n), what);
-        std::uint64_t v = 0;
-        for (int i = 0; i < n; ++i) v |= static_cast<std::uint64_t>(b_[pos_++]) << (8 * i);
-        return v;
+    template <class T>
+    T checked(T v) const {
+        if (r_.ok()) return v;
+        const eng::ByteFault& f = r_.fault();
+        if (f.kind == eng::ByteFault::Kind::Truncated)
+            throw Refused{"truncated: the file ends at byte " + std::to_string(r_.size()) + " inside " + f.what +
+                          " (needs " + std::to_string(f.missing) + " more)"};
+        // The only other fault these reads have: a string length past its
+        // bound, found on the length's last byte.
+        throw Refused{"bad string length at byte " + std::to_string(f.at - 1) + " in " + f.what};
     }
-    std::span<const std::uint8_t> b_;
-    std::size_t pos_ = 0;
+    eng::ByteReader r_;
 };
 
 const char* recordTypeName(unsigned t) {
@@ -324,7 +268,7 @@ std::vector<std::uint8_t> write(const ClassLayout& cls, std::span<const Value> v
         if (!holds(values[i], cls.members[i].type))
             throw std::logic_error("nrbf::write: value type does not match member " +
                                    std::string(cls.members[i].name));
-    Out out;
+    eng::ByteWriter out;
     out.u8(SerializedStreamHeader);
     out.i32(RootObjectId);
     out.i32(-1);  // no headers
@@ -333,13 +277,13 @@ std::vector<std::uint8_t> write(const ClassLayout& cls, std::span<const Value> v
 
     out.u8(BinaryLibrary);
     out.i32(LibraryId);
-    out.str(LibraryName);
+    out.lebText(LibraryName);
 
     out.u8(ClassWithMembersAndTypes);
     out.i32(RootObjectId);
-    out.str(cls.name);
+    out.lebText(cls.name);
     out.i32(static_cast<std::int32_t>(cls.members.size()));
-    for (const MemberLayout& m : cls.members) out.str(m.name);
+    for (const MemberLayout& m : cls.members) out.lebText(m.name);
     for (std::size_t i = 0; i < cls.members.size(); ++i) out.u8(BinaryTypePrimitive);
     for (const MemberLayout& m : cls.members) out.u8(static_cast<std::uint8_t>(m.type));
     out.i32(LibraryId);
@@ -350,7 +294,7 @@ std::vector<std::uint8_t> write(const ClassLayout& cls, std::span<const Value> v
         else if (auto* b = std::get_if<bool>(&v))
             out.u8(*b ? 1 : 0);
         else
-            out.u64(std::get<eng::DateTime>(v).raw());
+            out.le(std::get<eng::DateTime>(v).raw());
     }
     out.u8(MessageEnd);
     return out.take();

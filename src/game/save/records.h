@@ -1,12 +1,17 @@
 #pragma once
-// The three saved records. Fields are in declaration order, which is also the
-// member order in their files; the initialisers are the defaults of a fresh
-// record (first start, no files).
+// The three saved records. Each one's fields() lists every field once, in
+// declaration order, which is also the member order in their files: the
+// files, the console's state and `--dump-save` are all made from it. The
+// initialisers are the defaults of a fresh record (first start, no files).
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
+#include <string_view>
+#include <variant>
 
 #include "engine/datetime.h"
+#include "game/save/nrbf.h"
 
 namespace cumulo {
 
@@ -18,6 +23,24 @@ inline void SumarSaturado(std::int32_t& campo, std::int64_t cantidad) {
                                                                std::numeric_limits<std::int32_t>::max()));
 }
 
+// One saved field of record R: its name (in the file and the console), its
+// type in the file, and the member that holds it. The type follows from the
+// member, so the two cannot disagree.
+template <class R>
+struct RecordField {
+    using Member = std::variant<std::int32_t R::*, bool R::*, eng::DateTime R::*>;
+
+    constexpr RecordField(std::string_view n, std::int32_t R::*m)
+        : name(n), type(nrbf::Primitive::Int32), member(m) {}
+    constexpr RecordField(std::string_view n, bool R::*m) : name(n), type(nrbf::Primitive::Boolean), member(m) {}
+    constexpr RecordField(std::string_view n, eng::DateTime R::*m)
+        : name(n), type(nrbf::Primitive::DateTime), member(m) {}
+
+    std::string_view name;
+    nrbf::Primitive type;
+    Member member;
+};
+
 // Progress and inventory.
 struct Datos {
     std::int32_t record = 0;        // best distance, whole world units
@@ -27,6 +50,19 @@ struct Datos {
     std::int32_t playerSelect = 1;  // chosen character, 1 or 2
     bool player2Unlock = false;     // second character bought
     bool hasJugado = false;         // instructions panel confirmed
+
+    static const auto& fields() {
+        static const std::array<RecordField<Datos>, 7> table{{
+            {"record", &Datos::record},
+            {"coin", &Datos::coin},
+            {"corazon", &Datos::corazon},
+            {"poder", &Datos::poder},
+            {"playerSelect", &Datos::playerSelect},
+            {"player2Unlock", &Datos::player2Unlock},
+            {"hasJugado", &Datos::hasJugado},
+        }};
+        return table;
+    }
 
     friend bool operator==(const Datos&, const Datos&) = default;
 };
@@ -39,6 +75,15 @@ struct FechasActividad {
     eng::DateTime youtube = eng::DateTime::Now().AddDays(-1);
     eng::DateTime corazonByVideo = eng::DateTime::Now().AddDays(-1);
 
+    static const auto& fields() {
+        static const std::array<RecordField<FechasActividad>, 3> table{{
+            {"facebook", &FechasActividad::facebook},
+            {"youtube", &FechasActividad::youtube},
+            {"corazonByVideo", &FechasActividad::corazonByVideo},
+        }};
+        return table;
+    }
+
     friend bool operator==(const FechasActividad&, const FechasActividad&) = default;
 };
 
@@ -49,6 +94,17 @@ struct Evaluador {
     std::int32_t accionesForAds = 0;
     bool isMusica = true;
     bool isSonido = true;
+
+    static const auto& fields() {
+        static const std::array<RecordField<Evaluador>, 5> table{{
+            {"acciones", &Evaluador::acciones},
+            {"evaluo", &Evaluador::evaluo},
+            {"accionesForAds", &Evaluador::accionesForAds},
+            {"isMusica", &Evaluador::isMusica},
+            {"isSonido", &Evaluador::isSonido},
+        }};
+        return table;
+    }
 
     friend bool operator==(const Evaluador&, const Evaluador&) = default;
 };
