@@ -10,6 +10,7 @@
 #include "app/console.h"
 #include "engine/engine.h"
 #include "game/replay/daily.h"
+#include "game/replay/ghost_settings.h"
 #include "game/replay/replays.h"
 #include "game/replay/streams.h"
 #include "game/save/save_load.h"

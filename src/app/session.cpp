@@ -11,6 +11,7 @@
 #include "game/i18n/config.h"
 #include "game/menus/pausa.h"
 #include "game/replay/daily.h"
+#include "game/replay/ghost_settings.h"
 #include "game/replay/replays.h"
 #include "game/replay/streams.h"
 #include "game/rewards/ads_android_bonifi.h"

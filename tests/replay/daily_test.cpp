@@ -1,6 +1,7 @@
 // The daily history and the ghost switch: their own small files, read
 // strictly, written atomically, never touching the three saved records.
 #include "game/replay/daily.h"
+#include "game/replay/ghost_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,55 +1,19 @@
 #include "game/replay/daily.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "engine/datetime.h"
 #include "engine/log.h"
 #include "engine/random.h"
-#include "game/save/file_io.h"
+#include "game/replay/small_file.h"
 #include "game/save/save_load.h"
 
 namespace cumulo {
 
 namespace {
 
-constexpr std::size_t kMaxBytes = 4096;
-
 std::optional<std::vector<DailyHistory::Day>> g_dias;
-std::optional<bool> g_fantasma;
-
-// The file's text, or nothing when it is missing, odd or too large.
-std::optional<std::string> leerTexto(const std::string& path, bool& missing) {
-    missing = false;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        missing = true;
-        return std::nullopt;
-    }
-    if (!S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > kMaxBytes) return std::nullopt;
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return std::nullopt;
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    std::string s = ss.str();
-    if (s.size() > kMaxBytes) return std::nullopt;
-    return s;
-}
-
-bool escribirTexto(const char* file, const std::string& text) {
-    if (SaveLoad::dataDir().empty() || SaveLoad::congelado) return false;
-    std::string why;
-    std::vector<std::uint8_t> bytes(text.begin(), text.end());
-    if (!replaceFileAtomically(SaveLoad::pathOf(file), bytes, why)) {
-        eng::debugLog(std::string("save: ") + (file + 1) + " not saved: " + why);
-        return false;
-    }
-    return true;
-}
 
 eng::DateTime::Civil hoy() { return eng::DateTime::Now().civil(); }
 
@@ -138,7 +102,7 @@ void DailyHistory::cargar() {
     g_dias.emplace();
     if (SaveLoad::dataDir().empty()) return;
     bool missing = false;
-    auto text = leerTexto(SaveLoad::pathOf(kArchivo), missing);
+    auto text = readSmallFile(SaveLoad::pathOf(kArchivo), missing);
     if (missing) return;
     std::string why = "unreadable or too large";
     if (!text || !Leer(*text, *g_dias, why)) {
@@ -166,7 +130,7 @@ void DailyHistory::Registrar(std::int32_t distance) {
     }
     // The last 30 calendar days.
     std::erase_if(v, [n](const Day& d) { return d.dayNumber <= n - static_cast<std::int64_t>(kDias); });
-    escribirTexto(kArchivo, Escribir(v));
+    writeSmallFile(kArchivo, Escribir(v));
 }
 
 std::int32_t DailyHistory::MejorDeHoy() {
@@ -194,27 +158,4 @@ int DailyHistory::Racha() {
 }
 
 void DailyHistory::RestoreInitial() { g_dias.reset(); }
-
-bool GhostSettings::activo() {
-    if (!g_fantasma) {
-        g_fantasma = true;
-        if (!SaveLoad::dataDir().empty()) {
-            bool missing = false;
-            auto text = leerTexto(SaveLoad::pathOf(kArchivo), missing);
-            if (text && (*text == "0\n" || *text == "1\n"))
-                g_fantasma = *text == "1\n";
-            else if (!missing)
-                eng::debugLog(std::string("save: ") + (kArchivo + 1) + " not loaded: not '0' or '1'");
-        }
-    }
-    return *g_fantasma;
-}
-
-void GhostSettings::Cambiar(bool on) {
-    g_fantasma = on;
-    escribirTexto(kArchivo, on ? "1\n" : "0\n");
-}
-
-void GhostSettings::RestoreInitial() { g_fantasma.reset(); }
-
 }  // namespace cumulo

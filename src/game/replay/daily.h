@@ -1,11 +1,10 @@
 #pragma once
-// The daily run's history and the ghost switch: two small files of their own
-// in the data folder, beside (never inside) the three saved records.
+// The daily run's history: a small file of its own in the data folder,
+// beside (never inside) the three saved records.
 //
 // "daily.history": one line per day played, oldest first, at most 30 lines:
 //   YYYY-MM-DD DISTANCE\n
 // with strictly rising dates and a distance of 0 to 2147483647.
-// "ghost.setting": "1\n" (the ghost flies) or "0\n".
 // A file that breaks these rules is ignored as a whole (logged) and rewritten
 // at the next change.
 #include <cstdint>
@@ -44,14 +43,6 @@ public:
 
 private:
     static void cargar();
-};
-
-class GhostSettings {
-public:
-    static constexpr const char* kArchivo = "/ghost.setting";
-    static bool activo();
-    static void Cambiar(bool on);
-    static void RestoreInitial();
 };
 
 }  // namespace cumulo

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "game/replay/daily.h"
+#include "game/replay/ghost_settings.h"
 #include "game/replay/replays.h"
 #include "game/replay/streams.h"
 #include "game/run/partida_actual.h"
