@@ -1,6 +1,5 @@
 #include "game/replay/ghost_settings.h"
 
-#include <optional>
 #include <string>
 
 #include "engine/log.h"
@@ -9,30 +8,24 @@
 
 namespace cumulo {
 
-namespace {
-std::optional<bool> g_fantasma;
-}  // namespace
-
-bool GhostSettings::activo() {
-    if (!g_fantasma) {
-        g_fantasma = true;
+bool GhostSettings::enabled() {
+    if (!on_) {
+        on_ = true;
         if (!SaveLoad::dataDir().empty()) {
             bool missing = false;
-            auto text = readSmallFile(SaveLoad::pathOf(kArchivo), missing);
+            auto text = readSmallFile(SaveLoad::pathOf(kFile), missing);
             if (text && (*text == "0\n" || *text == "1\n"))
-                g_fantasma = *text == "1\n";
+                on_ = *text == "1\n";
             else if (!missing)
-                eng::debugLog(std::string("save: ") + (kArchivo + 1) + " not loaded: not '0' or '1'");
+                eng::debugLog(std::string("save: ") + (kFile + 1) + " not loaded: not '0' or '1'");
         }
     }
-    return *g_fantasma;
+    return *on_;
 }
 
-void GhostSettings::Cambiar(bool on) {
-    g_fantasma = on;
-    writeSmallFile(kArchivo, on ? "1\n" : "0\n");
+void GhostSettings::set(bool on) {
+    on_ = on;
+    writeSmallFile(kFile, on ? "1\n" : "0\n");
 }
-
-void GhostSettings::RestoreInitial() { g_fantasma.reset(); }
 
 }  // namespace cumulo

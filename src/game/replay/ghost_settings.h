@@ -4,15 +4,19 @@
 //
 // "ghost.setting": "1\n" (the ghost flies) or "0\n". Any other content is
 // ignored (logged) and rewritten at the next change.
+#include <optional>
 
 namespace cumulo {
 
 class GhostSettings {
 public:
-    static constexpr const char* kArchivo = "/ghost.setting";
-    static bool activo();
-    static void Cambiar(bool on);
-    static void RestoreInitial();
+    static constexpr const char* kFile = "/ghost.setting";
+    // Read from the data folder when first asked for; on by default.
+    bool enabled();
+    void set(bool on);
+
+private:
+    std::optional<bool> on_;
 };
 
 }  // namespace cumulo
