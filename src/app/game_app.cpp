@@ -20,7 +20,8 @@
 #include "engine/engine.h"
 #include "engine/utf8.h"
 #include "game/menus/pausa.h"
-#include "game/replay/replays.h"
+#include "game/replay/recording_platform.h"
+#include "game/replay/replay_state.h"
 #include "game/run/partida_actual.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/render/fonts.h"
@@ -112,7 +113,7 @@ int runHeadless(const Options& o) {
     engine.screenWidth = 540;
     engine.screenHeight = 960;
     double dt = 1.0 / o.fps;
-    cumulo::Replays::setStep(dt);
+    cumulo::replayState().recorder.setStep(dt);
 
     SessionSetup setup;
     setup.assets = assets;
@@ -254,10 +255,10 @@ int runWindowed(const Options& o) {
         ro.afterPresent = [&aVer](int frame) {
             if (frame != 1) return;
             std::string w;
-            if (!cumulo::Replays::Reproducir(aVer, w)) std::cerr << "cumulo: replay: " << w << "\n";
+            if (!cumulo::replayState().play(aVer, w)) std::cerr << "cumulo: replay: " << w << "\n";
         };
     }
-    cumulo::Replays::setStep(ro.engineStep);
+    cumulo::replayState().recorder.setStep(ro.engineStep);
     return plat::runWindow(engine, platform, &mixer, ro);
 }
 

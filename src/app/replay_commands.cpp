@@ -9,16 +9,14 @@
 #include "app/commands.h"
 #include "app/console.h"
 #include "engine/engine.h"
-#include "game/replay/daily.h"
-#include "game/replay/replays.h"
-#include "game/replay/streams.h"
+#include "game/replay/replay_state.h"
 #include "game/save/save_load.h"
 
 namespace app {
 
 namespace {
 
-json resultJson(const std::optional<cumulo::Replays::Result>& r) {
+json resultJson(const std::optional<cumulo::ReplayState::Result>& r) {
     if (!r) return nullptr;
     return json{{"frames", r->frames},
                 {"deathFrame", r->deathFrame == cumulo::replay::kNoDeath ? json(nullptr) : json(r->deathFrame)},
@@ -31,16 +29,16 @@ json resultJson(const std::optional<cumulo::Replays::Result>& r) {
 // recording show (it should not).
 void playToEnd(Console& c, const cumulo::replay::Recording& r) {
     std::string why;
-    if (!cumulo::Replays::Reproducir(r, why)) throw ScriptError{2, "replay: " + why};
+    if (!cumulo::replayState().play(r, why)) throw ScriptError{2, "replay: " + why};
     long limit = static_cast<long>(r.frames) + 600;
-    for (long i = 0; i < limit && cumulo::Replays::reproduciendo() && !c.quitRequested(); ++i) c.frames(1);
-    if (cumulo::Replays::reproduciendo()) cumulo::Replays::Dejar();
+    for (long i = 0; i < limit && cumulo::replayState().playing() && !c.quitRequested(); ++i) c.frames(1);
+    if (cumulo::replayState().playing()) cumulo::replayState().leave();
 }
 
 // "last" and "best" name the data folder's own two replays.
 cumulo::replay::Recording readOrThrow(std::string path) {
-    if (path == "last") path = cumulo::SaveLoad::pathOf(cumulo::Replays::kUltima);
-    if (path == "best") path = cumulo::SaveLoad::pathOf(cumulo::Replays::kMejor);
+    if (path == "last") path = cumulo::SaveLoad::pathOf(cumulo::ReplayState::kLastFile);
+    if (path == "best") path = cumulo::SaveLoad::pathOf(cumulo::ReplayState::kBestFile);
     cumulo::replay::Recording r;
     std::string why;
     if (!cumulo::replay::readFile(path, r, why)) throw ScriptError{2, why};
@@ -50,10 +48,10 @@ cumulo::replay::Recording readOrThrow(std::string path) {
 }  // namespace
 
 void addReplayCommands(Console& c, StateView& view) {
-    c.beforeFrame.push_back([] { cumulo::Replays::AntesDelPaso(); });
+    c.beforeFrame.push_back([] { cumulo::replayState().beforeStep(); });
     c.add("record", [](const Console::Args& a) {
         if (a.size() != 1) throw ScriptError{2, "usage: record FILE"};
-        cumulo::Replays::GrabarTambienEn(a[0]);
+        cumulo::replayState().recorder.alsoWriteTo(a[0]);
     });
     c.add("replay", [&c](const Console::Args& a) {
         if (a.size() != 1) throw ScriptError{2, "usage: replay FILE"};
@@ -61,19 +59,19 @@ void addReplayCommands(Console& c, StateView& view) {
     });
     c.add("spawnlog", [&c](const Console::Args& a) {
         if (!a.empty()) throw ScriptError{2, "usage: spawnlog"};
-        c.out() << cumulo::SpawnLog::Json() << "\n";
+        c.out() << cumulo::replayState().spawnLog.json() << "\n";
     });
     view.addSection("replay", [] {
-        using cumulo::Replays;
-        return json{{"recording", Replays::grabando()},
-                    {"playing", Replays::reproduciendo()},
-                    {"frame", Replays::frame()},
-                    {"seed", std::to_string(cumulo::RunSeed::semilla())},
-                    {"daily", cumulo::RunSeed::diaria()},
-                    {"last", resultJson(Replays::ultimo())},
-                    {"ghost", cumulo::GhostSettings::activo()},
-                    {"dailyBest", cumulo::DailyHistory::MejorDeHoy()},
-                    {"streak", cumulo::DailyHistory::Racha()}};
+        cumulo::ReplayState& replays = cumulo::replayState();
+        return json{{"recording", replays.recording()},
+                    {"playing", replays.playing()},
+                    {"frame", replays.frame()},
+                    {"seed", std::to_string(replays.runSeed.seed())},
+                    {"daily", replays.runSeed.daily()},
+                    {"last", resultJson(replays.last())},
+                    {"ghost", replays.ghostSettings.enabled()},
+                    {"dailyBest", replays.dailyHistory.todaysBest()},
+                    {"streak", replays.dailyHistory.streak()}};
     });
 }
 
@@ -85,7 +83,7 @@ int playReplayHeadless(Console& c, const std::string& path) {
         c.runLine("state");
         // A replay that went another way than its recording is a failure, not
         // a result (a file edited by hand, or a game that is not the same).
-        const auto& got = cumulo::Replays::ultimo();
+        const auto& got = cumulo::replayState().last();
         if (!got || got->frames != r.frames || got->deathFrame != r.deathFrame || got->distance != r.distance ||
             got->coins != r.coins) {
             std::cerr << "cumulo: " << path << ": the replay went another way than its recording (distance "

@@ -10,9 +10,7 @@
 #include "engine/resources.h"
 #include "game/i18n/config.h"
 #include "game/menus/pausa.h"
-#include "game/replay/daily.h"
-#include "game/replay/replays.h"
-#include "game/replay/streams.h"
+#include "game/replay/replay_state.h"
 #include "game/rewards/ads_android_bonifi.h"
 #include "game/rewards/ads_interstitial.h"
 #include "game/run/partida_actual.h"
@@ -28,11 +26,7 @@ void resetProcessState() {
     cumulo::SaveLoad::ResetRecords();
     cumulo::SaveLoad::setDataDir("");
     cumulo::SaveLoad::congelado = false;
-    cumulo::RunSeed::RestoreInitial();
-    cumulo::Replays::RestoreInitial();
-    cumulo::Replays::alMenu = nullptr;
-    cumulo::DailyHistory::RestoreInitial();
-    cumulo::GhostSettings::RestoreInitial();
+    cumulo::ReplayState::reset();
     cumulo::ConfigEstatic::RestoreInitial();
     cumulo::Config::RestoreInitial();
     cumulo::DeviceLanguage::set("");
@@ -58,7 +52,7 @@ void startSession(eng::Engine& engine, const SessionSetup& s) {
         return cumulo::synth::hasClip(id) ? cumulo::synth::clipDuration(id) : 0.0;
     };
     cumulo::SaveLoad::setDataDir(s.dataDir);
-    cumulo::Replays::setGameVersion(CUMULO_VERSION);
+    cumulo::replayState().recorder.setGameVersion(CUMULO_VERSION);
     cumulo::DeviceLanguage::set(s.language);
     cumulo::Config::Load();
     plat::SimulatedAds::setMode(s.ads);
@@ -67,12 +61,12 @@ void startSession(eng::Engine& engine, const SessionSetup& s) {
 }
 
 void windowFocusChanged(bool focused) {
-    if (cumulo::Replays::reproduciendo()) return;
+    if (cumulo::replayState().playing()) return;
     if (focused) {
-        cumulo::Replays::FocoRecuperado();
+        cumulo::replayState().focusBack();
         cumulo::windowFocusBack();
     } else {
-        cumulo::Replays::FocoPerdido();
+        cumulo::replayState().focusLost();
         cumulo::windowFocusLost();
     }
 }

@@ -29,7 +29,8 @@
 #include "engine/random.h"
 #include "engine/resources.h"
 #include "game/menus/pausa.h"
-#include "game/replay/replays.h"
+#include "game/replay/recording_platform.h"
+#include "game/replay/replay_state.h"
 #include "game/run/partida_actual.h"
 #include "game/save/file_io.h"
 #include "platform/render/letterbox.h"
@@ -225,7 +226,7 @@ int main(int argc, char** argv) {
     }
     g.engine.setPlatform(&g.grabadora);
     // The step the loop takes (1/60 through a float, as the window's).
-    cumulo::Replays::setStep(static_cast<double>(static_cast<float>(kStep)));
+    cumulo::replayState().recorder.setStep(static_cast<double>(static_cast<float>(kStep)));
     g.scene = std::make_unique<plat::SceneRenderer>(g.platform.window().renderer());
     if (!g.scene->init(&err)) {
         std::cerr << "cumulo: " << err << "\n";

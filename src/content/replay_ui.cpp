@@ -3,7 +3,7 @@
 #include "game/i18n/load_palabra.h"
 #include "game/menus/activar_desativar.h"
 #include "game/replay/daily_ui.h"
-#include "game/replay/replays.h"
+#include "game/replay/replay_state.h"
 
 namespace cumulo::content {
 
@@ -63,7 +63,7 @@ void volverAlMenu(eng::Scene& s) {
 void buildReplayUi(SceneParts& parts) {
     const Maker& m = parts.make;
     eng::Scene& scene = parts.scene;
-    Replays::alMenu = [&scene] { volverAlMenu(scene); };
+    replayState().toMainMenu = [&scene] { volverAlMenu(scene); };
 
     eng::GameObject* play = scene.findAnyByName("BotonJugar");
 
@@ -95,16 +95,17 @@ void buildReplayUi(SceneParts& parts) {
             button(m, card, "BotonCerrarDiario", kClose, kCloseSize, "button_round", "", "icon_close");
         cerrar->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.desativar = card; });
         card->addWith<DailyCard>([&](DailyCard& t) {
-            t.mejor = eng::CompRef<eng::TextLabel>(mejor->get<eng::TextLabel>());
-            t.racha = eng::CompRef<eng::TextLabel>(racha->get<eng::TextLabel>());
-            t.fecha = eng::CompRef<eng::TextLabel>(fecha->get<eng::TextLabel>());
+            t.best = eng::CompRef<eng::TextLabel>(mejor->get<eng::TextLabel>());
+            t.streak = eng::CompRef<eng::TextLabel>(racha->get<eng::TextLabel>());
+            t.date = eng::CompRef<eng::TextLabel>(fecha->get<eng::TextLabel>());
         });
         jugar->addWith<PlayDaily>([&](PlayDaily& j) {
             j.play = play;
-            j.cerrar = card;
+            j.close = card;
         });
         boton->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.activar = card; });
-        card->addWith<DailyBackKey>([&](DailyBackKey& a) { a.salir = scene.findAnyByName("PanelSalir"); });
+        card->addWith<DailyBackKey>(
+            [&](DailyBackKey& a) { a.exitQuestion = scene.findAnyByName("PanelSalir"); });
         card->setActive(false);
     }
 
@@ -114,7 +115,7 @@ void buildReplayUi(SceneParts& parts) {
         eng::GameObject* boton =
             button(m, over, "BotonRepeticion", kButton, kButtonSize, "button_blue", "Watch", "icon_replay");
         bindText(boton->findDescendant("BotonRepeticionTexto"), "repeticion");
-        boton->addWith<WatchReplay>([&](WatchReplay& v) { v.panelDesativar = over; });
+        boton->addWith<WatchReplay>([&](WatchReplay& v) { v.card = over; });
     }
 
     // ---- the ghost switch, in a settings card grown by one row
@@ -130,8 +131,8 @@ void buildReplayUi(SceneParts& parts) {
         eng::GameObject* on = image(m, b, "BotonFantasmaSi", kSwitch, {90, 90}, "icon_ghost");
         eng::GameObject* off = image(m, b, "BotonFantasmaNo", kSwitch, {90, 90}, "icon_ghost_off");
         b->addWith<GhostButton>([&](GhostButton& f) {
-            f.con = on;
-            f.sin = off;
+            f.on = on;
+            f.off = off;
         });
     }
 
@@ -156,7 +157,7 @@ void buildReplayUi(SceneParts& parts) {
                            look::kSmallSize, {550, 54}, look::kInk),
                      "repeticionAviso");
             aviso->setActive(false);
-            holder->addWith<ReplayNotice>([&](ReplayNotice& a) { a.aviso = aviso; });
+            holder->addWith<ReplayNotice>([&](ReplayNotice& a) { a.notice = aviso; });
         }
         Maker wm = Maker::of(*parts.gameWorld);
         eng::GameObject* root = parts.gameWorld->root();
@@ -168,7 +169,7 @@ void buildReplayUi(SceneParts& parts) {
         s->sortingOrder = static_cast<int>(kOrder);
         s->color.a = Ghost::kAlpha;
         s->visible = false;
-        g->addWith<Ghost>([&](Ghost& f) { f.marcador = marcador; });
+        g->addWith<Ghost>([&](Ghost& f) { f.marker = marcador; });
     }
 }
 

@@ -1,6 +1,6 @@
 // The daily history and the ghost switch: their own small files, read
 // strictly, written atomically, never touching the three saved records.
-#include "game/replay/daily.h"
+#include "game/replay/replay_state.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +19,12 @@ class Diario : public ::testing::Test {
 protected:
     void SetUp() override {
         SaveLoad::setDataDir(dir.path());
-        DailyHistory::RestoreInitial();
-        GhostSettings::RestoreInitial();
+        ReplayState::reset();
         setDay(2026, 12, 24);
     }
     void TearDown() override {
         eng::DateTime::setNowProvider({});
-        DailyHistory::RestoreInitial();
-        GhostSettings::RestoreInitial();
+        ReplayState::reset();
         SaveLoad::setDataDir("");
     }
     void setDay(int y, int m, int d) {
@@ -41,36 +39,38 @@ protected:
         return ss.str();
     }
     void write(const char* name, const std::string& text) { std::ofstream(dir.path() + name) << text; }
+    DailyHistory& history() { return replayState().dailyHistory; }
+    GhostSettings& ghost() { return replayState().ghostSettings; }
     cumulo_test::TempDataDir dir;
 };
 
 TEST_F(Diario, TheSeedIsTheDatesAlone) {
-    EXPECT_EQ(DailyHistory::SemillaDeHoy(), DailyHistory::SemillaDe(2026, 12, 24));
+    EXPECT_EQ(DailyHistory::todaysSeed(), DailyHistory::seedOf(2026, 12, 24));
     setDay(2026, 12, 25);
-    EXPECT_EQ(DailyHistory::SemillaDeHoy(), DailyHistory::SemillaDe(2026, 12, 25));
-    EXPECT_NE(DailyHistory::SemillaDe(2026, 12, 24), DailyHistory::SemillaDe(2026, 12, 25));
-    EXPECT_NE(DailyHistory::SemillaDe(2026, 1, 2), DailyHistory::SemillaDe(2026, 2, 1));
+    EXPECT_EQ(DailyHistory::todaysSeed(), DailyHistory::seedOf(2026, 12, 25));
+    EXPECT_NE(DailyHistory::seedOf(2026, 12, 24), DailyHistory::seedOf(2026, 12, 25));
+    EXPECT_NE(DailyHistory::seedOf(2026, 1, 2), DailyHistory::seedOf(2026, 2, 1));
 }
 
 TEST_F(Diario, KeepsEachDaysBestAndTheStreak) {
-    DailyHistory::Registrar(120);
-    DailyHistory::Registrar(80);  // not better: today's best stays
-    EXPECT_EQ(DailyHistory::MejorDeHoy(), 120);
-    EXPECT_EQ(DailyHistory::Racha(), 1);
+    history().record(120);
+    history().record(80);  // not better: today's best stays
+    EXPECT_EQ(history().todaysBest(), 120);
+    EXPECT_EQ(history().streak(), 1);
     setDay(2026, 12, 25);
-    EXPECT_EQ(DailyHistory::MejorDeHoy(), 0);
-    EXPECT_EQ(DailyHistory::Racha(), 1) << "today still to play: yesterday's streak holds";
-    DailyHistory::Registrar(300);
-    EXPECT_EQ(DailyHistory::Racha(), 2);
+    EXPECT_EQ(history().todaysBest(), 0);
+    EXPECT_EQ(history().streak(), 1) << "today still to play: yesterday's streak holds";
+    history().record(300);
+    EXPECT_EQ(history().streak(), 2);
     setDay(2026, 12, 27);  // a day missed
-    EXPECT_EQ(DailyHistory::Racha(), 0);
-    DailyHistory::Registrar(5);
-    EXPECT_EQ(DailyHistory::Racha(), 1);
-    EXPECT_EQ(file(DailyHistory::kArchivo), "2026-12-24 120\n2026-12-25 300\n2026-12-27 5\n");
+    EXPECT_EQ(history().streak(), 0);
+    history().record(5);
+    EXPECT_EQ(history().streak(), 1);
+    EXPECT_EQ(file(DailyHistory::kFile), "2026-12-24 120\n2026-12-25 300\n2026-12-27 5\n");
     // What is on disk is what the next launch reads.
-    DailyHistory::RestoreInitial();
-    EXPECT_EQ(DailyHistory::MejorDeHoy(), 5);
-    EXPECT_EQ(DailyHistory::dias().size(), 3u);
+    ReplayState::reset();
+    EXPECT_EQ(history().todaysBest(), 5);
+    EXPECT_EQ(history().days().size(), 3u);
     // None of the three saved records was written.
     EXPECT_FALSE(dir.has("DatosG.Zandrel"));
     EXPECT_FALSE(dir.has("DatosFechas.Zandrel"));
@@ -80,15 +80,15 @@ TEST_F(Diario, KeepsEachDaysBestAndTheStreak) {
 TEST_F(Diario, OnlyTheLastThirtyDaysAreKept) {
     for (int d = 1; d <= 31; ++d) {
         setDay(2026, 1, d);
-        DailyHistory::Registrar(d);
+        history().record(d);
     }
     setDay(2026, 2, 15);
-    DailyHistory::Registrar(7);
-    const auto& dias = DailyHistory::dias();
-    ASSERT_FALSE(dias.empty());
-    EXPECT_LE(dias.size(), DailyHistory::kDias);
-    EXPECT_GE(dias.front().dayNumber, dias.back().dayNumber - 29);
-    EXPECT_EQ(dias.back().best, 7);
+    history().record(7);
+    const auto& days = history().days();
+    ASSERT_FALSE(days.empty());
+    EXPECT_LE(days.size(), DailyHistory::kDays);
+    EXPECT_GE(days.front().dayNumber, days.back().dayNumber - 29);
+    EXPECT_EQ(days.back().best, 7);
 }
 
 TEST_F(Diario, TheFileIsReadStrictly) {
@@ -114,7 +114,7 @@ TEST_F(Diario, TheFileIsReadStrictly) {
     for (const Case& c : cases) {
         std::vector<DailyHistory::Day> out;
         std::string why;
-        EXPECT_EQ(DailyHistory::Leer(c.text, out, why), c.ok) << '"' << c.text << "\" " << why;
+        EXPECT_EQ(DailyHistory::parse(c.text, out, why), c.ok) << '"' << c.text << "\" " << why;
         if (!c.ok) {
             EXPECT_FALSE(why.empty());
         }
@@ -124,32 +124,32 @@ TEST_F(Diario, TheFileIsReadStrictly) {
         many += "2026-01-" + std::string(d < 10 ? "0" : "") + std::to_string(d) + " 1\n";
     std::vector<DailyHistory::Day> out;
     std::string why;
-    EXPECT_FALSE(DailyHistory::Leer(many, out, why));
+    EXPECT_FALSE(DailyHistory::parse(many, out, why));
 }
 
 TEST_F(Diario, ABrokenHistoryIsIgnoredAndRewrittenAtTheNextRun) {
-    write(DailyHistory::kArchivo, "garbage\n");
-    EXPECT_EQ(DailyHistory::MejorDeHoy(), 0);
-    DailyHistory::Registrar(42);
-    EXPECT_EQ(file(DailyHistory::kArchivo), "2026-12-24 42\n");
+    write(DailyHistory::kFile, "garbage\n");
+    EXPECT_EQ(history().todaysBest(), 0);
+    history().record(42);
+    EXPECT_EQ(file(DailyHistory::kFile), "2026-12-24 42\n");
 }
 
 TEST_F(Diario, TheGhostSwitchHasItsOwnFile) {
-    EXPECT_TRUE(GhostSettings::activo()) << "on by default";
-    GhostSettings::Cambiar(false);
-    EXPECT_EQ(file(GhostSettings::kArchivo), "0\n");
-    GhostSettings::RestoreInitial();
-    EXPECT_FALSE(GhostSettings::activo()) << "read back at the next launch";
-    write(GhostSettings::kArchivo, "maybe\n");
-    GhostSettings::RestoreInitial();
-    EXPECT_TRUE(GhostSettings::activo()) << "a broken file falls back to the default";
+    EXPECT_TRUE(ghost().enabled()) << "on by default";
+    ghost().set(false);
+    EXPECT_EQ(file(GhostSettings::kFile), "0\n");
+    ReplayState::reset();
+    EXPECT_FALSE(ghost().enabled()) << "read back at the next launch";
+    write(GhostSettings::kFile, "maybe\n");
+    ReplayState::reset();
+    EXPECT_TRUE(ghost().enabled()) << "a broken file falls back to the default";
     EXPECT_FALSE(dir.has("Evaluador.Zandrel"));
 }
 
 TEST_F(Diario, NothingIsWrittenWhileAReplayPlays) {
     SaveLoad::congelado = true;
-    DailyHistory::Registrar(99);
-    GhostSettings::Cambiar(false);
+    history().record(99);
+    ghost().set(false);
     SaveLoad::congelado = false;
     EXPECT_FALSE(dir.has("daily.history"));
     EXPECT_FALSE(dir.has("ghost.setting"));

@@ -7,7 +7,7 @@
 #include "engine/engine.h"
 #include "engine/platform.h"
 #include "engine/random.h"
-#include "game/replay/streams.h"
+#include "game/replay/replay_state.h"
 #include "game/run/partida_actual.h"
 #include "game/world/spawners.h"
 
@@ -33,7 +33,9 @@ std::vector<Spawn> layout(std::uint64_t seed, bool noisy) {
     engine.setPlatform(&platform);
     PartidaActual::RestoreInitial();
     eng::Random::seed(7);
-    RunSeed::ComenzarCon(seed);
+    ReplayState::reset();
+    RunSeed& runSeed = replayState().runSeed;
+    runSeed.startWith(seed);
     eng::GameObject* ancla = engine.scene().create("Ancla");
     engine.scene().create("Coins")->addWith<CoinGenerador>([&](CoinGenerador& g) {
         g.ubicacion = ancla;
@@ -70,8 +72,9 @@ std::vector<Spawn> layout(std::uint64_t seed, bool noisy) {
         engine.step(1.0 / 60.0);
     }
     std::vector<Spawn> out;
-    for (const SpawnLog::Entry& e : SpawnLog::entries()) out.push_back({e.t, SpawnLog::name(e.name), e.x});
-    RunSeed::RestoreInitial();
+    const SpawnLog& log = replayState().spawnLog;
+    for (const SpawnLog::Entry& e : log.entries()) out.push_back({e.t, log.name(e.name), e.x});
+    ReplayState::reset();
     PartidaActual::RestoreInitial();
     return out;
 }
@@ -84,25 +87,27 @@ TEST(RandomStreams, TheLayoutIsTheSeedsAloneWhateverElseDrawsNumbers) {
 }
 
 TEST(RandomStreams, StreamsOfOneSeedDifferByKindAndInstanceButRepeat) {
-    RunSeed::ComenzarCon(99);
-    eng::RandomStream coinA = RunSeed::Stream("CoinGenerador");
-    eng::RandomStream coinB = RunSeed::Stream("CoinGenerador");
-    eng::RandomStream nube = RunSeed::Stream("GeneradorNubes");
+    RunSeed runSeed;
+    runSeed.startWith(99);
+    eng::RandomStream coinA = runSeed.stream("CoinGenerador");
+    eng::RandomStream coinB = runSeed.stream("CoinGenerador");
+    eng::RandomStream nube = runSeed.stream("GeneradorNubes");
     std::uint64_t a = coinA.next64(), b = coinB.next64(), n = nube.next64();
     EXPECT_NE(a, b);
     EXPECT_NE(a, n);
-    RunSeed::ComenzarCon(99);
-    EXPECT_EQ(RunSeed::Stream("CoinGenerador").next64(), a);
-    EXPECT_EQ(RunSeed::Stream("CoinGenerador").next64(), b);
-    RunSeed::RestoreInitial();
+    runSeed.startWith(99);
+    EXPECT_EQ(runSeed.stream("CoinGenerador").next64(), a);
+    EXPECT_EQ(runSeed.stream("CoinGenerador").next64(), b);
+    ReplayState::reset();
 }
 
 TEST(RandomStreams, AForcedSeedIsUsedOnceThenRunsDrawTheirOwn) {
-    RunSeed::Forzar(777);
-    EXPECT_EQ(RunSeed::Comenzar(), 777u);
-    EXPECT_FALSE(RunSeed::forzada());
-    EXPECT_NE(RunSeed::Comenzar(), 777u);
-    RunSeed::RestoreInitial();
+    RunSeed runSeed;
+    runSeed.force(777);
+    EXPECT_EQ(runSeed.start(), 777u);
+    EXPECT_FALSE(runSeed.forced());
+    EXPECT_NE(runSeed.start(), 777u);
+    ReplayState::reset();
 }
 
 }  // namespace

@@ -1,78 +1,40 @@
 #include "game/replay/daily.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "engine/datetime.h"
 #include "engine/log.h"
 #include "engine/random.h"
-#include "game/save/file_io.h"
+#include "game/replay/small_file.h"
 #include "game/save/save_load.h"
 
 namespace cumulo {
 
 namespace {
 
-constexpr std::size_t kMaxBytes = 4096;
+eng::DateTime::Civil today() { return eng::DateTime::Now().civil(); }
 
-std::optional<std::vector<DailyHistory::Day>> g_dias;
-std::optional<bool> g_fantasma;
-
-// The file's text, or nothing when it is missing, odd or too large.
-std::optional<std::string> leerTexto(const std::string& path, bool& missing) {
-    missing = false;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        missing = true;
-        return std::nullopt;
-    }
-    if (!S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > kMaxBytes) return std::nullopt;
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return std::nullopt;
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    std::string s = ss.str();
-    if (s.size() > kMaxBytes) return std::nullopt;
-    return s;
-}
-
-bool escribirTexto(const char* file, const std::string& text) {
-    if (SaveLoad::dataDir().empty() || SaveLoad::congelado) return false;
-    std::string why;
-    std::vector<std::uint8_t> bytes(text.begin(), text.end());
-    if (!replaceFileAtomically(SaveLoad::pathOf(file), bytes, why)) {
-        eng::debugLog(std::string("save: ") + (file + 1) + " not saved: " + why);
-        return false;
-    }
-    return true;
-}
-
-eng::DateTime::Civil hoy() { return eng::DateTime::Now().civil(); }
-
-std::int64_t numeroDeDia(int y, int m, int d) {
+std::int64_t dayNumberOf(int y, int m, int d) {
     auto dt = eng::DateTime::fromLocal(y, m, d, 12, 0, 0);  // noon: every day has one
     return dt ? dt->localDay() : -1;
 }
 
 }  // namespace
 
-std::uint64_t DailyHistory::SemillaDe(int year, int month, int day) {
+std::uint64_t DailyHistory::seedOf(int year, int month, int day) {
     auto key = static_cast<std::uint64_t>(year) * 10000 + static_cast<std::uint64_t>(month) * 100 +
                static_cast<std::uint64_t>(day);
     return eng::mixSeed(key, 0x44494152494FULL);  // one constant for the daily runs
 }
 
-std::uint64_t DailyHistory::SemillaDeHoy() {
-    auto c = hoy();
-    return SemillaDe(c.year, c.month, c.day);
+std::uint64_t DailyHistory::todaysSeed() {
+    auto c = today();
+    return seedOf(c.year, c.month, c.day);
 }
 
-bool DailyHistory::Leer(const std::string& text, std::vector<Day>& out, std::string& why) {
-    std::vector<Day> dias;
+bool DailyHistory::parse(const std::string& text, std::vector<Day>& out, std::string& why) {
+    std::vector<Day> found;
     std::size_t at = 0;
     while (at < text.size()) {
         std::size_t nl = text.find('\n', at);
@@ -82,8 +44,8 @@ bool DailyHistory::Leer(const std::string& text, std::vector<Day>& out, std::str
         }
         std::string line = text.substr(at, nl - at);
         at = nl + 1;
-        if (dias.size() >= kDias) {
-            why = "more than " + std::to_string(kDias) + " days";
+        if (found.size() >= kDays) {
+            why = "more than " + std::to_string(kDays) + " days";
             return false;
         }
         // YYYY-MM-DD, a space, 1 to 10 digits.
@@ -108,55 +70,55 @@ bool DailyHistory::Leer(const std::string& text, std::vector<Day>& out, std::str
             return false;
         }
         d.best = static_cast<std::int32_t>(best);
-        d.dayNumber = numeroDeDia(d.year, d.month, d.day);
+        d.dayNumber = dayNumberOf(d.year, d.month, d.day);
         if (d.dayNumber < 0) {
             why = "no such date: " + line.substr(0, 10);
             return false;
         }
-        if (!dias.empty() && d.dayNumber <= dias.back().dayNumber) {
+        if (!found.empty() && d.dayNumber <= found.back().dayNumber) {
             why = "dates out of order";
             return false;
         }
-        dias.push_back(d);
+        found.push_back(d);
     }
-    out = std::move(dias);
+    out = std::move(found);
     return true;
 }
 
-std::string DailyHistory::Escribir(const std::vector<Day>& dias) {
+std::string DailyHistory::format(const std::vector<Day>& days) {
     std::string out;
     char buf[40];
-    for (const Day& d : dias) {
+    for (const Day& d : days) {
         std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %d\n", d.year, d.month, d.day, d.best);
         out += buf;
     }
     return out;
 }
 
-void DailyHistory::cargar() {
-    if (g_dias) return;
-    g_dias.emplace();
+void DailyHistory::load() {
+    if (days_) return;
+    days_.emplace();
     if (SaveLoad::dataDir().empty()) return;
     bool missing = false;
-    auto text = leerTexto(SaveLoad::pathOf(kArchivo), missing);
+    auto text = readSmallFile(SaveLoad::pathOf(kFile), missing);
     if (missing) return;
     std::string why = "unreadable or too large";
-    if (!text || !Leer(*text, *g_dias, why)) {
-        g_dias->clear();
-        eng::debugLog(std::string("save: ") + (kArchivo + 1) + " not loaded: " + why);
+    if (!text || !parse(*text, *days_, why)) {
+        days_->clear();
+        eng::debugLog(std::string("save: ") + (kFile + 1) + " not loaded: " + why);
     }
 }
 
-const std::vector<DailyHistory::Day>& DailyHistory::dias() {
-    cargar();
-    return *g_dias;
+const std::vector<DailyHistory::Day>& DailyHistory::days() {
+    load();
+    return *days_;
 }
 
-void DailyHistory::Registrar(std::int32_t distance) {
-    cargar();
-    auto c = hoy();
-    std::int64_t n = numeroDeDia(c.year, c.month, c.day);
-    auto& v = *g_dias;
+void DailyHistory::record(std::int32_t distance) {
+    load();
+    auto c = today();
+    std::int64_t n = dayNumberOf(c.year, c.month, c.day);
+    auto& v = *days_;
     // A clock set back: the days "after" today are dropped, today is the newest.
     while (!v.empty() && v.back().dayNumber > n) v.pop_back();
     if (!v.empty() && v.back().dayNumber == n) {
@@ -165,56 +127,32 @@ void DailyHistory::Registrar(std::int32_t distance) {
         v.push_back({c.year, c.month, c.day, n, std::max<std::int32_t>(0, distance)});
     }
     // The last 30 calendar days.
-    std::erase_if(v, [n](const Day& d) { return d.dayNumber <= n - static_cast<std::int64_t>(kDias); });
-    escribirTexto(kArchivo, Escribir(v));
+    std::erase_if(v, [n](const Day& d) { return d.dayNumber <= n - static_cast<std::int64_t>(kDays); });
+    writeSmallFile(kFile, format(v));
 }
 
-std::int32_t DailyHistory::MejorDeHoy() {
-    auto c = hoy();
-    std::int64_t n = numeroDeDia(c.year, c.month, c.day);
-    for (const Day& d : dias())
+std::int32_t DailyHistory::todaysBest() {
+    auto c = today();
+    std::int64_t n = dayNumberOf(c.year, c.month, c.day);
+    for (const Day& d : days())
         if (d.dayNumber == n) return d.best;
     return 0;
 }
 
-int DailyHistory::Racha() {
-    auto c = hoy();
-    std::int64_t n = numeroDeDia(c.year, c.month, c.day);
-    const auto& v = dias();
-    int racha = 0;
+int DailyHistory::streak() {
+    auto c = today();
+    std::int64_t n = dayNumberOf(c.year, c.month, c.day);
+    const auto& v = days();
+    int run = 0;
     std::int64_t want = n;
     for (auto it = v.rbegin(); it != v.rend(); ++it) {
         if (it->dayNumber > n) continue;
-        if (racha == 0 && it->dayNumber == n - 1 && want == n) want = n - 1;  // today still to play
+        if (run == 0 && it->dayNumber == n - 1 && want == n) want = n - 1;  // today still to play
         if (it->dayNumber != want) break;
-        ++racha;
+        ++run;
         --want;
     }
-    return racha;
+    return run;
 }
-
-void DailyHistory::RestoreInitial() { g_dias.reset(); }
-
-bool GhostSettings::activo() {
-    if (!g_fantasma) {
-        g_fantasma = true;
-        if (!SaveLoad::dataDir().empty()) {
-            bool missing = false;
-            auto text = leerTexto(SaveLoad::pathOf(kArchivo), missing);
-            if (text && (*text == "0\n" || *text == "1\n"))
-                g_fantasma = *text == "1\n";
-            else if (!missing)
-                eng::debugLog(std::string("save: ") + (kArchivo + 1) + " not loaded: not '0' or '1'");
-        }
-    }
-    return *g_fantasma;
-}
-
-void GhostSettings::Cambiar(bool on) {
-    g_fantasma = on;
-    escribirTexto(kArchivo, on ? "1\n" : "0\n");
-}
-
-void GhostSettings::RestoreInitial() { g_fantasma.reset(); }
 
 }  // namespace cumulo

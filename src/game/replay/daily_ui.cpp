@@ -6,9 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "game/replay/daily.h"
-#include "game/replay/replays.h"
-#include "game/replay/streams.h"
+#include "game/replay/replay_state.h"
 #include "game/run/partida_actual.h"
 #include "game/run/play_inicio.h"
 #include "game/save/save_load.h"
@@ -16,19 +14,19 @@
 namespace cumulo {
 
 void PlayDaily::onTapped() {
-    if (PartidaActual::jugando || Replays::reproduciendo()) return;
+    if (PartidaActual::jugando || replayState().playing()) return;
     PlayInicio* p = play ? play->get<PlayInicio>() : nullptr;
     if (!p) return;
-    RunSeed::Forzar(DailyHistory::SemillaDeHoy());
-    RunSeed::MarcarDiaria(true);
-    if (cerrar) cerrar->setActive(false);
+    replayState().runSeed.force(DailyHistory::todaysSeed());
+    replayState().runSeed.markDaily(true);
+    if (close) close->setActive(false);
     p->onTapped();
 }
 
 void DailyCard::onActivated() {
-    if (auto* l = mejor.get()) l->text = std::to_string(DailyHistory::MejorDeHoy());
-    if (auto* l = racha.get()) l->text = std::to_string(DailyHistory::Racha());
-    if (auto* l = fecha.get()) {
+    if (auto* l = best.get()) l->text = std::to_string(replayState().dailyHistory.todaysBest());
+    if (auto* l = streak.get()) l->text = std::to_string(replayState().dailyHistory.streak());
+    if (auto* l = date.get()) {
         auto c = eng::DateTime::Now().civil();
         char buf[16];
         std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", c.year, c.month, c.day);
@@ -39,62 +37,64 @@ void DailyCard::onActivated() {
 void DailyBackKey::onFrame() {
     if (!eng::input().getKeyDown(eng::Key::Back) || PartidaActual::jugando) return;
     gameObject()->setActive(false);
-    if (salir) salir->setActive(false);
+    if (exitQuestion) exitQuestion->setActive(false);
 }
 
 void WatchReplay::onTapped() {
-    if (PartidaActual::jugando || Replays::reproduciendo()) return;
+    if (PartidaActual::jugando || replayState().playing()) return;
     // The run this card shows (also one just watched), else the last one saved.
     replay::Recording r;
     std::string why;
-    if (const replay::Recording* shown = Replays::enTarjeta()) {
+    if (const replay::Recording* shown = replayState().onCard()) {
         r = *shown;
-    } else if (!replay::readFile(SaveLoad::pathOf(Replays::kUltima), r, why)) {
+    } else if (!replay::readFile(SaveLoad::pathOf(ReplayState::kLastFile), r, why)) {
         eng::debugLog("replay: " + why);
         return;
     }
-    if (panelDesativar) panelDesativar->setActive(false);
-    if (!Replays::Reproducir(r, why)) eng::debugLog("replay: " + why);
+    if (card) card->setActive(false);
+    if (!replayState().play(r, why)) eng::debugLog("replay: " + why);
 }
 
 void ReplayNotice::onFrame() {
-    if (eng::GameObject* a = aviso.get()) a->setActive(Replays::reproduciendo());
+    if (eng::GameObject* a = notice.get()) a->setActive(replayState().playing());
 }
 
-void GhostButton::onActivated() { Mostrar(); }
+void GhostButton::onActivated() { show(); }
 
 void GhostButton::onTapped() {
-    GhostSettings::Cambiar(!GhostSettings::activo());
-    Mostrar();
+    GhostSettings& ghost = replayState().ghostSettings;
+    ghost.set(!ghost.enabled());
+    show();
 }
 
-void GhostButton::Mostrar() {
-    bool on = GhostSettings::activo();
-    if (con) con->setActive(on);
-    if (sin) sin->setActive(!on);
+void GhostButton::show() {
+    bool enabled = replayState().ghostSettings.enabled();
+    if (on) on->setActive(enabled);
+    if (off) off->setActive(!enabled);
 }
 
-void Ghost::Ocultar() {
+void Ghost::hide() {
     if (auto* s = gameObject()->get<eng::Sprite>()) s->visible = false;
-    if (marcador) marcador->setActive(false);
+    if (marker) marker->setActive(false);
 }
 
 void Ghost::onDeactivated() {
-    if (marcador) marcador->setActive(false);
+    if (marker) marker->setActive(false);
 }
 
 void Ghost::onFrame() {
-    const replay::Recording* best = Replays::mejor();
-    if (!GhostSettings::activo() || Replays::reproduciendo() || !Replays::grabando() || !best ||
+    ReplayState& replays = replayState();
+    const replay::Recording* best = replays.best();
+    if (!replays.ghostSettings.enabled() || replays.playing() || !replays.recording() || !best ||
         best->ghost.empty()) {
-        Ocultar();
+        hide();
         return;
     }
     // Where the best run was at this frame of its own run; gone once it ended.
-    double at = static_cast<double>(Replays::frame()) / replay::kGhostEvery;
+    double at = static_cast<double>(replays.frame()) / replay::kGhostEvery;
     auto i = static_cast<std::size_t>(at);
     if (i + 1 >= best->ghost.size()) {
-        Ocultar();
+        hide();
         return;
     }
     float f = static_cast<float>(at - static_cast<double>(i));
@@ -107,16 +107,16 @@ void Ghost::onFrame() {
         s->visible = true;
         s->color.a = kAlpha;
     }
-    eng::GameObject* m = marcador.get();
+    eng::GameObject* m = marker.get();
     if (!m) return;
     eng::Camera* cam = eng::engine().mainCamera();
     if (!cam) return;
     eng::Engine& e = eng::engine();
     eng::Vec2 ref = e.screenToReference(cam->worldToScreen({p.x, p.y}));
-    bool arriba = ref.y<0, abajo = ref.y> eng::Engine::kRefHeight;
-    m->setActive(arriba || abajo);
-    if (arriba || abajo) {
-        float y = arriba ? margenArriba : eng::Engine::kRefHeight - margenAbajo;
+    bool above = ref.y<0, below = ref.y> eng::Engine::kRefHeight;
+    m->setActive(above || below);
+    if (above || below) {
+        float y = above ? topMargin : eng::Engine::kRefHeight - bottomMargin;
         m->setPosition({std::clamp(ref.x, 80.0f, eng::Engine::kRefWidth - 80.0f), y, m->position().z});
     }
 }

@@ -11,17 +11,17 @@ namespace cumulo {
 // seed comes from the local date alone.
 class PlayDaily : public eng::Cloneable<PlayDaily, eng::Behaviour> {
 public:
-    eng::ObjRef play;    // the play control (carries PlayInicio)
-    eng::ObjRef cerrar;  // the card to close as the run starts
+    eng::ObjRef play;   // the play control (carries PlayInicio)
+    eng::ObjRef close;  // the card to close as the run starts
     void onTapped() override;
 };
 
 // The daily card: today's best and the streak, written when it opens.
 class DailyCard : public eng::Cloneable<DailyCard, eng::Behaviour> {
 public:
-    eng::CompRef<eng::TextLabel> mejor;
-    eng::CompRef<eng::TextLabel> racha;
-    eng::CompRef<eng::TextLabel> fecha;
+    eng::CompRef<eng::TextLabel> best;
+    eng::CompRef<eng::TextLabel> streak;
+    eng::CompRef<eng::TextLabel> date;
     void onActivated() override;
 };
 
@@ -30,34 +30,34 @@ public:
 // question is taken back in the same frame, before it is ever drawn.
 class DailyBackKey : public eng::Cloneable<DailyBackKey, eng::Behaviour> {
 public:
-    eng::ObjRef salir;  // the main menu's exit question
+    eng::ObjRef exitQuestion;  // the main menu's exit question
     void onFrame() override;
 };
 
 // "BotonRepeticion" on the game-over card: plays the last run again.
 class WatchReplay : public eng::Cloneable<WatchReplay, eng::Behaviour> {
 public:
-    eng::ObjRef panelDesativar;  // the game-over card
+    eng::ObjRef card;  // the game-over card
     void onTapped() override;
 };
 
-// Over the run while a replay plays: shows `aviso` ("tap to leave").
+// Over the run while a replay plays: shows `notice` ("tap to leave").
 class ReplayNotice : public eng::Cloneable<ReplayNotice, eng::Behaviour> {
 public:
-    eng::ObjRef aviso;
+    eng::ObjRef notice;
     void onFrame() override;
 };
 
 // The ghost switch in the settings.
 class GhostButton : public eng::Cloneable<GhostButton, eng::Behaviour> {
 public:
-    eng::ObjRef con;  // shown while the ghost flies
-    eng::ObjRef sin;
+    eng::ObjRef on;  // shown while the ghost flies
+    eng::ObjRef off;
     void onActivated() override;
     void onTapped() override;
 
 private:
-    void Mostrar();
+    void show();
 };
 
 // In the world: a see-through copy of the character where the best run was
@@ -66,15 +66,15 @@ private:
 class Ghost : public eng::Cloneable<Ghost, eng::Behaviour> {
 public:
     static constexpr float kAlpha = 0.4f;
-    eng::ObjRef marcador;  // interface object: shown at the top or bottom edge
+    eng::ObjRef marker;  // interface object: shown at the top or bottom edge
     // Reference pixels from the top and bottom edges, clear of the counters.
-    float margenArriba = 170;
-    float margenAbajo = 190;
+    float topMargin = 170;
+    float bottomMargin = 190;
     void onFrame() override;
     void onDeactivated() override;
 
 private:
-    void Ocultar();
+    void hide();
 };
 
 }  // namespace cumulo

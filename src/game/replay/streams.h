@@ -6,6 +6,7 @@
 // reseeded from the run's seed as the run starts, so a run is one function
 // of its seed and its input.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,52 +20,59 @@ class RunSeed {
 public:
     // The seed the next run must use (the daily run, a replay); without one
     // a run draws its seed from the process generator.
-    static void Forzar(std::uint64_t seed) { forzada_ = seed; }
-    static void Olvidar() { forzada_.reset(); }
-    static bool forzada() { return forzada_.has_value(); }
+    void force(std::uint64_t seed) { forced_ = seed; }
+    void forget() { forced_.reset(); }
+    bool forced() const { return forced_.has_value(); }
 
     // Chooses the seed of a run that starts now and makes every stream of
     // the run from it. Called by the play control.
-    static std::uint64_t Comenzar();
-    // Starts from a given seed.
-    static void ComenzarCon(std::uint64_t seed);
+    std::uint64_t start();
+    // Starts from a given seed (and clears the spawn log).
+    void startWith(std::uint64_t seed);
 
-    static std::uint64_t semilla() { return semilla_; }
+    std::uint64_t seed() const { return seed_; }
     // Whether the current run started as the daily run.
-    static bool diaria() { return diaria_; }
-    static void MarcarDiaria(bool d) { diariaSiguiente_ = d; }
+    bool daily() const { return daily_; }
+    void markDaily(bool d) { dailyNext_ = d; }
 
     // A stream for the next spawner of this kind in the run: the n-th spawner
     // of a kind gets the same stream in every run with the same seed.
-    static eng::RandomStream Stream(std::string_view kind);
+    eng::RandomStream stream(std::string_view kind);
     // One stream shared by every spawner of a kind (bad-item slots, which
     // come and go with the combinations that carry them).
-    static eng::RandomStream& Compartido(std::string_view kind);
-
-    static void RestoreInitial();
+    eng::RandomStream& shared(std::string_view kind);
 
 private:
-    static inline std::optional<std::uint64_t> forzada_;
-    static inline std::uint64_t semilla_ = 0;
-    static inline bool diaria_ = false;
-    static inline bool diariaSiguiente_ = false;
+    std::optional<std::uint64_t> forced_;
+    std::uint64_t seed_ = 0;
+    bool daily_ = false;
+    bool dailyNext_ = false;
+    std::map<std::string, std::uint64_t, std::less<>> counters_;
+    std::map<std::string, eng::RandomStream, std::less<>> shared_;
 };
 
 // What the spawners created in the current run, in order, for tests that
 // compare layouts: seconds of game time since the run started, the
 // template's name and the x it was placed at.
-struct SpawnLog {
+class SpawnLog {
+public:
     struct Entry {
         float t;
-        std::uint16_t name;  // index into names()
+        std::uint16_t name;  // index into the names
         float x;
     };
-    static void Clear();
-    static void Add(const std::string& templateName, float x);
-    static const std::vector<Entry>& entries();
-    static const std::string& name(std::uint16_t i);
+    void clear();
+    void add(const std::string& templateName, float x);
+    const std::vector<Entry>& entries() const { return entries_; }
+    const std::string& name(std::uint16_t i) const { return names_.at(i); }
     // [{"t": .., "name": .., "x": ..}, ...] on one line.
-    static std::string Json();
+    std::string json() const;
+
+private:
+    std::vector<Entry> entries_;
+    std::vector<std::string> names_;
+    std::map<std::string, std::uint16_t, std::less<>> index_;
+    double start_ = 0;
 };
 
 }  // namespace cumulo

@@ -1,8 +1,7 @@
 #include "game/run/play_inicio.h"
 
 #include "engine/engine.h"
-#include "game/replay/replays.h"
-#include "game/replay/streams.h"
+#include "game/replay/replay_state.h"
 #include "game/run/partida_actual.h"
 
 namespace cumulo {
@@ -25,8 +24,8 @@ void PlayInicio::onTapped() {
     }
     PartidaActual::ResetGame();
     // The run's seed, and the recording of its input, start with the tap.
-    RunSeed::Comenzar();
-    Replays::RunComenzada();
+    replayState().runSeed.start();
+    replayState().runStarted();
     invoke(&PlayInicio::ActivarGame, kLeadIn, "ActivarGame");
 }
 

@@ -3,7 +3,7 @@
 #include "engine/engine.h"
 #include "engine/random.h"
 #include "game/hazards/enemigos.h"
-#include "game/replay/streams.h"
+#include "game/replay/replay_state.h"
 #include "game/run/partida_actual.h"
 
 namespace cumulo {
@@ -13,7 +13,7 @@ float carril(eng::RandomStream& azar) { return kCarrilX[azar.range(1, 4) - 1]; }
 
 void crear(const eng::TemplatePtr& t, eng::Vec3 at, eng::GameObject* parent) {
     if (!t) return;
-    SpawnLog::Add(t->root()->name, at.x);
+    replayState().spawnLog.add(t->root()->name, at.x);
     eng::scene().instantiate(*t, at, 0, parent);
 }
 }  // namespace
@@ -21,7 +21,7 @@ void crear(const eng::TemplatePtr& t, eng::Vec3 at, eng::GameObject* parent) {
 // ---- coins -------------------------------------------------------------------
 
 void CoinGenerador::onStart() {
-    azar_ = RunSeed::Stream("CoinGenerador");
+    azar_ = replayState().runSeed.stream("CoinGenerador");
     GenerarCoin();
 }
 
@@ -38,7 +38,7 @@ void CoinGenerador::GenerarCoin() {
 // ---- bad-item combinations ---------------------------------------------------
 
 void CombGenerador::onStart() {
-    azar_ = RunSeed::Stream("CombGenerador");
+    azar_ = replayState().runSeed.stream("CombGenerador");
     invoke(&CombGenerador::GenerarCombBad, kPrimera, "GenerarCombBad");
 }
 
@@ -56,7 +56,7 @@ void CombGenerador::GenerarCombBad() {
 // ---- bad-item slot -----------------------------------------------------------
 
 void ItemBadCreate::onStart() {
-    eng::RandomStream& azar = RunSeed::Compartido("ItemBadCreate");
+    eng::RandomStream& azar = replayState().runSeed.shared("ItemBadCreate");
     const eng::TemplatePtr* slots[] = {&item1, &item2, &item3, &item4, &item5, &item6, &item7};
     int r = azar.range(1, CantidadItem + 1);
     if (r >= 1 && r <= 7 && *slots[r - 1])
@@ -73,7 +73,7 @@ void ItemBadCreate::InstancialItem(const eng::TemplatePtr& item) {
 // ---- clouds ------------------------------------------------------------------
 
 void GeneradorNubes::onStart() {
-    azar_ = RunSeed::Stream("GeneradorNubes");
+    azar_ = replayState().runSeed.stream("GeneradorNubes");
     invoke(&GeneradorNubes::InstancialNubes, kPrimera, "InstancialNubes");
 }
 
@@ -88,7 +88,7 @@ void GeneradorNubes::InstancialNubes() {
 // ---- birds -------------------------------------------------------------------
 
 void BerdCreador::onStart() {
-    azar_ = RunSeed::Stream("BerdCreador");
+    azar_ = replayState().runSeed.stream("BerdCreador");
     invoke(&BerdCreador::GenerarAves, kPrimera, "GenerarAves");
 }
 
@@ -122,7 +122,7 @@ void BerdCreador::Bandada(const std::vector<eng::TemplatePtr>& lista, const eng:
 // ---- power-up items ----------------------------------------------------------
 
 void PoderGenerador::onStart() {
-    azar_ = RunSeed::Stream("PoderGenerador");
+    azar_ = replayState().runSeed.stream("PoderGenerador");
     invoke(&PoderGenerador::GenerarPoder, azar_.range(1.0f, 30.0f), "GenerarPoder");
 }
 
@@ -137,7 +137,7 @@ void PoderGenerador::GenerarPoder() {
 // ---- enemies -----------------------------------------------------------------
 
 void AlienGenerador::onStart() {
-    azar_ = RunSeed::Stream("AlienGenerador");
+    azar_ = replayState().runSeed.stream("AlienGenerador");
     cuandoMostrar = kPrimerUmbral;
 }
 

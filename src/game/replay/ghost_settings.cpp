@@ -1,0 +1,31 @@
+#include "game/replay/ghost_settings.h"
+
+#include <string>
+
+#include "engine/log.h"
+#include "game/replay/small_file.h"
+#include "game/save/save_load.h"
+
+namespace cumulo {
+
+bool GhostSettings::enabled() {
+    if (!on_) {
+        on_ = true;
+        if (!SaveLoad::dataDir().empty()) {
+            bool missing = false;
+            auto text = readSmallFile(SaveLoad::pathOf(kFile), missing);
+            if (text && (*text == "0\n" || *text == "1\n"))
+                on_ = *text == "1\n";
+            else if (!missing)
+                eng::debugLog(std::string("save: ") + (kFile + 1) + " not loaded: not '0' or '1'");
+        }
+    }
+    return *on_;
+}
+
+void GhostSettings::set(bool on) {
+    on_ = on;
+    writeSmallFile(kFile, on ? "1\n" : "0\n");
+}
+
+}  // namespace cumulo

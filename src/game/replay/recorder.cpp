@@ -1,0 +1,87 @@
+#include "game/replay/recorder.h"
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "game/run/partida_actual.h"
+#include "game/save/save_load.h"
+
+namespace cumulo {
+
+void writeReplay(const std::string& path, const replay::Recording& r) {
+    std::string why;
+    if (!replay::writeFile(path, r, why)) eng::debugLog("replay: " + path + " not saved: " + why);
+}
+
+void ReplayRecorder::start(std::uint64_t seed, bool daily) {
+    replay::Recording r;
+    r.gameVersion = version_;
+    r.seed = seed;
+    r.step = step_;
+    r.daily = daily;
+    r.night = PartidaActual::isNoche;
+    r.playerSelect = SaveLoad::datos->playerSelect;
+    r.corazon = SaveLoad::datos->corazon;
+    r.poder = SaveLoad::datos->poder;
+    r.record = SaveLoad::datos->record;
+    recording_ = std::move(r);
+}
+
+void ReplayRecorder::sample(std::uint32_t frame) {
+    replay::Recording* r = recording_ ? &*recording_ : nullptr;
+    if (!r || frame % replay::kGhostEvery != 0) return;
+    replay::GhostSample s;
+    if (eng::GameObject* p = eng::scene().findAnyByName("PlayerJugador1")) {
+        eng::Vec3 at = p->position();
+        s = {at.x, at.y};  // widened: the file keeps hundredths
+    } else if (!r->ghost.empty()) {
+        s = r->ghost.back();
+    }
+    r->ghost.push_back(s);
+}
+
+void ReplayRecorder::addInput(std::uint32_t frame, const eng::InputState& in) {
+    if (!recording_) return;
+    replay::Recording& r = *recording_;
+    const eng::InputState* prev = nullptr;
+    for (auto it = r.events.rbegin(); it != r.events.rend(); ++it)
+        if (it->kind == replay::Event::Kind::Input) {
+            prev = &it->input;
+            break;
+        }
+    static const eng::InputState empty;
+    if (!replay::sameInput(in, prev ? *prev : empty) && r.events.size() < replay::kMaxEvents)
+        r.events.push_back({frame, replay::Event::Kind::Input, in});
+}
+
+void ReplayRecorder::addEvent(std::uint32_t frame, replay::Event::Kind kind) {
+    if (!recording_) return;
+    if (recording_->events.size() < replay::kMaxEvents) recording_->events.push_back({frame, kind, {}});
+}
+
+void ReplayRecorder::focusLost(std::uint32_t frame, bool inPoll) {
+    addEvent(frame, inPoll ? replay::Event::Kind::FocusLostInPoll : replay::Event::Kind::FocusLost);
+}
+
+void ReplayRecorder::focusBack(std::uint32_t frame, bool inPoll) {
+    addEvent(frame, inPoll ? replay::Event::Kind::FocusBackInPoll : replay::Event::Kind::FocusBack);
+}
+
+std::optional<replay::Recording> ReplayRecorder::finish(std::uint32_t frames, std::uint32_t deathFrame,
+                                                        std::int32_t distance, std::int32_t coins) {
+    if (!recording_) return std::nullopt;
+    recording_->frames = frames;
+    recording_->deathFrame = deathFrame;
+    recording_->distance = distance;
+    recording_->coins = coins;
+    std::optional<replay::Recording> r = std::move(recording_);
+    recording_.reset();
+    return r;
+}
+
+void ReplayRecorder::writeExtra(const replay::Recording& r) {
+    if (extra_.empty()) return;
+    writeReplay(extra_, r);
+    extra_.clear();
+}
+
+}  // namespace cumulo

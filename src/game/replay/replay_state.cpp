@@ -1,0 +1,181 @@
+#include "game/replay/replay_state.h"
+
+#include <filesystem>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "game/run/partida_actual.h"
+#include "game/run/play_inicio.h"
+#include "game/save/save_load.h"
+
+namespace cumulo {
+
+namespace {
+std::unique_ptr<ReplayState>& instance() {
+    static std::unique_ptr<ReplayState> s = std::make_unique<ReplayState>();
+    return s;
+}
+}  // namespace
+
+ReplayState& ReplayState::current() { return *instance(); }
+
+void ReplayState::reset() {
+    auto fresh = std::make_unique<ReplayState>();
+    fresh->recorder.setStep(instance()->recorder.step());
+    fresh->recorder.setGameVersion(instance()->recorder.gameVersion());
+    instance() = std::move(fresh);
+}
+
+void ReplayState::runStarted() {
+    frame_ = 0;
+    runSeen_ = false;
+    deathSeen_ = replay::kNoDeath;
+    if (player.active()) {
+        player.markStarted();
+        return;
+    }
+    recorder.start(runSeed.seed(), runSeed.daily());
+    recorder.sample(frame_);
+}
+
+void ReplayState::readInput(eng::InputState& in) {
+    if (!recorder.active() && !player.started()) {
+        if (player.active()) in = eng::InputState{};  // the play tap is still to come
+        return;
+    }
+    // This frame's input is read at its start: what the last frame did is done.
+    ++frame_;
+    if (recorder.active() && frame_ >= replay::kMaxFrames) {
+        recorder.drop();  // longer than a replay may be: this run is not kept
+        return;
+    }
+    if (!runSeen_ && eng::scene().findWithTag("GameJugando")) runSeen_ = true;
+    if (!PartidaActual::conVida && deathSeen_ == replay::kNoDeath) deathSeen_ = frame_ - 1;
+
+    bool ended = !PartidaActual::jugando;
+    if (player.active() && frame_ >= player.frames()) ended = true;
+    if (ended) {
+        Result res;
+        res.frames = frame_;
+        res.deathFrame = deathSeen_;
+        res.distance = PartidaActual::recorridoActual;
+        res.coins = PartidaActual::coins;
+        res.played = player.active();
+        last_ = res;
+        // A recording always ends with its run; a file that stops short must
+        // not hand the player a live run started from its values.
+        bool wasPlaying = player.active();
+        if (wasPlaying && PartidaActual::jugando)
+            leave();
+        else
+            finish();
+        if (wasPlaying) in = eng::InputState{};  // the frame a playback ends on feeds the game nothing
+        return;
+    }
+
+    if (recorder.active()) {
+        recorder.addInput(frame_, in);
+        recorder.sample(frame_);
+        return;
+    }
+
+    // Playing: a live tap or the back key leaves; otherwise the recorded input.
+    if (in.mouseDown[0] || in.getKeyDown(eng::Key::Back) ||
+        (!in.touches.empty() && in.touches.front().phase == eng::TouchPhase::Began)) {
+        leave();
+        in = eng::InputState{};
+        return;
+    }
+    player.feed(frame_, in);
+}
+
+void ReplayState::beforeStep() { player.beforeStep(frame_); }
+
+// Either way a focus change belongs to the frame whose input is (or is next) read.
+void ReplayState::focusLost() { recorder.focusLost(frame_ + 1, recorder.inPoll()); }
+void ReplayState::focusBack() { recorder.focusBack(frame_ + 1, recorder.inPoll()); }
+
+bool ReplayState::play(const replay::Recording& r, std::string& why) {
+    if (player.active()) {
+        why = "a replay is already playing";
+        return false;
+    }
+    if (PartidaActual::jugando) {
+        why = "a run is in progress";
+        return false;
+    }
+    PlayInicio* control = nullptr;
+    for (eng::Behaviour* b : eng::scene().behaviours())
+        if (auto* pi = dynamic_cast<PlayInicio*>(b); pi && !pi->isDead()) control = pi;
+    if (!control) {
+        why = "no play control in the scene";
+        return false;
+    }
+    recorder.drop();
+    onCard_ = r;
+    player.begin(r);
+    if (toMainMenu) toMainMenu();
+    player.applyStart();
+    runSeed.force(r.seed);
+    runSeed.markDaily(r.daily);
+    eng::engine().time().timeScale = 1;
+    control->onTapped();
+    if (!player.started()) {
+        // The play control refused (it should not: no run is going on).
+        leave();
+        why = "the run did not start";
+        return false;
+    }
+    return true;
+}
+
+void ReplayState::leave() {
+    if (!player.active()) return;
+    if (eng::GameObject* world = eng::scene().findWithTag("GameJugando")) world->destroy();
+    PartidaActual::jugando = false;
+    finish();
+    if (toMainMenu) toMainMenu();
+    eng::engine().time().timeScale = 1;
+}
+
+void ReplayState::finish() {
+    if (player.active()) {
+        player.stop();
+        return;
+    }
+    if (!recorder.active() || !last_) return;
+    replay::Recording r = *recorder.finish(last_->frames, last_->deathFrame, last_->distance, last_->coins);
+    if (!runSeen_) return;  // left during the lead-in: nothing was played
+    onCard_ = r;
+    writeReplay(SaveLoad::pathOf(kLastFile), r);
+    recorder.writeExtra(r);
+    const replay::Recording* b = best();
+    if (!b || r.distance > b->distance) {
+        writeReplay(SaveLoad::pathOf(kBestFile), r);
+        best_ = std::move(r);
+        bestLoaded_ = true;
+    }
+    if (last_ && runSeed.daily()) dailyHistory.record(last_->distance);
+}
+
+const replay::Recording* ReplayState::best() {
+    if (!bestLoaded_) loadBest();
+    return best_ ? &*best_ : nullptr;
+}
+
+void ReplayState::loadBest() {
+    bestLoaded_ = true;
+    best_.reset();
+    if (SaveLoad::dataDir().empty()) return;
+    std::string path = SaveLoad::pathOf(kBestFile);
+    replay::Recording r;
+    std::string why;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return;
+    if (replay::readFile(path, r, why))
+        best_ = std::move(r);
+    else
+        eng::debugLog("replay: " + why);
+}
+
+}  // namespace cumulo
