@@ -2,6 +2,7 @@
 // screen and the chosen character in the game world.
 #include <string>
 
+#include "content/main_menu.h"
 #include "content/menus_parts.h"
 #include "game/i18n/load_palabra.h"
 #include "game/menus/activar_desativar.h"
@@ -93,8 +94,6 @@ void showsWhatIsMissing(eng::GameObject* control, int precio, eng::GameObject* s
         if (falta) f.faltaTexto = eng::CompRef<eng::TextLabel>(falta->get<eng::TextLabel>());
     });
 }
-
-eng::GameObject* named(SceneParts& parts, const std::string& name) { return parts.scene.findAnyByName(name); }
 
 eng::GameObject* feedback(const Maker& m, eng::GameObject* parent, const std::string& name, Vec2 center) {
     eng::GameObject* t = image(m, parent, name, center, {300, 84}, "button_green");
@@ -225,9 +224,8 @@ eng::GameObject* buildTienda(SceneParts& parts, eng::GameObject* sinMonedas) {
     return p;
 }
 
-void addHeartItems(SceneParts& parts, eng::GameObject* sinMonedas) {
-    eng::GameObject* p = parts.panelComprarCorazones;
-    if (!p) return;
+void addHeartItems(SceneParts& parts, eng::GameObject* heartShop, eng::GameObject* sinMonedas) {
+    eng::GameObject* p = heartShop;
     const Maker& m = parts.make;
     using Sells = Offer::Sells;
     eng::GameObject* a = shopItem(m, p,
@@ -369,11 +367,9 @@ eng::GameObject* buildPersonajes(SceneParts& parts, eng::GameObject* sinMonedas)
     return p;
 }
 
-void addChosenCharacter(SceneParts& parts) {
-    if (!parts.gameWorld) return;
-    eng::GameObject* player = parts.gameWorld->root()->findDescendant("PlayerJugador1");
-    if (!player) return;
-    Maker m = Maker::of(*parts.gameWorld);
+void addChosenCharacter(const GameWorld& world) {
+    eng::GameObject* player = world.player;
+    Maker m = Maker::of(*world.world);
     auto* propio = player->get<eng::Sprite>();
     eng::Vec2 size = propio ? propio->size : eng::Vec2{1.4f, 1.4f};
     int order = propio ? propio->sortingOrder : 20;
