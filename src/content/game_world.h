@@ -26,6 +26,7 @@ struct RunScreens {
     eng::GameObject* fondoEfecto = nullptr;  // the main menu's background effect
     eng::GameObject* hud = nullptr;          // "InterfazJugando", hidden in menus
     eng::GameObject* pauseButton = nullptr;  // "ImagePause"
+    eng::GameObject* deathMenu = nullptr;    // "MenuPerdio"
     eng::GameObject* videoButton = nullptr;  // "BotonVideoRevivir": does nothing until the rewards wire it
     eng::GameObject* videoReward = nullptr;  // "PremioRevivir": revives with the bonus when shown
     eng::GameObject* gameOver = nullptr;     // "PanelGameOver"

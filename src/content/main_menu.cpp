@@ -179,8 +179,11 @@ MainMenu buildMainMenu(SceneParts& parts, eng::GameObject* heartShop) {
     opens(tienda, panelTienda);
     opens(personajes, panelPersonajes);
     menus::addHeartItems(parts, heartShop, sinMonedas);
+    menu.sinMonedas = sinMonedas;
     menu.coinShop = panelTienda;
+    menu.characters = panelPersonajes;
     menu.exitPanel = panelSalir;
+    menu.intro = panelIntro;
 
     // The back key's sound, on an object that is never hidden.
     eng::GameObject* sonido = m("SonidoAtras", parts.canvas);

@@ -16,8 +16,11 @@ struct MainMenu {
     eng::GameObject* shopButton = nullptr;        // "BotonTienda"
     eng::GameObject* charactersButton = nullptr;  // "BotonPersonajes"
     eng::GameObject* settingsButton = nullptr;    // "BotonConfiguracion": opens nothing until wired
+    eng::GameObject* sinMonedas = nullptr;        // "PanelSinMonedas"
     eng::GameObject* coinShop = nullptr;          // "PanelTienda"
+    eng::GameObject* characters = nullptr;        // "PanelPersonajes"
     eng::GameObject* exitPanel = nullptr;         // "PanelSalir"
+    eng::GameObject* intro = nullptr;             // "PanelIntro"
     eng::GameObject* backSound = nullptr;         // "SonidoAtras"
     // The back key; the panels of later screens (settings, rating prompt) are
     // handed to it by buildScene.
@@ -33,9 +36,10 @@ namespace menus {
 // The pause panel, the leave-run question and the countdown in the in-run
 // interface.
 struct PauseMenu {
-    eng::GameObject* panel = nullptr;    // "PanelMenuP"
-    eng::GameObject* confirm = nullptr;  // "PanelConfirmarSalir"
-    eng::GameObject* leave = nullptr;    // "BotonConfirmarSalir": its way home comes with wireRunExits
+    eng::GameObject* panel = nullptr;      // "PanelMenuP"
+    eng::GameObject* confirm = nullptr;    // "PanelConfirmarSalir"
+    eng::GameObject* leave = nullptr;      // "BotonConfirmarSalir": its way home comes with wireRunExits
+    eng::GameObject* countdown = nullptr;  // "ImageContador"
 };
 // Also gives the pause button its behaviour and the world its run's back key.
 PauseMenu buildPause(SceneParts& parts, const RunScreens& run, const GameWorld& world);

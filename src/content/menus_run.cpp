@@ -95,7 +95,7 @@ PauseMenu buildPause(SceneParts& parts, const RunScreens& run, const GameWorld& 
 
     // The run's back key lives in the world, so it exists only during a run.
     world.backKey->add<ControlAtras>();
-    return {.panel = panelPause, .confirm = panelConfirmar, .leave = si};
+    return {.panel = panelPause, .confirm = panelConfirmar, .leave = si, .countdown = contador};
 }
 
 void wireRunExits(const RunScreens& run, const PauseMenu& pause, const MainMenu& menu) {

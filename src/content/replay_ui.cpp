@@ -39,32 +39,26 @@ constexpr float kOrder = 19;  // just under the character
 constexpr Vec2 kMarkerSize{150, 64};
 }  // namespace fantasma
 
-// Every panel that can stand over the main menu or a run, closed, and the
-// main menu shown: where a playback starts and where leaving one ends.
-void volverAlMenu(eng::Scene& s) {
-    const char* cerrar[] = {"PanelGameOver",       "MenuPerdio",     "PanelMenuP",
-                            "PanelConfirmarSalir", "ImageContador",  "PanelComprarCorazones",
-                            "PanelIntro",          "PanelDiario",    "PanelTienda",
-                            "PanelPersonajes",     "PanelSalir",     "PanelConfiguracion",
-                            "PanelEvaluar",        "PanelSinMonedas"};
-    for (const char* n : cerrar)
-        if (eng::GameObject* o = s.findAnyByName(n)) o->setActive(false);
-    if (eng::GameObject* o = s.findAnyByName("ImagePause")) o->setActive(true);
-    // Shown afresh even if still up (a replay left in its lead-in): showing
-    // it puts it back in place and gives its controls their taps again.
-    if (eng::GameObject* o = s.findAnyByName("PanelInicio")) {
-        o->setActive(false);
-        o->setActive(true);
-    }
-}
-
 }  // namespace
 
-void setReplayExit(eng::Scene& scene) {
-    Replays::alMenu = [&scene] { volverAlMenu(scene); };
+void setReplayExit(const std::vector<eng::GameObject*>& panels, eng::GameObject* pauseButton,
+                   eng::GameObject* mainMenu) {
+    std::vector<eng::ObjRef> cerrar(panels.begin(), panels.end());
+    eng::ObjRef pausa(pauseButton), inicio(mainMenu);
+    Replays::alMenu = [cerrar, pausa, inicio] {
+        for (const eng::ObjRef& o : cerrar)
+            if (o) o->setActive(false);
+        if (pausa) pausa->setActive(true);
+        // Shown afresh even if still up (a replay left in its lead-in): showing
+        // it puts it back in place and gives its controls their taps again.
+        if (inicio) {
+            inicio->setActive(false);
+            inicio->setActive(true);
+        }
+    };
 }
 
-void addDailyRun(SceneParts& parts, const MainMenu& menu) {
+eng::GameObject* addDailyRun(SceneParts& parts, const MainMenu& menu) {
     const Maker& m = parts.make;
     using namespace diario;
     eng::GameObject* boton =
@@ -102,6 +96,7 @@ void addDailyRun(SceneParts& parts, const MainMenu& menu) {
     boton->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.activar = card; });
     card->addWith<DailyBackKey>([&](DailyBackKey& a) { a.salir = menu.exitPanel; });
     card->setActive(false);
+    return card;
 }
 
 void addWatchControl(SceneParts& parts, eng::GameObject* over) {

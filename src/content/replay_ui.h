@@ -1,14 +1,17 @@
 #pragma once
+#include <vector>
+
 #include "content/background.h"
 #include "content/main_menu.h"
 
 namespace cumulo::content {
 
-// Where a playback starts and where leaving one ends: the main menu, every
-// panel over it closed.
-void setReplayExit(eng::Scene& scene);
-// The daily run's button on the main menu and its card over it.
-void addDailyRun(SceneParts& parts, const MainMenu& menu);
+// Where a playback starts and where leaving one ends: `panels` closed, in
+// this order, the pause button back and the main menu shown afresh.
+void setReplayExit(const std::vector<eng::GameObject*>& panels, eng::GameObject* pauseButton,
+                   eng::GameObject* mainMenu);
+// The daily run's button on the main menu and its card over it (returned).
+eng::GameObject* addDailyRun(SceneParts& parts, const MainMenu& menu);
 // The control on the game-over card that watches the last run again.
 void addWatchControl(SceneParts& parts, eng::GameObject* gameOver);
 // The ghost switch, in a settings card grown by one row.

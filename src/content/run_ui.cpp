@@ -295,6 +295,7 @@ RunScreens buildRunUi(SceneParts& parts, const WorldTemplates& t) {
     });
     menu->setActive(false);
 
+    run.deathMenu = menu;
     run.videoButton = botonVideo;
     run.videoReward = premio;
     run.gameOver = gameOver;

@@ -61,8 +61,7 @@ void buildScene(eng::Scene& scene) {
     opensSettings(menu.settingsButton, settings);
 
     // ---- replays: the daily run, watching a run again, the ghost
-    setReplayExit(scene);
-    addDailyRun(parts, menu);
+    eng::GameObject* daily = addDailyRun(parts, menu);
     addWatchControl(parts, run.gameOver);
     addGhostSwitch(parts, settings);
     addGhost(parts, run.hud, world);
@@ -84,6 +83,11 @@ void buildScene(eng::Scene& scene) {
     // The back key closes a prompt over a sub-panel before the sub-panel.
     menu.backKey->panel2 = rating;
     menu.backKey->panel5 = settings.panel;
+    // Every panel that can stand over the main menu or a run.
+    setReplayExit(
+        {run.gameOver, run.deathMenu, pause.panel, pause.confirm, pause.countdown, run.heartShop, menu.intro,
+         daily, menu.coinShop, menu.characters, menu.exitPanel, settings.panel, rating, menu.sinMonedas},
+        run.pauseButton, menu.panel);
 }
 
 }  // namespace cumulo::content
