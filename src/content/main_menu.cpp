@@ -168,18 +168,18 @@ MainMenu buildMainMenu(SceneParts& parts, eng::GameObject* heartShop) {
     menu.settingsButton = configuracion;
 
     // Dialogs over the menu, in drawing order.
-    eng::GameObject* sinMonedas = menus::buildSinMonedas(parts);
+    menus::SinMonedas sinMonedas = menus::buildSinMonedas(parts);
     eng::GameObject* panelTienda = menus::buildTienda(parts, sinMonedas);
     eng::GameObject* panelPersonajes = menus::buildPersonajes(parts, sinMonedas);
     eng::GameObject* panelSalir = buildSalir(parts);
     eng::GameObject* panelIntro = buildIntro(parts);
     // To the end of the canvas: drawn over the dialogs that open it.
-    sinMonedas->setParent(nullptr);
-    sinMonedas->setParent(parts.canvas);
+    sinMonedas.panel->setParent(nullptr);
+    sinMonedas.panel->setParent(parts.canvas);
     opens(tienda, panelTienda);
     opens(personajes, panelPersonajes);
     menus::addHeartItems(parts, heartShop, sinMonedas);
-    menu.sinMonedas = sinMonedas;
+    menu.sinMonedas = sinMonedas.panel;
     menu.coinShop = panelTienda;
     menu.characters = panelPersonajes;
     menu.exitPanel = panelSalir;
@@ -193,7 +193,7 @@ MainMenu buildMainMenu(SceneParts& parts, eng::GameObject* heartShop) {
 
     // The back key; the game-over panel's comes after it (buildScene).
     menu.backKey = p->addWith<Atras>([&](Atras& a) {
-        a.panel1 = sinMonedas;
+        a.panel1 = sinMonedas.panel;
         a.panel3 = panelTienda;
         a.panel4 = panelPersonajes;
         a.panel6 = heartShop;

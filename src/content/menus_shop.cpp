@@ -84,14 +84,11 @@ void balance(const Maker& m, eng::GameObject* parent, const std::string& name, V
 
 // Whoever opens the not-enough-coins card writes the price and what is
 // missing into it (ShowShortfall).
-void showsWhatIsMissing(eng::GameObject* control, int precio, eng::GameObject* sinMonedas) {
-    if (!control || !sinMonedas) return;
-    eng::GameObject* precioTexto = sinMonedas->findDescendant("SinMonedasPrecioTexto");
-    eng::GameObject* falta = sinMonedas->findDescendant("SinMonedasFalta");
+void showsWhatIsMissing(eng::GameObject* control, int precio, const SinMonedas& sinMonedas) {
     control->addWith<ShowShortfall>([&](ShowShortfall& f) {
         f.precio = precio;
-        if (precioTexto) f.precioTexto = eng::CompRef<eng::TextLabel>(precioTexto->get<eng::TextLabel>());
-        if (falta) f.faltaTexto = eng::CompRef<eng::TextLabel>(falta->get<eng::TextLabel>());
+        f.precioTexto = eng::CompRef<eng::TextLabel>(sinMonedas.precio);
+        f.faltaTexto = eng::CompRef<eng::TextLabel>(sinMonedas.falta);
     });
 }
 
@@ -113,7 +110,8 @@ struct Offer {
     int precio;
 };
 
-eng::GameObject* shopItem(const Maker& m, eng::GameObject* parent, const Offer& o, eng::GameObject* sinMonedas) {
+eng::GameObject* shopItem(const Maker& m, eng::GameObject* parent, const Offer& o,
+                          const SinMonedas& sinMonedas) {
     const std::string name = o.name;
     const Vec2 c = o.at;
     const bool vida = o.sells == Offer::Sells::Corazones, poder = !vida;
@@ -134,20 +132,21 @@ eng::GameObject* shopItem(const Maker& m, eng::GameObject* parent, const Offer& 
         i.vida = vida;
         i.poder = poder;
         i.cantidad = cantidad;
-        i.panelSinMonedas = sinMonedas;
+        i.panelSinMonedas = sinMonedas.panel;
         i.panelMas = mas;
     });
     return b;
 }
 
-eng::GameObject* buildSinMonedas(SceneParts& parts) {
+SinMonedas buildSinMonedas(SceneParts& parts) {
     const Maker& m = parts.make;
     eng::GameObject* p = panel(m, parts.canvas, "PanelSinMonedas", {360, 640}, {480, 400});
     // "Not enough coins": the price tag struck out, the balance, and in red
     // what is missing.
     eng::GameObject* etiqueta = image(m, p, "SinMonedasPrecio", {360, 535}, {250, 84}, "button_orange");
     image(m, etiqueta, "SinMonedasIcono", {290, 535}, {56, 56}, "icon_coin");
-    label(m, etiqueta, "SinMonedasPrecioTexto", {385, 535}, "", look::kTextSize, {140, 64});
+    eng::GameObject* precio =
+        label(m, etiqueta, "SinMonedasPrecioTexto", {385, 535}, "", look::kTextSize, {140, 64});
     image(m, p, "SinMonedasTachado", {478, 497}, {60, 60}, "icon_close");
     // The word ends and the number starts either side of a fixed gap, so a
     // longer word ("Monedas") never runs into the balance.
@@ -156,7 +155,8 @@ eng::GameObject* buildSinMonedas(SceneParts& parts) {
     texto->get<eng::TextLabel>()->align = eng::TextAlign::Right;
     bindText(texto, "monedas");
     image(m, p, "SinMonedasFaltaIcono", {300, 740}, {52, 52}, "icon_coin");
-    label(m, p, "SinMonedasFalta", {400, 740}, "", look::kTextSize, {140, 64}, {0.85f, 0.15f, 0.2f, 1});
+    eng::GameObject* falta =
+        label(m, p, "SinMonedasFalta", {400, 740}, "", look::kTextSize, {140, 64}, {0.85f, 0.15f, 0.2f, 1});
     eng::GameObject* saldo =
         label(m, p, "SinMonedasSaldo", {495, 645}, "", look::kTextSize, {170, 64}, look::kInk);
     saldo->get<eng::TextLabel>()->align = eng::TextAlign::Left;
@@ -166,10 +166,10 @@ eng::GameObject* buildSinMonedas(SceneParts& parts) {
         fondo->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.desativar = p; });
     p->addWith<InactivarTime>([](InactivarTime& i) { i.segundos = 2.5f; });
     p->setActive(false);
-    return p;
+    return {.panel = p, .precio = precio->get<eng::TextLabel>(), .falta = falta->get<eng::TextLabel>()};
 }
 
-eng::GameObject* buildTienda(SceneParts& parts, eng::GameObject* sinMonedas) {
+eng::GameObject* buildTienda(SceneParts& parts, const SinMonedas& sinMonedas) {
     using namespace tienda;
     const Maker& m = parts.make;
     eng::GameObject* p = panel(m, parts.canvas, "PanelTienda", kCard, kCardSize);
@@ -224,7 +224,7 @@ eng::GameObject* buildTienda(SceneParts& parts, eng::GameObject* sinMonedas) {
     return p;
 }
 
-void addHeartItems(SceneParts& parts, eng::GameObject* heartShop, eng::GameObject* sinMonedas) {
+void addHeartItems(SceneParts& parts, eng::GameObject* heartShop, const SinMonedas& sinMonedas) {
     eng::GameObject* p = heartShop;
     const Maker& m = parts.make;
     using Sells = Offer::Sells;
@@ -247,7 +247,7 @@ void addHeartItems(SceneParts& parts, eng::GameObject* heartShop, eng::GameObjec
     b->get<ItemByMonedas>()->panelMas = mas;
 }
 
-eng::GameObject* buildPersonajes(SceneParts& parts, eng::GameObject* sinMonedas) {
+eng::GameObject* buildPersonajes(SceneParts& parts, const SinMonedas& sinMonedas) {
     using namespace personajes;
     const Maker& m = parts.make;
     eng::GameObject* p = panel(m, parts.canvas, "PanelPersonajes", kCard, kCardSize);
@@ -307,7 +307,7 @@ eng::GameObject* buildPersonajes(SceneParts& parts, eng::GameObject* sinMonedas)
     showsWhatIsMissing(desbloquear, DesbloquearPlayer::kPrecioInicial, sinMonedas);
     desbloquear->addWith<DesbloquearPlayer>([&](DesbloquearPlayer& d) {
         d.bUnlock = bloqueo;
-        d.panelSinMonedas = sinMonedas;
+        d.panelSinMonedas = sinMonedas.panel;
     });
 
     for (int i = 0; i < 2; ++i) {
