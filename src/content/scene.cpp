@@ -74,7 +74,8 @@ void buildScene(eng::Scene& scene) {
     countsTowardsRating({menu.shopButton, menu.charactersButton, menu.settingsButton, run.homeButton}, rating);
     buildAdvertOverlay(parts);  // last on the canvas: drawn over everything
 
-    // ---- handles to screens built after the one holding them (fields only)
+    // ---- links that only set fields, now that every screen exists: they add
+    // nothing, so where they stand does not matter
     menu.play->fondoEfect = run.fondoEfecto;
     menu.play->Game = world.world;
     run.home->activar = menu.panel;
