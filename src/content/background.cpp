@@ -113,7 +113,7 @@ void buildBackground(SceneParts& parts) {
     camaras->add<CambioTiempo>();
 }
 
-void buildAudio(SceneParts& parts) {
+Settings buildSettings(SceneParts& parts) {
     const Maker& m = parts.make;
 
     // The controller and every sound of the menus live on an object that is
@@ -138,7 +138,6 @@ void buildAudio(SceneParts& parts) {
     // Settings dialog over the main menu.
     const float cx = 360, cy = 640;
     eng::GameObject* p = panel(m, parts.canvas, "PanelConfiguracion", {cx, cy}, {600, 600});
-    parts.panelConfiguracion = p;
     p->addWith<SonarEfectStar>([&](SonarEfectStar& s) { s.audio = click; });
     bindText(label(m, p, "ConfiguracionTitulo", {cx, 420}, "Settings", look::kTitleSize, {440, 90}, look::kInk),
              "configuracion");
@@ -167,9 +166,20 @@ void buildAudio(SceneParts& parts) {
     clickOnTap(bSonido);  // after the switch: turning sound on answers with a click
 
     cerrar->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.desativar = eng::ObjRef(p); });
-    if (eng::GameObject* abrir = parts.scene.findAnyByName("BotonConfiguracion"))
-        abrir->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.activar = eng::ObjRef(p); });
     p->setActive(false);
+    return {.panel = p, .frame = p->child("PanelConfiguracionMarco")};
+}
+
+void opensSettings(eng::GameObject* control, const Settings& settings) {
+    control->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.activar = eng::ObjRef(settings.panel); });
+}
+
+void buildAudio(SceneParts& parts) {
+    Settings settings = buildSettings(parts);
+    parts.panelConfiguracion = settings.panel;
+    if (parts.panelInicio)
+        if (eng::GameObject* abrir = parts.panelInicio->child("BotonConfiguracion"))
+            opensSettings(abrir, settings);
 }
 
 }  // namespace cumulo::content

@@ -28,22 +28,20 @@ struct Maker {
     }
 };
 
-// Every builder adds its part and fills in what later builders need.
+// Where the parts of the scene hang. Each screen's builder returns handles to
+// what the others need, and buildScene hands them on: no builder looks
+// another's objects up by name.
 struct SceneParts {
     explicit SceneParts(eng::Scene& s) : scene(s), make(Maker::of(s)) {}
     eng::Scene& scene;
     Maker make;
-    eng::GameObject* camaras13 = nullptr;    // sky and background root
-    eng::GameObject* followCam = nullptr;    // the main camera
-    eng::GameObject* canvas = nullptr;       // interface root
-    eng::GameObject* panelInicio = nullptr;  // main menu
-    eng::GameObject* fondoEfect = nullptr;   // menu background effect
-    eng::GameObject* inRunUi = nullptr;      // in-run interface (HUD), hidden in menus
-    eng::GameObject* menuPerdio = nullptr;   // death menu
-    eng::GameObject* panelGameOver = nullptr;
-    eng::GameObject* panelComprarCorazones = nullptr;
+    eng::GameObject* camaras13 = nullptr;  // sky and background root
+    eng::GameObject* followCam = nullptr;  // the main camera
+    eng::GameObject* canvas = nullptr;     // interface root
+    // For the settings built without the rest of the scene (buildAudio): the
+    // main menu they open from, and the settings panel once built.
+    eng::GameObject* panelInicio = nullptr;
     eng::GameObject* panelConfiguracion = nullptr;
-    eng::TemplatePtr gameWorld;  // the world template, root tagged "GameJugando"
 };
 
 // ---- the look --------------------------------------------------------------

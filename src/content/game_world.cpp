@@ -40,7 +40,7 @@ eng::GameObject* makeJet(const Maker& m, eng::GameObject* player, const char* na
 }
 }  // namespace
 
-void buildGameWorld(SceneParts& parts, const WorldTemplates& templates) {
+GameWorld buildGameWorld(const WorldTemplates& templates) {
     auto world = std::make_shared<eng::Template>("GameJugando");
     eng::GameObject* root = world->root();
     root->tag = "GameJugando";
@@ -75,11 +75,11 @@ void buildGameWorld(SceneParts& parts, const WorldTemplates& templates) {
     eng::GameObject* contador = m("Contador", root);
     contador->addWith<Contador>([&](Contador& c) { c.ubicacion = player; });
 
-    m("ControlAtras", root);  // the back key during a run; filled by the menus
+    eng::GameObject* backKey = m("ControlAtras", root);  // the back key during a run; filled by the menus
 
     addWorldGenerators(m, root, player, templates);
     addPowers(m, root, player, templates);
-    parts.gameWorld = world;
+    return {.world = world, .root = root, .player = player, .backKey = backKey};
 }
 
 }  // namespace cumulo::content

@@ -2,7 +2,6 @@
 // sub-panels it opens (built in content/menus_*.cpp).
 #include "content/main_menu.h"
 
-#include "content/game_world.h"
 #include "content/menus_parts.h"
 #include "content/menus_wiring.h"
 #include "game/i18n/load_palabra.h"
@@ -10,6 +9,8 @@
 #include "game/menus/paneles.h"
 #include "game/menus/seleccion.h"
 #include "game/run/hud_counters.h"
+#include "game/run/play_inicio.h"
+#include "game/run/position_reset.h"
 #include "game/run/start_flight.h"
 
 namespace cumulo::content {
@@ -37,6 +38,11 @@ constexpr Vec2 kQuestion{360, 510};
 // Stacked, so the longer answer ("Keep going") has the card's width.
 constexpr Vec2 kYes{360, 650}, kNo{360, 775}, kButtonSize{400, 110};
 }  // namespace salir
+
+namespace play {
+constexpr float kSlide = -1400;     // the menu flies up, out of the screen
+constexpr float kSlideTime = 0.7f;  // well within the lead-in
+}  // namespace play
 
 namespace intro {
 constexpr Vec2 kCard{360, 640}, kCardSize{620, 900};
@@ -106,11 +112,12 @@ void opens(eng::GameObject* boton, eng::GameObject* panel) {
 
 }  // namespace
 
-void buildMainMenu(SceneParts& parts) {
+MainMenu buildMainMenu(SceneParts& parts, eng::GameObject* heartShop) {
     using namespace inicio;
     const Maker& m = parts.make;
-    parts.panelInicio = panel(m, parts.canvas, "PanelInicio", {360, 640}, {720, 1280}, false, "");
-    eng::GameObject* p = parts.panelInicio;
+    MainMenu menu;
+    eng::GameObject* p = panel(m, parts.canvas, "PanelInicio", {360, 640}, {720, 1280}, false, "");
+    menu.panel = p;
     pill<GetCoin>(m, p, "TextoMonedasInicio", kPillX[0], "icon_coin");
     pill<GetCorazon>(m, p, "TextoCorazonesInicio", kPillX[1], "icon_heart");
     pill<GetPoderes>(m, p, "TextoPoderesInicio", kPillX[2], "icon_power");
@@ -130,7 +137,15 @@ void buildMainMenu(SceneParts& parts) {
 
     eng::GameObject* jugar = button(m, p, "BotonJugar", kPlay, kPlaySize, "button_green", "Play", "icon_play");
     bindText(jugar->child("BotonJugarTexto"), "jugar");
-    addPlayControl(parts, jugar);
+    // A play tap slides the menu away and starts the world.
+    auto* deslizar = p->add<eng::Animator>();
+    eng::Animator::Clip salida;
+    salida.tracks = {{eng::Animator::Prop::OffsetY, 0, play::kSlide, 0, play::kSlideTime, true}};
+    deslizar->clips["Jugar"] = salida;
+    // The clip leaves it off screen; the next showing puts it back.
+    p->add<PositionReset>();
+    menu.playButton = jugar;
+    menu.play = jugar->addWith<PlayInicio>([&](PlayInicio& j) { j.PanelMenu = p; });
     bindText(label(m, p, "TextoTocaJugar", kTapToPlay, "Tap to play", look::kSmallSize, {500, 56}), "tocajugar");
     eng::GameObject* tienda =
         button(m, p, "BotonTienda", kShop, kWideSize, "button_orange", "Shop", "icon_shop");
@@ -145,35 +160,43 @@ void buildMainMenu(SceneParts& parts) {
             label(m, personajes, "BotonPersonajesTextoEs", en->position().xy(), "Héroes", l->fontSize, l->box);
         addLanguageVariants(personajes, en, es);
     }
-    // Opened by the settings builder, which finds it by name.
-    button(m, p, "BotonConfiguracion", kSettings, kRoundSize, "button_round", "", "icon_settings");
+    // Opens the settings, which are built later.
+    eng::GameObject* configuracion =
+        button(m, p, "BotonConfiguracion", kSettings, kRoundSize, "button_round", "", "icon_settings");
+    menu.shopButton = tienda;
+    menu.charactersButton = personajes;
+    menu.settingsButton = configuracion;
 
     // Dialogs over the menu, in drawing order.
-    eng::GameObject* sinMonedas = menus::buildSinMonedas(parts);
+    menus::SinMonedas sinMonedas = menus::buildSinMonedas(parts);
     eng::GameObject* panelTienda = menus::buildTienda(parts, sinMonedas);
     eng::GameObject* panelPersonajes = menus::buildPersonajes(parts, sinMonedas);
     eng::GameObject* panelSalir = buildSalir(parts);
     eng::GameObject* panelIntro = buildIntro(parts);
     // To the end of the canvas: drawn over the dialogs that open it.
-    sinMonedas->setParent(nullptr);
-    sinMonedas->setParent(parts.canvas);
+    sinMonedas.panel->setParent(nullptr);
+    sinMonedas.panel->setParent(parts.canvas);
     opens(tienda, panelTienda);
     opens(personajes, panelPersonajes);
-    menus::addHeartItems(parts, sinMonedas);
+    menus::addHeartItems(parts, heartShop, sinMonedas);
+    menu.sinMonedas = sinMonedas.panel;
+    menu.coinShop = panelTienda;
+    menu.characters = panelPersonajes;
+    menu.exitPanel = panelSalir;
+    menu.intro = panelIntro;
 
     // The back key's sound, on an object that is never hidden.
     eng::GameObject* sonido = m("SonidoAtras", parts.canvas);
     sonido->ui = true;
     sonido->add<eng::AudioSource>()->clip = "sfx_back";
+    menu.backSound = sonido;
 
-    // Added before the game-over back key: on the press that returns to the
-    // main menu this one has already had its turn, so it cannot also open
-    // the exit question.
-    p->addWith<Atras>([&](Atras& a) {
-        a.panel1 = sinMonedas;
+    // The back key; the game-over panel's comes after it (buildScene).
+    menu.backKey = p->addWith<Atras>([&](Atras& a) {
+        a.panel1 = sinMonedas.panel;
         a.panel3 = panelTienda;
         a.panel4 = panelPersonajes;
-        a.panel6 = parts.panelComprarCorazones;
+        a.panel6 = heartShop;
         a.panelSalir = panelSalir;
         a.panel7 = panelIntro;
         a.audio = eng::CompRef<eng::AudioSource>(sonido->get<eng::AudioSource>());
@@ -201,16 +224,7 @@ void buildMainMenu(SceneParts& parts) {
         v.desde = kCharacter;
     });
 
-    menus::buildPause(parts);
-    menus::wireRunExits(parts, sonido);
-    menus::addChosenCharacter(parts);
-    finishMenus(parts);
-}
-
-void finishMenus(SceneParts& parts) {
-    if (parts.panelConfiguracion && parts.panelInicio)
-        if (Atras* atras = parts.panelInicio->get<Atras>()) atras->panel5 = parts.panelConfiguracion;
-    finishMenus(parts.scene);
+    return menu;
 }
 
 void finishMenus(eng::Scene& scene) {

@@ -1,6 +1,6 @@
 // The menus of a run: the pause panel, the leave-run question, the resume
 // countdown, and the ways from a run back to the main menu.
-#include "content/menus_parts.h"
+#include "content/main_menu.h"
 #include "game/i18n/load_palabra.h"
 #include "game/menus/activar_desativar.h"
 #include "game/menus/paneles.h"
@@ -34,11 +34,10 @@ constexpr float kSize = 260;
 
 }  // namespace
 
-void buildPause(SceneParts& parts) {
-    eng::GameObject* ui = parts.inRunUi;
-    if (!ui) return;
+PauseMenu buildPause(SceneParts& parts, const RunScreens& run, const GameWorld& world) {
+    eng::GameObject* ui = run.hud;
     const Maker& m = parts.make;
-    eng::GameObject* botonPausa = ui->findDescendant("ImagePause");
+    eng::GameObject* botonPausa = run.pauseButton;
 
     eng::GameObject* panelPause;
     eng::GameObject* reanudar;
@@ -84,46 +83,37 @@ void buildPause(SceneParts& parts) {
         p.PanelPlay = botonPausa;
         p.Contador = contador;
     };
-    if (botonPausa) botonPausa->addWith<PausePlay>([&](PausePlay& p) { wire(p, true); });
+    botonPausa->addWith<PausePlay>([&](PausePlay& p) { wire(p, true); });
     reanudar->addWith<PausePlay>([&](PausePlay& p) { wire(p, false); });
     salirPartida->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.activar = panelConfirmar; });
     no->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.desativar = panelConfirmar; });
-    // BotonConfirmarSalir's way home is wired once the main menu exists.
+    // BotonConfirmarSalir's way home is wired once the main menu exists (wireRunExits).
 
     panelPause->setActive(false);
     panelConfirmar->setActive(false);
     contador->setActive(false);
 
     // The run's back key lives in the world, so it exists only during a run.
-    if (parts.gameWorld) {
-        eng::GameObject* root = parts.gameWorld->root();
-        eng::GameObject* holder = root->findDescendant("ControlAtras");
-        if (!holder) holder = parts.gameWorld->create("ControlAtras", root);
-        holder->add<ControlAtras>();
-    }
+    world.backKey->add<ControlAtras>();
+    return {.panel = panelPause, .confirm = panelConfirmar, .leave = si, .countdown = contador};
 }
 
-void wireRunExits(SceneParts& parts, eng::GameObject* backSound) {
-    eng::CompRef<eng::AudioSource> sonido(backSound ? backSound->get<eng::AudioSource>() : nullptr);
-    if (eng::GameObject* over = parts.panelGameOver)
-        over->addWith<AtrasMenuPerdio>([&](AtrasMenuPerdio& a) {
-            a.panelDesativar = over;
-            a.PanelActivar = parts.panelInicio;
-            a.audio = sonido;
-        });
-    eng::GameObject* ui = parts.inRunUi;
-    eng::GameObject* si = ui ? ui->findDescendant("BotonConfirmarSalir") : nullptr;
-    if (!si) return;
-    eng::GameObject* confirmar = ui->findDescendant("PanelConfirmarSalir");
-    eng::GameObject* pausa = ui->findDescendant("PanelMenuP");
+void wireRunExits(const RunScreens& run, const PauseMenu& pause, const MainMenu& menu) {
+    eng::CompRef<eng::AudioSource> sonido(menu.backSound->get<eng::AudioSource>());
+    eng::GameObject* over = run.gameOver;
+    over->addWith<AtrasMenuPerdio>([&](AtrasMenuPerdio& a) {
+        a.panelDesativar = over;
+        a.PanelActivar = menu.panel;
+        a.audio = sonido;
+    });
     // The in-run interface goes with the world; the pause button must be
     // back for the next run. First: the tap reaches no switch after the one
     // that hides this control's panel.
-    si->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.activar2 = ui->findDescendant("ImagePause"); });
-    si->addWith<ActivarDesativar>([&](ActivarDesativar& a) {
-        a.activar = parts.panelInicio;
-        a.desativar = confirmar;
-        a.desativar2 = pausa;
+    pause.leave->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.activar2 = run.pauseButton; });
+    pause.leave->addWith<ActivarDesativar>([&](ActivarDesativar& a) {
+        a.activar = menu.panel;
+        a.desativar = pause.confirm;
+        a.desativar2 = pause.panel;
         a.irToMenuP = true;
     });
 }

@@ -2,6 +2,7 @@
 // screen and the chosen character in the game world.
 #include <string>
 
+#include "content/main_menu.h"
 #include "content/menus_parts.h"
 #include "game/i18n/load_palabra.h"
 #include "game/menus/activar_desativar.h"
@@ -83,18 +84,13 @@ void balance(const Maker& m, eng::GameObject* parent, const std::string& name, V
 
 // Whoever opens the not-enough-coins card writes the price and what is
 // missing into it (ShowShortfall).
-void showsWhatIsMissing(eng::GameObject* control, int precio, eng::GameObject* sinMonedas) {
-    if (!control || !sinMonedas) return;
-    eng::GameObject* precioTexto = sinMonedas->findDescendant("SinMonedasPrecioTexto");
-    eng::GameObject* falta = sinMonedas->findDescendant("SinMonedasFalta");
+void showsWhatIsMissing(eng::GameObject* control, int precio, const SinMonedas& sinMonedas) {
     control->addWith<ShowShortfall>([&](ShowShortfall& f) {
         f.precio = precio;
-        if (precioTexto) f.precioTexto = eng::CompRef<eng::TextLabel>(precioTexto->get<eng::TextLabel>());
-        if (falta) f.faltaTexto = eng::CompRef<eng::TextLabel>(falta->get<eng::TextLabel>());
+        f.precioTexto = eng::CompRef<eng::TextLabel>(sinMonedas.precio);
+        f.faltaTexto = eng::CompRef<eng::TextLabel>(sinMonedas.falta);
     });
 }
-
-eng::GameObject* named(SceneParts& parts, const std::string& name) { return parts.scene.findAnyByName(name); }
 
 eng::GameObject* feedback(const Maker& m, eng::GameObject* parent, const std::string& name, Vec2 center) {
     eng::GameObject* t = image(m, parent, name, center, {300, 84}, "button_green");
@@ -114,7 +110,8 @@ struct Offer {
     int precio;
 };
 
-eng::GameObject* shopItem(const Maker& m, eng::GameObject* parent, const Offer& o, eng::GameObject* sinMonedas) {
+eng::GameObject* shopItem(const Maker& m, eng::GameObject* parent, const Offer& o,
+                          const SinMonedas& sinMonedas) {
     const std::string name = o.name;
     const Vec2 c = o.at;
     const bool vida = o.sells == Offer::Sells::Corazones, poder = !vida;
@@ -135,20 +132,21 @@ eng::GameObject* shopItem(const Maker& m, eng::GameObject* parent, const Offer& 
         i.vida = vida;
         i.poder = poder;
         i.cantidad = cantidad;
-        i.panelSinMonedas = sinMonedas;
+        i.panelSinMonedas = sinMonedas.panel;
         i.panelMas = mas;
     });
     return b;
 }
 
-eng::GameObject* buildSinMonedas(SceneParts& parts) {
+SinMonedas buildSinMonedas(SceneParts& parts) {
     const Maker& m = parts.make;
     eng::GameObject* p = panel(m, parts.canvas, "PanelSinMonedas", {360, 640}, {480, 400});
     // "Not enough coins": the price tag struck out, the balance, and in red
     // what is missing.
     eng::GameObject* etiqueta = image(m, p, "SinMonedasPrecio", {360, 535}, {250, 84}, "button_orange");
     image(m, etiqueta, "SinMonedasIcono", {290, 535}, {56, 56}, "icon_coin");
-    label(m, etiqueta, "SinMonedasPrecioTexto", {385, 535}, "", look::kTextSize, {140, 64});
+    eng::GameObject* precio =
+        label(m, etiqueta, "SinMonedasPrecioTexto", {385, 535}, "", look::kTextSize, {140, 64});
     image(m, p, "SinMonedasTachado", {478, 497}, {60, 60}, "icon_close");
     // The word ends and the number starts either side of a fixed gap, so a
     // longer word ("Monedas") never runs into the balance.
@@ -157,7 +155,8 @@ eng::GameObject* buildSinMonedas(SceneParts& parts) {
     texto->get<eng::TextLabel>()->align = eng::TextAlign::Right;
     bindText(texto, "monedas");
     image(m, p, "SinMonedasFaltaIcono", {300, 740}, {52, 52}, "icon_coin");
-    label(m, p, "SinMonedasFalta", {400, 740}, "", look::kTextSize, {140, 64}, {0.85f, 0.15f, 0.2f, 1});
+    eng::GameObject* falta =
+        label(m, p, "SinMonedasFalta", {400, 740}, "", look::kTextSize, {140, 64}, {0.85f, 0.15f, 0.2f, 1});
     eng::GameObject* saldo =
         label(m, p, "SinMonedasSaldo", {495, 645}, "", look::kTextSize, {170, 64}, look::kInk);
     saldo->get<eng::TextLabel>()->align = eng::TextAlign::Left;
@@ -167,10 +166,10 @@ eng::GameObject* buildSinMonedas(SceneParts& parts) {
         fondo->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.desativar = p; });
     p->addWith<InactivarTime>([](InactivarTime& i) { i.segundos = 2.5f; });
     p->setActive(false);
-    return p;
+    return {.panel = p, .precio = precio->get<eng::TextLabel>(), .falta = falta->get<eng::TextLabel>()};
 }
 
-eng::GameObject* buildTienda(SceneParts& parts, eng::GameObject* sinMonedas) {
+eng::GameObject* buildTienda(SceneParts& parts, const SinMonedas& sinMonedas) {
     using namespace tienda;
     const Maker& m = parts.make;
     eng::GameObject* p = panel(m, parts.canvas, "PanelTienda", kCard, kCardSize);
@@ -225,9 +224,8 @@ eng::GameObject* buildTienda(SceneParts& parts, eng::GameObject* sinMonedas) {
     return p;
 }
 
-void addHeartItems(SceneParts& parts, eng::GameObject* sinMonedas) {
-    eng::GameObject* p = parts.panelComprarCorazones;
-    if (!p) return;
+void addHeartItems(SceneParts& parts, eng::GameObject* heartShop, const SinMonedas& sinMonedas) {
+    eng::GameObject* p = heartShop;
     const Maker& m = parts.make;
     using Sells = Offer::Sells;
     eng::GameObject* a = shopItem(m, p,
@@ -249,7 +247,7 @@ void addHeartItems(SceneParts& parts, eng::GameObject* sinMonedas) {
     b->get<ItemByMonedas>()->panelMas = mas;
 }
 
-eng::GameObject* buildPersonajes(SceneParts& parts, eng::GameObject* sinMonedas) {
+eng::GameObject* buildPersonajes(SceneParts& parts, const SinMonedas& sinMonedas) {
     using namespace personajes;
     const Maker& m = parts.make;
     eng::GameObject* p = panel(m, parts.canvas, "PanelPersonajes", kCard, kCardSize);
@@ -309,7 +307,7 @@ eng::GameObject* buildPersonajes(SceneParts& parts, eng::GameObject* sinMonedas)
     showsWhatIsMissing(desbloquear, DesbloquearPlayer::kPrecioInicial, sinMonedas);
     desbloquear->addWith<DesbloquearPlayer>([&](DesbloquearPlayer& d) {
         d.bUnlock = bloqueo;
-        d.panelSinMonedas = sinMonedas;
+        d.panelSinMonedas = sinMonedas.panel;
     });
 
     for (int i = 0; i < 2; ++i) {
@@ -369,11 +367,9 @@ eng::GameObject* buildPersonajes(SceneParts& parts, eng::GameObject* sinMonedas)
     return p;
 }
 
-void addChosenCharacter(SceneParts& parts) {
-    if (!parts.gameWorld) return;
-    eng::GameObject* player = parts.gameWorld->root()->findDescendant("PlayerJugador1");
-    if (!player) return;
-    Maker m = Maker::of(*parts.gameWorld);
+void addChosenCharacter(const GameWorld& world) {
+    eng::GameObject* player = world.player;
+    Maker m = Maker::of(*world.world);
     auto* propio = player->get<eng::Sprite>();
     eng::Vec2 size = propio ? propio->size : eng::Vec2{1.4f, 1.4f};
     int order = propio ? propio->sortingOrder : 20;

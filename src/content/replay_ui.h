@@ -1,11 +1,22 @@
 #pragma once
-#include "content/builders.h"
+#include <vector>
+
+#include "content/background.h"
+#include "content/main_menu.h"
 
 namespace cumulo::content {
 
-// The daily run's button and card on the main menu, the watch control on the
-// game-over card, the ghost switch in the settings, and the ghost in the
-// world. Built after the menus, which it adds to.
-void buildReplayUi(SceneParts& parts);
+// Where a playback starts and where leaving one ends: `panels` closed, in
+// this order, the pause button back and the main menu shown afresh.
+void setReplayExit(const std::vector<eng::GameObject*>& panels, eng::GameObject* pauseButton,
+                   eng::GameObject* mainMenu);
+// The daily run's button on the main menu and its card over it (returned).
+eng::GameObject* addDailyRun(SceneParts& parts, const MainMenu& menu);
+// The control on the game-over card that watches the last run again.
+void addWatchControl(SceneParts& parts, eng::GameObject* gameOver);
+// The ghost switch, in a settings card grown by one row.
+void addGhostSwitch(SceneParts& parts, const Settings& settings);
+// The ghost in the world, its marker over the run and a replay's banner.
+void addGhost(SceneParts& parts, eng::GameObject* hud, const GameWorld& world);
 
 }  // namespace cumulo::content

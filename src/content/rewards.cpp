@@ -3,7 +3,6 @@
 #include "game/i18n/load_palabra.h"
 #include "game/menus/activar_desativar.h"
 #include "game/menus/paneles.h"
-#include "game/powers/revivir_con_bono.h"
 #include "game/rewards/ads_android_bonifi.h"
 #include "game/rewards/ads_interstitial.h"
 #include "game/rewards/advert_screen.h"
@@ -26,82 +25,6 @@ constexpr int kCorazonesPorVideo = 2;
 constexpr int kMonedasPorComunidad = 200;
 constexpr int kPoderesPorVideos = 1;
 
-eng::GameObject* findNamed(SceneParts& parts, const std::string& name) {
-    return parts.scene.findAnyByName(name);
-}
-
-// The first object carrying a behaviour of type T, active or not.
-template <class T>
-eng::GameObject* findWith(SceneParts& parts) {
-    eng::GameObject* found = nullptr;
-    parts.scene.forEach([&](eng::GameObject& o) {
-        if (o.hidden || !o.get<T>()) return true;
-        found = &o;
-        return false;
-    });
-    return found;
-}
-
-// The full-screen advert: the house art, a close control and, for a video,
-// a progress bar. Last on the canvas, so it covers everything.
-void buildAdvertOverlay(SceneParts& parts) {
-    const Maker& m = parts.make;
-    eng::GameObject* overlay = m("PanelAnuncio", parts.canvas);
-    overlay->ui = true;
-    overlay->setPosition({360, 640, 0});
-    // An opaque backdrop: nothing of the game shows around the advert.
-    eng::GameObject* fondo = image(m, overlay, "PanelAnuncioFondo", {360, 640}, {720, 1280}, "sky_night");
-    fondo->add<eng::Control>()->size = {720, 1280};  // taps stop at the advert
-    image(m, overlay, "ArteAnuncio", {360, 600}, {640, 960}, "ad_house");
-    eng::GameObject* video = image(m, overlay, "IconoVideoAnuncio", {80, 1180}, {72, 72}, "icon_video");
-    constexpr float kLeft = 140, kWidth = 520;
-    // The bar's track goes with the video icon: an interstitial has no progress.
-    image(m, video, "BarraAnuncioFondo", {kLeft + kWidth / 2, 1180}, {kWidth, 36}, "panel_small");
-    eng::GameObject* barra = image(m, overlay, "BarraAnuncio", {kLeft, 1180}, {1, 28}, "button_orange");
-    eng::GameObject* cerrar =
-        button(m, overlay, "BotonCerrarAnuncio", {640, 90}, {110, 110}, "button_round", "", "icon_close");
-    cerrar->add<AdvertCloser>();
-    overlay->setActive(false);
-
-    // The driver stays active all the time; the overlay only while showing.
-    eng::GameObject* servicio = m("ServicioAnuncios", nullptr);
-    servicio->addWith<AdvertScreen>([&](AdvertScreen& p) {
-        p.panel = overlay;
-        p.cerrar = cerrar;
-        p.barra = barra;
-        p.video = video;
-        p.barraIzquierda = kLeft;
-        p.barraAncho = kWidth;
-    });
-}
-
-// The rating prompt, shown by the action counters.
-eng::GameObject* buildRatingPrompt(SceneParts& parts) {
-    const Maker& m = parts.make;
-    eng::GameObject* p = panel(m, parts.canvas, "PanelEvaluar", {360, 640}, {620, 660});
-    bindText(label(m, p, "TituloEvaluar", {360, 390}, "Do you like the game?", look::kTitleSize, {540, 90},
-                   look::kInk),
-             "tegustoZK");
-    bindText(
-        label(m, p, "TextoEvaluar", {360, 500}, "Give us five stars", look::kTextSize, {520, 120}, look::kInk),
-        "regalarEstrellasP");
-    for (int i = 0; i < 5; ++i)
-        image(m, p, "EstrellaEvaluar" + std::to_string(i + 1), {200.0f + 80 * i, 610}, {72, 72}, "icon_star");
-    bindText(label(m, p, "OpinionEvaluar", {360, 690}, "Your opinion", look::kSmallSize, {520, 60}, look::kInk),
-             "tuOpinion");
-    eng::GameObject* si = button(m, p, "BotonEvaluar", {360, 790}, {400, 110}, "button_green", "Sure");
-    bindText(si->child("BotonEvaluarTexto"), "claro");
-    si->addWith<Evaluar>([&](Evaluar& e) {
-        e.panelEvaluar = p;
-        e.urlTienda = CUMULO_STORE_URL;
-    });
-    eng::GameObject* luego = button(m, p, "BotonMasTarde", {360, 900}, {400, 90}, "button_blue", "Later");
-    bindText(luego->child("BotonMasTardeTexto"), "masTarde");
-    luego->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.desativar = p; });
-    p->setActive(false);
-    return p;
-}
-
 // A small "you got it" card: the reward object of a video. PremioEnable on it
 // grants when it shows; its continue control hides it so it can grant again.
 eng::GameObject* buildRewardCard(SceneParts& parts, const std::string& name, const std::string& icon,
@@ -120,16 +43,15 @@ eng::GameObject* buildRewardCard(SceneParts& parts, const std::string& name, con
     return p;
 }
 
-// Revival by video on the death menu.
-void wireRevivalVideo(SceneParts& parts) {
-    eng::GameObject* boton = findNamed(parts, "BotonVideoRevivir");
-    eng::GameObject* premio = findWith<RevivirConBono>(parts);
-    if (!boton || !premio) return;
-    // The run's stand-in for the video path (a tap showed the reward object
-    // at once) goes: the tap now asks the advert holder, which shows the
-    // reward object once the video has been watched.
-    for (auto& c : boton->components())
-        if (auto* a = dynamic_cast<ActivarDesativar*>(c.get()); a && a->activar == premio) boton->remove(a);
+}  // namespace
+
+void buildStartup(SceneParts& parts) {
+    ADSInterstitial::adUnitId = CUMULO_AD_UNIT_INTERSTITIAL;
+    AdsAndroidBonifi::adUnitId = CUMULO_AD_UNIT_REWARDED;
+    parts.make("LoadData", nullptr)->add<LoadData>();
+}
+
+void offerRevivalVideo(SceneParts& parts, eng::GameObject* boton, eng::GameObject* premio) {
     boton->addWith<AdsAndroidSolicitarBono>([&](AdsAndroidSolicitarBono& s) { s.premio = premio; });
     // Sits beside the control (not on it), so it keeps running while the
     // control is hidden.
@@ -139,10 +61,7 @@ void wireRevivalVideo(SceneParts& parts) {
     boton->setActive(false);
 }
 
-// Hearts for a video, once a day, in the shop.
-void wireShopVideo(SceneParts& parts) {
-    eng::GameObject* tienda = findNamed(parts, "PanelTienda");
-    if (!tienda) return;
+void offerShopVideo(SceneParts& parts, eng::GameObject* tienda) {
     const Maker& m = parts.make;
     std::string cantidad = std::to_string(kCorazonesPorVideo);
     cantidad.insert(cantidad.begin(), '+');
@@ -165,10 +84,7 @@ void wireShopVideo(SceneParts& parts) {
     boton->setActive(false);
 }
 
-// The two link rewards and the contact link, along the main menu's bottom edge.
-void wireLinks(SceneParts& parts) {
-    eng::GameObject* inicio = parts.panelInicio ? parts.panelInicio : findNamed(parts, "PanelInicio");
-    if (!inicio) return;
+void addLinkRewards(SceneParts& parts, eng::GameObject* inicio) {
     const Maker& m = parts.make;
     // Under each once-a-day control, a greyed stand-in that shows while the
     // control hides itself until tomorrow: the bar keeps its shape.
@@ -202,31 +118,69 @@ void wireLinks(SceneParts& parts) {
     contacto->addWith<AbrirWeb>([](AbrirWeb& a) { a.url = kUrlContacto; });
 }
 
-void wireCounters(SceneParts& parts, eng::GameObject* prompt) {
-    for (const char* name : {"BotonTienda", "BotonPersonajes", "BotonConfiguracion", "BotonInicio"})
-        if (eng::GameObject* o = findNamed(parts, name))
-            o->addWith<EvaluarSiAplica>([&](EvaluarSiAplica& e) { e.panelEvaluar = prompt; });
+// The rating prompt, shown by the action counters.
+eng::GameObject* buildRatingPrompt(SceneParts& parts) {
+    const Maker& m = parts.make;
+    eng::GameObject* p = panel(m, parts.canvas, "PanelEvaluar", {360, 640}, {620, 660});
+    bindText(label(m, p, "TituloEvaluar", {360, 390}, "Do you like the game?", look::kTitleSize, {540, 90},
+                   look::kInk),
+             "tegustoZK");
+    bindText(
+        label(m, p, "TextoEvaluar", {360, 500}, "Give us five stars", look::kTextSize, {520, 120}, look::kInk),
+        "regalarEstrellasP");
+    for (int i = 0; i < 5; ++i)
+        image(m, p, "EstrellaEvaluar" + std::to_string(i + 1), {200.0f + 80 * i, 610}, {72, 72}, "icon_star");
+    bindText(label(m, p, "OpinionEvaluar", {360, 690}, "Your opinion", look::kSmallSize, {520, 60}, look::kInk),
+             "tuOpinion");
+    eng::GameObject* si = button(m, p, "BotonEvaluar", {360, 790}, {400, 110}, "button_green", "Sure");
+    bindText(si->child("BotonEvaluarTexto"), "claro");
+    si->addWith<Evaluar>([&](Evaluar& e) {
+        e.panelEvaluar = p;
+        e.urlTienda = CUMULO_STORE_URL;
+    });
+    eng::GameObject* luego = button(m, p, "BotonMasTarde", {360, 900}, {400, 90}, "button_blue", "Later");
+    bindText(luego->child("BotonMasTardeTexto"), "masTarde");
+    luego->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.desativar = p; });
+    p->setActive(false);
+    return p;
 }
 
-}  // namespace
-
-void buildStartup(SceneParts& parts) {
-    ADSInterstitial::adUnitId = CUMULO_AD_UNIT_INTERSTITIAL;
-    AdsAndroidBonifi::adUnitId = CUMULO_AD_UNIT_REWARDED;
-    parts.make("LoadData", nullptr)->add<LoadData>();
+void countsTowardsRating(std::initializer_list<eng::GameObject*> controls, eng::GameObject* prompt) {
+    for (eng::GameObject* o : controls)
+        o->addWith<EvaluarSiAplica>([&](EvaluarSiAplica& e) { e.panelEvaluar = prompt; });
 }
 
-void buildRewards(SceneParts& parts) {
-    if (!parts.canvas) return;
-    wireRevivalVideo(parts);
-    wireShopVideo(parts);
-    wireLinks(parts);
-    eng::GameObject* prompt = buildRatingPrompt(parts);
-    wireCounters(parts, prompt);
-    // The main menu's back key closes the prompt before the panel under it.
-    if (eng::GameObject* inicio = findNamed(parts, "PanelInicio"))
-        if (auto* atras = inicio->get<Atras>(); atras && !atras->panel2) atras->panel2 = prompt;
-    buildAdvertOverlay(parts);
+// The full-screen advert: the house art, a close control and, for a video,
+// a progress bar. Last on the canvas, so it covers everything.
+void buildAdvertOverlay(SceneParts& parts) {
+    const Maker& m = parts.make;
+    eng::GameObject* overlay = m("PanelAnuncio", parts.canvas);
+    overlay->ui = true;
+    overlay->setPosition({360, 640, 0});
+    // An opaque backdrop: nothing of the game shows around the advert.
+    eng::GameObject* fondo = image(m, overlay, "PanelAnuncioFondo", {360, 640}, {720, 1280}, "sky_night");
+    fondo->add<eng::Control>()->size = {720, 1280};  // taps stop at the advert
+    image(m, overlay, "ArteAnuncio", {360, 600}, {640, 960}, "ad_house");
+    eng::GameObject* video = image(m, overlay, "IconoVideoAnuncio", {80, 1180}, {72, 72}, "icon_video");
+    constexpr float kLeft = 140, kWidth = 520;
+    // The bar's track goes with the video icon: an interstitial has no progress.
+    image(m, video, "BarraAnuncioFondo", {kLeft + kWidth / 2, 1180}, {kWidth, 36}, "panel_small");
+    eng::GameObject* barra = image(m, overlay, "BarraAnuncio", {kLeft, 1180}, {1, 28}, "button_orange");
+    eng::GameObject* cerrar =
+        button(m, overlay, "BotonCerrarAnuncio", {640, 90}, {110, 110}, "button_round", "", "icon_close");
+    cerrar->add<AdvertCloser>();
+    overlay->setActive(false);
+
+    // The driver stays active all the time; the overlay only while showing.
+    eng::GameObject* servicio = m("ServicioAnuncios", nullptr);
+    servicio->addWith<AdvertScreen>([&](AdvertScreen& p) {
+        p.panel = overlay;
+        p.cerrar = cerrar;
+        p.barra = barra;
+        p.video = video;
+        p.barraIzquierda = kLeft;
+        p.barraAncho = kWidth;
+    });
 }
 
 }  // namespace cumulo::content

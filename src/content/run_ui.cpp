@@ -11,10 +11,6 @@
 #include "game/run/effect_restart.h"
 #include "game/run/hud_counters.h"
 #include "game/run/menu_perder.h"
-#include "game/run/play_inicio.h"
-#include "game/run/position_reset.h"
-#include "game/run/resolucion.h"
-#include "game/run/run_interface.h"
 
 namespace cumulo::content {
 
@@ -77,11 +73,6 @@ constexpr Vec2 kHeartsText{420, 540}, kHeartsBox{180, 100};
 constexpr Vec2 kCoinIcon{300, 680}, kCoinText{420, 680}, kCoinBox{180, 80};
 constexpr Vec2 kClose{610, 300}, kCloseSize{96, 96};
 }  // namespace corazones
-
-namespace play {
-constexpr float kSlide = -1400;     // the menu flies up, out of the screen
-constexpr float kSlideTime = 0.7f;  // well within the lead-in
-}  // namespace play
 
 // The menu's background effect: sparkles that twinkle once behind the menu
 // when the scene starts and again on every play tap.
@@ -148,7 +139,12 @@ eng::GameObject* buildFondoEfecto(const Maker& m, eng::GameObject* canvas) {
     return fx;
 }
 
-eng::GameObject* buildHud(const Maker& m, eng::GameObject* canvas) {
+struct Hud {
+    eng::GameObject* root;
+    eng::GameObject* pause;
+};
+
+Hud buildHud(const Maker& m, eng::GameObject* canvas) {
     using namespace hud;
     eng::GameObject* ui = m("InterfazJugando", canvas);
     ui->ui = true;
@@ -158,7 +154,7 @@ eng::GameObject* buildHud(const Maker& m, eng::GameObject* canvas) {
     image(m, ui, "FondoMonedas", kCoinPill, kCoinPillSize, "panel_small");
     image(m, ui, "IconoMonedas", kCoinIcon, {kIcon, kIcon}, "icon_coin");
     counter<GetPointActual>(m, ui, "TextoMonedas", kCoinText, kNumber, kCoinTextBox);
-    button(m, ui, "ImagePause", kPause, kPauseSize, "button_round", "", "icon_pause");
+    eng::GameObject* pause = button(m, ui, "ImagePause", kPause, kPauseSize, "button_round", "", "icon_pause");
     // The banked powers, always in view.
     eng::GameObject* poder = image(m, ui, "ContadorPoderes", kPower, kPowerSize, "panel_small");
     image(m, poder, "IconoPoder", kPowerIcon, {kIcon, kIcon}, "icon_power");
@@ -170,27 +166,22 @@ eng::GameObject* buildHud(const Maker& m, eng::GameObject* canvas) {
     panel->addWith<InactivarTime>([](InactivarTime& t) { t.segundos = kPopupSeconds; });
     panel->setActive(false);
     ui->setActive(false);  // shown while a world exists
-    return ui;
+    return {ui, pause};
 }
 
 }  // namespace
 
-void buildRunUi(SceneParts& parts) { buildRunUi(parts, WorldTemplates{}); }
-
-void buildRunUi(SceneParts& parts, const WorldTemplates& t) {
+RunScreens buildRunUi(SceneParts& parts, const WorldTemplates& t) {
     const Maker& m = parts.make;
     eng::GameObject* canvas = parts.canvas;
-
-    if (parts.followCam)
-        parts.followCam->addWith<Resolucion>([](Resolucion& r) { r.targetAspect = 9.0f / 16.0f; });
+    RunScreens run;
 
     // Drawn in creation order: the menu's background effect first, then the
     // counters under the dialogs.
-    if (!parts.fondoEfect) parts.fondoEfect = buildFondoEfecto(m, canvas);
-    parts.inRunUi = buildHud(m, canvas);
-    eng::GameObject* pausa = parts.inRunUi->findDescendant("ImagePause");
-    if (parts.gameWorld)
-        parts.gameWorld->root()->addWith<RunInterface>([&](RunInterface& i) { i.interfaz = parts.inRunUi; });
+    run.fondoEfecto = buildFondoEfecto(m, canvas);
+    Hud hud = buildHud(m, canvas);
+    run.hud = hud.root;
+    run.pauseButton = hud.pause;
 
     // ---- death menu
     eng::GameObject* menu;
@@ -208,6 +199,7 @@ void buildRunUi(SceneParts& parts, const WorldTemplates& t) {
         bindText(botonRevivir->findDescendant("BotonRevivirTexto"), "continuar");
         image(m, menu, "IconoCorazones", kHeartsIcon, {56, 56}, "icon_heart");
         counter<GetCorazon>(m, menu, "TextoCorazones", kHeartsText, look::kTextSize, kHeartsBox, look::kInk);
+        // Its tap comes with the rewards: a video, then the reward object below.
         botonVideo = button(m, menu, "BotonVideoRevivir", kVideoButton, kButtonSize, "button_blue",
                             "Watch video", "icon_video");
         bindText(botonVideo->findDescendant("BotonVideoRevivirTexto"), "verVideo");
@@ -244,9 +236,10 @@ void buildRunUi(SceneParts& parts, const WorldTemplates& t) {
         eng::GameObject* home =
             button(m, gameOver, "BotonInicio", kHome, kHomeSize, "button_green", "Home", "icon_back");
         bindText(home->findDescendant("BotonInicioTexto"), "home");
-        // activar (the main menu) is set by addPlayControl once the menu exists.
-        home->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.desativar = gameOver; });
-        // "Play again": home, then the play control (both wired by addPlayControl).
+        // activar (the main menu) is set once the menu exists.
+        run.homeButton = home;
+        run.home = home->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.desativar = gameOver; });
+        // "Play again": home, then the play control (both set once the menu exists).
         eng::GameObject* again =
             button(m, gameOver, "BotonOtraVez", kAgain, kAgainSize, "button_orange", "Play again", "icon_play");
         if (eng::GameObject* en = again->child("BotonOtraVezTexto")) {
@@ -257,8 +250,8 @@ void buildRunUi(SceneParts& parts, const WorldTemplates& t) {
         }
         // The play tap is queued first: hiding the card ends the taps of its
         // controls; it runs once the main menu is back, as a player's would.
-        again->add<ControlTap>();
-        again->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.desativar = gameOver; });
+        run.againTap = again->add<ControlTap>();
+        run.again = again->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.desativar = gameOver; });
         gameOver->setActive(false);
     }
 
@@ -287,7 +280,7 @@ void buildRunUi(SceneParts& parts, const WorldTemplates& t) {
         mp.txt = eng::CompRef<eng::TextLabel>(cuenta->get<eng::TextLabel>());
         mp.menuP = gameOver;
         mp.newRecord = badge;
-        mp.pausa = pausa;  // the death hid it; the next run needs it back
+        mp.pausa = hud.pause;  // the death hid it; the next run needs it back
     });
     // Either way back, the destroyer clears the hazards around the spot where
     // the character reappears.
@@ -300,39 +293,14 @@ void buildRunUi(SceneParts& parts, const WorldTemplates& t) {
         r.efecto = efecto;
         r.detructorBad = t.destructorBad;
     });
-    // Until the rewarded advert is wired in, a tap counts as a watched video.
-    botonVideo->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.activar = premio; });
     menu->setActive(false);
 
-    parts.menuPerdio = menu;
-    parts.panelGameOver = gameOver;
-    parts.panelComprarCorazones = shop;
-}
-
-void addPlayControl(SceneParts& parts, eng::GameObject* botonJugar) {
-    if (!botonJugar) return;
-    eng::GameObject* menu = parts.panelInicio;
-    if (menu && !menu->get<eng::Animator>()) {
-        auto* a = menu->add<eng::Animator>();
-        eng::Animator::Clip jugar;
-        jugar.tracks = {{eng::Animator::Prop::OffsetY, 0, play::kSlide, 0, play::kSlideTime, true}};
-        a->clips["Jugar"] = jugar;
-        // The clip leaves it off screen; the next showing puts it back.
-        menu->add<PositionReset>();
-    }
-    botonJugar->addWith<PlayInicio>([&](PlayInicio& p) {
-        p.fondoEfect = parts.fondoEfect;
-        p.PanelMenu = menu;
-        p.Game = parts.gameWorld;
-    });
-    if (parts.panelGameOver)
-        if (eng::GameObject* home = parts.panelGameOver->findDescendant("BotonInicio"))
-            if (auto* a = home->get<ActivarDesativar>()) a->activar = menu;
-    if (parts.panelGameOver)
-        if (eng::GameObject* again = parts.panelGameOver->findDescendant("BotonOtraVez")) {
-            if (auto* a = again->get<ActivarDesativar>()) a->activar = menu;
-            if (auto* t = again->get<ControlTap>()) t->objetivo = botonJugar;
-        }
+    run.deathMenu = menu;
+    run.videoButton = botonVideo;
+    run.videoReward = premio;
+    run.gameOver = gameOver;
+    run.heartShop = shop;
+    return run;
 }
 
 }  // namespace cumulo::content

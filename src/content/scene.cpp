@@ -4,15 +4,24 @@
 #include "content/builders.h"
 #include "content/game_world.h"
 #include "content/main_menu.h"
-#include "content/menus_wiring.h"
 #include "content/replay_ui.h"
 #include "content/rewards.h"
 #include "content/world_templates.h"
 #include "engine/components.h"
 #include "engine/scene.h"
+#include "game/menus/activar_desativar.h"
+#include "game/menus/detalles.h"
+#include "game/menus/paneles.h"
+#include "game/run/play_inicio.h"
+#include "game/run/resolucion.h"
+#include "game/run/run_interface.h"
 
 namespace cumulo::content {
 
+// Every screen is built once, in drawing order, and hands on what the others
+// need. Behaviours start and run in the order they were added, scene-wide, so
+// the steps below keep their order; a step that adds to another screen takes
+// that screen's handles.
 void buildScene(eng::Scene& scene) {
     SceneParts parts(scene);
     buildStartup(parts);  // first object of the scene: the start-up sequence runs first
@@ -26,18 +35,60 @@ void buildScene(eng::Scene& scene) {
     cam->orthoSize = 6.0f;
     cam->lift = 0.72f;
     cam->bias = 0.5f;
+    parts.followCam->addWith<Resolucion>([](Resolucion& r) { r.targetAspect = 9.0f / 16.0f; });
 
     WorldTemplates templates = makeWorldTemplates();
-    buildGameWorld(parts, templates);
+    GameWorld world = buildGameWorld(templates);
 
     parts.canvas = scene.create("Canvas");
     parts.canvas->ui = true;
-    buildRunUi(parts, templates);
-    buildMainMenu(parts);
-    buildAudio(parts);
-    buildReplayUi(parts);
-    buildRewards(parts);  // last: wires into the others' controls; its advert overlay is on top
-    finishMenus(parts);   // back keys of panels built after the menus
+
+    // ---- the run's interface, shown while a world exists
+    RunScreens run = buildRunUi(parts, templates);
+    world.root->addWith<RunInterface>([&](RunInterface& i) { i.interfaz = run.hud; });
+
+    // ---- the main menu, then the menus of a run, which lead back to it
+    MainMenu menu = buildMainMenu(parts, run.heartShop);
+    menus::PauseMenu pause = menus::buildPause(parts, run, world);
+    // After the main menu's back key: on the press that returns to the main
+    // menu that one has already had its turn, so it cannot also open the exit
+    // question.
+    menus::wireRunExits(run, pause, menu);
+    menus::addChosenCharacter(world);
+
+    // ---- sound and settings
+    Settings settings = buildSettings(parts);
+    opensSettings(menu.settingsButton, settings);
+
+    // ---- replays: the daily run, watching a run again, the ghost
+    eng::GameObject* daily = addDailyRun(parts, menu);
+    addWatchControl(parts, run.gameOver);
+    addGhostSwitch(parts, settings);
+    addGhost(parts, run.hud, world);
+
+    // ---- rewards and adverts
+    offerRevivalVideo(parts, run.videoButton, run.videoReward);
+    offerShopVideo(parts, menu.coinShop);
+    addLinkRewards(parts, menu.panel);
+    eng::GameObject* rating = buildRatingPrompt(parts);
+    countsTowardsRating({menu.shopButton, menu.charactersButton, menu.settingsButton, run.homeButton}, rating);
+    buildAdvertOverlay(parts);  // last on the canvas: drawn over everything
+
+    // ---- links that only set fields, now that every screen exists: they add
+    // nothing, so where they stand does not matter
+    menu.play->fondoEfect = run.fondoEfecto;
+    menu.play->Game = world.world;
+    run.home->activar = menu.panel;
+    run.again->activar = menu.panel;
+    run.againTap->objetivo = menu.playButton;
+    // The back key closes a prompt over a sub-panel before the sub-panel.
+    menu.backKey->panel2 = rating;
+    menu.backKey->panel5 = settings.panel;
+    // Every panel that can stand over the main menu or a run.
+    setReplayExit(
+        {run.gameOver, run.deathMenu, pause.panel, pause.confirm, pause.countdown, run.heartShop, menu.intro,
+         daily, menu.coinShop, menu.characters, menu.exitPanel, settings.panel, rating, menu.sinMonedas},
+        run.pauseButton, menu.panel);
 }
 
 }  // namespace cumulo::content
