@@ -50,7 +50,6 @@ cumulo::replay::Recording readOrThrow(std::string path) {
 }  // namespace
 
 void addReplayCommands(Console& c, StateView& view) {
-    c.beforeFrame.push_back([] { cumulo::Replays::AntesDelPaso(); });
     c.add("record", [](const Console::Args& a) {
         if (a.size() != 1) throw ScriptError{2, "usage: record FILE"};
         cumulo::Replays::GrabarTambienEn(a[0]);
