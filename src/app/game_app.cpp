@@ -191,10 +191,24 @@ int runWindowed(const Options& o) {
             return 2;
         }
         session.setStep(aVer.step);
-        ro.afterPresent = [&aVer](int frame) {
-            if (frame != 1) return;
-            std::string w;
-            if (!cumulo::Replays::Reproducir(aVer, w)) std::cerr << "cumulo: replay: " << w << "\n";
+        ro.afterPresent = [&aVer, path = o.replay, said = false](int frame) mutable {
+            if (frame == 1) {
+                std::string w;
+                if (!cumulo::Replays::Reproducir(aVer, w)) std::cerr << "cumulo: replay: " << w << "\n";
+                said = !cumulo::Replays::reproduciendo();
+                return;
+            }
+            if (said || cumulo::Replays::reproduciendo()) return;
+            // Watched to its end (or left): say whether it went as recorded, as headless does.
+            said = true;
+            const auto& got = cumulo::Replays::ultimo();
+            if (!got || !got->played)
+                std::cerr << "cumulo: " << path << ": the replay was left before its end\n";
+            else if (std::string why = replayDeparture(aVer); !why.empty())
+                std::cerr << "cumulo: " << path << ": " << why << "\n";
+            else
+                std::cerr << "cumulo: " << path << ": the replay went as its recording (distance "
+                          << got->distance << ", " << got->frames << " frames)\n";
         };
     }
     ro.stepSeconds = session.stepSeconds();
