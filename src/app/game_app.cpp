@@ -69,6 +69,15 @@ bool prepareDataDir(const std::string& dir, std::string& error) {
 
 }  // namespace
 
+SessionSetup playerSetup(const Options& o, const std::string& deviceLanguage) {
+    SessionSetup setup;
+    setup.language = o.lang.empty() ? deviceLanguage : o.lang;
+    setup.ads = o.ads;
+    setup.seed = o.seedGiven ? o.seed : static_cast<std::uint64_t>(std::time(nullptr));
+    setup.logEcho = [](const std::string& l) { std::cerr << l << '\n'; };
+    return setup;
+}
+
 int runHeadless(const Options& o) {
     std::string assets = findAssets();
     if (assets.empty()) {
@@ -168,13 +177,9 @@ int runWindowed(const Options& o) {
         std::cerr << (err.empty() ? "cumulo: no private data directory" : err) << "\n";
         return 1;
     }
-    SessionSetup setup;
+    SessionSetup setup = playerSetup(o, platform.deviceLanguage());
     setup.assets = assets;
     setup.dataDir = dataDir;
-    setup.language = o.lang.empty() ? platform.deviceLanguage() : o.lang;
-    setup.ads = o.ads;
-    setup.seed = o.seedGiven ? o.seed : static_cast<std::uint64_t>(std::time(nullptr));
-    setup.logEcho = [](const std::string& l) { std::cerr << l << '\n'; };
     session.start(setup);
     // Losing focus during a run pauses it as the pause button would.
     platform.onFocusLost = [] { app::windowFocusChanged(false); };

@@ -7,7 +7,6 @@
 #include <SDL.h>
 
 #include <cstring>
-#include <ctime>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "app/console.h"
+#include "app/game_app.h"
 #include "app/options.h"
 #include "app/session.h"
 #include "engine/engine.h"
@@ -198,22 +198,17 @@ int main(int argc, char** argv) {
         std::cerr << "cumulo: " << err << "\n";
         return 1;
     }
-    app::SessionSetup setup;
+    app::SessionSetup setup = app::playerSetup(*opts, g.platform.deviceLanguage());
     setup.assets = "/assets";
     setup.dataDir = plat::WebPlatform::kDataDir;
-    setup.ads = opts->ads;
-    setup.seed = opts->seedGiven ? opts->seed : static_cast<std::uint64_t>(std::time(nullptr));
-    setup.logEcho = [](const std::string& l) { std::cerr << l << '\n'; };
     // ?now=...: as --now on the command line.
     if (!app::clockStartingAt(opts->now, engine, setup.clock, err)) {
         std::cerr << err << "\n";
         return 2;
     }
     cumulo::setFileReplacedHook(&plat::flushStorage);
-    std::string language = opts->lang.empty() ? g.platform.deviceLanguage() : opts->lang;
-    g.platform.language = language;
+    g.platform.language = setup.language;
     g.platform.dataDirectory = plat::WebPlatform::kDataDir;
-    setup.language = language;
     g.session.start(setup);
     // A replay being watched goes on: it is not the player's run.
     g.platform.window().onFocusLost = [] { app::windowFocusChanged(false); };
