@@ -352,17 +352,12 @@ state"""
 NATIVE_RUN_SCRIPT = """set datos.hasJugado true
 frames 1
 tap BotonJugar
-bot on
 wait 3
-bot off
 focus out
 wait 1
 focus in
 tap BotonReanudar
-wait 4
-bot on
-wait-death 120
-bot off
+wait-death 60
 wait 8
 expect run.jugando == false
 state"""
@@ -372,7 +367,8 @@ RESULT_KEYS = ("frames", "deathFrame", "distance", "coins")
 
 def replays_cross(b, server, native, env):
     """A run played by touch in the live page replays natively to the same end,
-    and a native run replays in the page to the same end."""
+    and a native run replays in the page to the same end, by the console and
+    in the page's own frame loop."""
     b.open(server.url + "?seed=11&lang=en")
     if "BotonConfirmarIntro" in b.state()["active"]:
         b.tap("BotonConfirmarIntro")
@@ -414,6 +410,14 @@ def replays_cross(b, server, native, env):
     check(played["played"] and all(played[k] == recorded[k] for k in RESULT_KEYS),
           f"the native run ended {recorded}, its replay in the page {played}")
     print(f"native run replayed in the page: distance {played['distance']}, {played['frames']} frames, the same end")
+    # Once more in the page's own frame loop: the card's Watch button, by touch.
+    b.tap("BotonRepeticion")
+    wait_for(lambda: b.state()["replay"]["playing"], "the watched replay to start", 5)
+    watched = wait_for(lambda: (lambda r: r["last"] if not r["playing"] else None)(b.state()["replay"]),
+                       "the page to play the replay to its end", 150, 0.5)
+    check(watched["played"] and all(watched[k] == recorded[k] for k in RESULT_KEYS),
+          f"the native run ended {recorded}, watched in the page's loop {watched}")
+    print("native run watched in the page's own loop: the same end")
 
 
 def run(args):
