@@ -54,20 +54,9 @@ WebGame* game = nullptr;
 
 void draw(WebGame& g) {
     eng::Engine& e = g.session.engine();
-    SDL_Renderer* r = g.platform.window().renderer();
-    g.scene->setPixelScale(g.platform.window().pixelScale());
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(r, &ow, &oh);
-    plat::Letterbox lb = plat::fitLetterbox(ow, oh, e.screenWidth, e.screenHeight);
-    if (lb.x >= 0.5f || lb.y >= 0.5f) {
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
-    }
     // No rasterising during a run: what it can show is made ahead, between runs.
     bool playing = cumulo::PartidaActual::jugando;
-    g.scene->holdRasters(playing);
-    g.scene->draw(e);
-    SDL_RenderPresent(r);
+    plat::drawFrame(*g.scene, g.platform.window(), e, playing);
     g.drawn = true;
     ++g.frames;
     if (g.frames == 1) g.scene->planPrewarm(e);

@@ -240,6 +240,22 @@ std::string rasterCacheDir() {
     return dir.string();
 }
 
+void drawFrame(SceneRenderer& scene, SdlPlatform& window, eng::Engine& e, bool playing, bool first) {
+    SDL_Renderer* r = window.renderer();
+    scene.setPixelScale(window.pixelScale());
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(r, &ow, &oh);
+    Letterbox lb = fitLetterbox(ow, oh, e.screenWidth, e.screenHeight);
+    if (lb.x >= 0.5f || lb.y >= 0.5f) {  // the bars; the scene covers the rest
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+    }
+    scene.holdRasters(playing);
+    if (first) scene.prepareFrame(e);
+    scene.draw(e);
+    SDL_RenderPresent(r);
+}
+
 int runWindow(eng::Engine& e, SdlPlatform& p, const RunOptions& o) {
     SDL_Renderer* r = p.renderer();
     if (!r) {
@@ -278,19 +294,8 @@ int runWindow(eng::Engine& e, SdlPlatform& p, const RunOptions& o) {
         if (p.quitRequested()) break;
 
         if (steps > 0 || !drawn) {
-            scene.setPixelScale(p.pixelScale());
-            int ow = 0, oh = 0;
-            SDL_GetRendererOutputSize(r, &ow, &oh);
-            Letterbox lb = fitLetterbox(ow, oh, e.screenWidth, e.screenHeight);
-            if (lb.x >= 0.5f || lb.y >= 0.5f) {  // the bars; the scene covers the rest
-                SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-                SDL_RenderClear(r);
-            }
-            bool playing = o.inPlay && o.inPlay();
-            scene.holdRasters(playing);
-            if (!drawn) scene.prepareFrame(e);
-            scene.draw(e);
-            SDL_RenderPresent(r);
+            const bool playing = o.inPlay && o.inPlay();
+            drawFrame(scene, p, e, playing, !drawn);
             drawn = true;
             ++frames;
             if (o.afterPresent) o.afterPresent(frames);

@@ -110,6 +110,11 @@ struct RunOptions {
 // cumulo/rasters), made if missing; empty if there is none.
 std::string rasterCacheDir();
 
+// One frame on the window: the letterbox bars, the scene (no picture is
+// rasterised while `playing`; `first` lays out the first frame's pictures
+// before it), presented.
+void drawFrame(SceneRenderer& scene, SdlPlatform& window, eng::Engine& e, bool playing, bool first = false);
+
 // The window's host loop: events, the game's tick, a frame drawn after the
 // ticks that stepped; returns the exit code. Font trouble is reported and
 // returns 1 before the window shows anything.
