@@ -23,6 +23,7 @@
 
 #include "app/commands.h"
 #include "app/console.h"
+#include "app/session.h"
 #include "app/state.h"
 #include "content/audio/mix_table.h"
 #include "content/audio/synth.h"
@@ -190,8 +191,15 @@ int windowMode(int frames, const std::string& driver) {
     lap("sound open");
     double cpuAtFirst = 0;
     int frameNo = 0;
+    scene.e.setPlatform(&platform);
     plat::RunOptions ro;
     ro.maxFrames = frames;
+    // One step a frame: the picture, not the game's pace, is measured.
+    ro.tick = [&](double) {
+        scene.e.step(ro.stepSeconds);
+        mixer.sync(scene.e);
+        return 1;
+    };
     ro.afterPresent = [&](int n) {
         frameNo = n;
         scene.advance(n);
@@ -204,7 +212,7 @@ int windowMode(int frames, const std::string& driver) {
             cpuAtFirst = cpuSeconds();
         }
     };
-    int rc = plat::runWindow(scene.e, platform, &mixer, ro);
+    int rc = plat::runWindow(scene.e, platform, ro);
     if (frameNo > 1)
         std::printf("%d frames, %.2f ms CPU a frame after the first\n", frameNo,
                     (cpuSeconds() - cpuAtFirst) * 1000.0 / (frameNo - 1));
@@ -214,11 +222,11 @@ int windowMode(int frames, const std::string& driver) {
 // The game as the headless build starts it, driven by console lines.
 struct GameScene {
     std::string dataDir;
-    eng::Engine engine;
     plat::HeadlessPlatform platform;
+    app::Session session{platform};
+    eng::Engine& engine = session.engine();
     std::ostringstream out;
-    std::unique_ptr<app::StateView> view;
-    std::unique_ptr<app::Console> console;
+    app::Console* console = nullptr;
 
     GameScene() {
         char tmpl[] = "/tmp/cumulo-bench-XXXXXX";
@@ -226,20 +234,14 @@ struct GameScene {
         eng::Resources::setRoots({CUMULO_SOURCE_ASSETS});
         eng::Random::seed(1);
         platform.dataDirectory = dataDir;
-        engine.setPlatform(&platform);
         cumulo::SaveLoad::setDataDir(dataDir);
         cumulo::PartidaActual::RestoreInitial();
         cumulo::DeviceLanguage::set("en");
         cumulo::Config::Load();
         cumulo::content::buildScene(engine.scene());
-        view = std::make_unique<app::StateView>(engine);
-        app::addCoreState(*view, engine);
-        console = std::make_unique<app::Console>(engine, platform, *view, out, 1.0 / 60);
-        app::addRunCommands(*console);
-        app::addMenuCommands(*console);
+        console = &session.openConsole(platform, out);
     }
     ~GameScene() {
-        console.reset();
         std::error_code ec;
         if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
     }

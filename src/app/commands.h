@@ -2,6 +2,10 @@
 // Console command groups beyond the built-in ones.
 #include <string>
 
+namespace cumulo::replay {
+struct Recording;
+}
+
 namespace app {
 class Console;
 void addSaveCommands(Console& c);
@@ -12,6 +16,8 @@ void addSoakCommands(Console& c);
 void addAudioCommands(Console& c);
 class StateView;
 void addReplayCommands(Console& c, StateView& view);
+// Empty when the last run played ended as `r` was recorded; otherwise why not, one line.
+std::string replayDeparture(const cumulo::replay::Recording& r);
 // `--headless --replay FILE`: plays it and prints the final state; the exit code.
 int playReplayHeadless(Console& c, const std::string& path);
 }  // namespace app

@@ -6,17 +6,19 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/session.h"
 #include "engine/engine.h"
 #include "engine/utf8.h"
 #include "platform/headless/headless_platform.h"
 
 namespace app {
 
-Console::Console(eng::Engine& e, plat::HeadlessPlatform& p, StateView& state, std::ostream& out,
-                 double frameSeconds)
-    : engine_(e), platform_(p), state_(state), out_(out), dt_(frameSeconds) {
+Console::Console(Session& s, plat::HeadlessPlatform& p, std::ostream& out)
+    : session_(s), engine_(s.engine()), platform_(p), state_(s.state()), out_(out) {
     addBuiltins();
 }
+
+double Console::dt() const { return session_.stepSeconds(); }
 
 Console::Args Console::tokenize(const std::string& line) {
     Args out;
@@ -86,9 +88,7 @@ double Console::number(const std::string& s) {
 
 void Console::frames(long n) {
     for (long i = 0; i < n && !quit_; ++i) {
-        for (auto& f : beforeFrame) f();
-        engine_.step(dt_);
-        for (auto& f : afterFrame) f();
+        session_.tick(dt());
         if (platform_.quitRequested) quit_ = true;
     }
 }
@@ -218,11 +218,11 @@ bool sameValue(const json& found, const json& want) {
 void Console::addBuiltins() {
     add("frames", [this](const Args& a) {
         need(a, 1, "frames N");
-        frames(frameCount(a[0], dt_));
+        frames(frameCount(a[0], dt()));
     });
     add("wait", [this](const Args& a) {
         need(a, 1, "wait SECONDS");
-        frames(framesFor(a[0], dt_, "wait"));
+        frames(framesFor(a[0], dt(), "wait"));
     });
     add("quit", [this](const Args& a) {
         need(a, 0, "quit");
@@ -304,7 +304,7 @@ void Console::addBuiltins() {
             return;
         }
         if (a[1] != "hold") throw ScriptError{2, "usage: key NAME hold SECONDS"};
-        const long n = framesFor(a[2], dt_, "hold");
+        const long n = framesFor(a[2], dt(), "hold");
         plat::HeadlessPlatform::FrameInput f;
         f.keysDown.push_back(k);
         platform_.queue(f);

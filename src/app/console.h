@@ -1,5 +1,6 @@
 #pragma once
-// The automation console: one command a line, driving a headless game.
+// The automation console: one command a line, driving a session whose input
+// can be scripted (the headless game, the browser page).
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -18,6 +19,8 @@ class HeadlessPlatform;
 
 namespace app {
 
+class Session;
+
 // A script error: exit code 2 for a bad script, 1 for a failed expectation.
 struct ScriptError {
     int code;
@@ -29,7 +32,8 @@ public:
     using Args = std::vector<std::string>;
     using Handler = std::function<void(const Args&)>;
 
-    Console(eng::Engine& e, plat::HeadlessPlatform& p, StateView& state, std::ostream& out, double frameSeconds);
+    // `p` takes the queued input; the session steps and shows the game.
+    Console(Session& s, plat::HeadlessPlatform& p, std::ostream& out);
 
     // Adds or replaces a command.
     void add(const std::string& name, Handler h) { commands_[name] = std::move(h); }
@@ -39,7 +43,7 @@ public:
     void runLine(const std::string& line);
     bool quitRequested() const { return quit_; }
 
-    // Advances n frames.
+    // Advances n frames: n ticks of the session's fixed step.
     void frames(long n);
     // Input for the next frames, as the drag and tap commands make it.
     void queueDrag(bool right);
@@ -48,13 +52,10 @@ public:
     std::string queueTap(const std::string& name);
     // A press on one frame and its release on the next, at a screen point.
     void queueClick(eng::Vec2 screenPx);
-    // Called every frame before the engine steps (the bot, the ads overlay...).
-    std::vector<std::function<void()>> beforeFrame;
-    // Called every frame after the engine steps (the audio out).
-    std::vector<std::function<void()>> afterFrame;
 
     static Args tokenize(const std::string& line);
     static double number(const std::string& s);  // throws ScriptError(2)
+    Session& session() { return session_; }
     eng::Engine& engine() { return engine_; }
     plat::HeadlessPlatform& platform() { return platform_; }
     StateView& state() { return state_; }
@@ -62,11 +63,12 @@ public:
 
 private:
     void addBuiltins();
+    double dt() const;
+    Session& session_;
     eng::Engine& engine_;
     plat::HeadlessPlatform& platform_;
     StateView& state_;
     std::ostream& out_;
-    double dt_;
     std::map<std::string, Handler> commands_;
     bool quit_ = false;
     bool interactive_ = false;

@@ -8,18 +8,13 @@
 #include <fstream>
 #include <iostream>
 
-#include "app/ads_state.h"
 #include "app/audio_out.h"
 #include "app/commands.h"
 #include "app/console.h"
 #include "app/session.h"
-#include "app/state.h"
-#include "content/audio/mix_table.h"
 #include "content/audio/synth.h"
-#include "engine/datetime.h"
 #include "engine/engine.h"
 #include "engine/utf8.h"
-#include "game/menus/pausa.h"
 #include "game/replay/recording_platform.h"
 #include "game/replay/replay_state.h"
 #include "game/run/partida_actual.h"
@@ -75,6 +70,15 @@ bool prepareDataDir(const std::string& dir, std::string& error) {
 
 }  // namespace
 
+SessionSetup playerSetup(const Options& o, const std::string& deviceLanguage) {
+    SessionSetup setup;
+    setup.language = o.lang.empty() ? deviceLanguage : o.lang;
+    setup.ads = o.ads;
+    setup.seed = o.seedGiven ? o.seed : static_cast<std::uint64_t>(std::time(nullptr));
+    setup.logEcho = [](const std::string& l) { std::cerr << l << '\n'; };
+    return setup;
+}
+
 int runHeadless(const Options& o) {
     std::string assets = findAssets();
     if (assets.empty()) {
@@ -102,18 +106,13 @@ int runHeadless(const Options& o) {
         in = &file;
     }
 
-    eng::Engine engine;
     plat::HeadlessPlatform platform;
     platform.android = o.android;
     platform.language = o.lang.empty() ? "en" : o.lang;
     platform.dataDirectory = dataDir;
-    // Every frame's input passes the replay recorder on its way in.
-    cumulo::RecordingPlatform grabadora(platform);
-    engine.setPlatform(&grabadora);
-    engine.screenWidth = 540;
-    engine.screenHeight = 960;
-    double dt = 1.0 / o.fps;
-    cumulo::replayState().recorder.setStep(dt);
+    Session session(platform, 1.0 / o.fps);
+    session.engine().screenWidth = 540;
+    session.engine().screenHeight = 960;
 
     SessionSetup setup;
     setup.assets = assets;
@@ -121,65 +120,24 @@ int runHeadless(const Options& o) {
     setup.language = platform.language;
     setup.ads = o.ads;
     setup.seed = o.seed;
-    if (!o.now.empty()) {
-        auto start = eng::DateTime::parseLocal(o.now);
-        if (!start) {
-            std::cerr << "cumulo: --now needs YYYY-MM-DDTHH:MM:SS, not '" << eng::quoteForMessage(o.now)
-                      << "'\n";
-            return 2;
-        }
-        auto startTicks = start->toUnixTicks();
-        if (!startTicks) {
-            std::cerr << "cumulo: --now '" << eng::quoteForMessage(o.now) << "' is not a valid local time\n";
-            return 2;
-        }
-        std::int64_t startUnix = *startTicks;
-        setup.clock = [startUnix, &engine] {
-            return startUnix + static_cast<std::int64_t>(engine.time().realtime * 1e7);
-        };
+    if (!clockStartingAt(o.now, session.engine(), setup.clock, err)) {
+        std::cerr << err << "\n";
+        return 2;
     }
-    startSession(engine, setup);
+    session.start(setup);
 
-    StateView view(engine);
-    addCoreState(view, engine);
-    addAudioState(view, engine);
-    addAdsState(view, engine, platform);
-    // What the game asked of the machine that no other section shows.
-    view.addSection("platform", [&platform] {
-        return json{{"screenKeptOn", platform.screenKeptOn},
-                    {"quitRequested", platform.quitRequested},
-                    {"android", platform.android},
-                    {"language", platform.language}};
-    });
-    Console console(engine, platform, view, std::cout, dt);
-    addSaveCommands(console);
-    addRunCommands(console);
-    addMenuCommands(console);
-    addScreenshotCommand(console);
-    addSoakCommands(console);
-    addAudioCommands(console);
     AudioOut audioOut;
-    if (!o.audioOut.empty()) {
-        if (!audioOut.open(o.audioOut, o.fps, err)) {
-            std::cerr << err << "\n";
-            resetProcessState();
-            return 2;
-        }
-        console.afterFrame.push_back([&audioOut, &engine] { audioOut.frame(engine); });
-        // Only with a mix to show: the state of a plain headless run stays as it was.
-        view.addSection("mix", [&audioOut] {
-            const eng::SoftMixer& m = *audioOut.mixer();
-            return json{{"sounding", m.sounding()}, {"stolen", m.stolen()}};
-        });
+    if (!o.audioOut.empty() && !audioOut.open(o.audioOut, o.fps, err)) {
+        std::cerr << err << "\n";
+        return 2;
     }
-    addReplayCommands(console, view);
+    Console& console = session.openConsole(platform, std::cout, o.audioOut.empty() ? nullptr : &audioOut);
     int rc = o.replay.empty() ? console.run(*in, o.script == "-") : playReplayHeadless(console, o.replay);
     if (!audioOut.close(err)) {
         std::cerr << err << "\n";
         if (rc == 0) rc = 1;
     }
-    resetProcessState();  // nothing of this session (the clock holds the engine) outlives it
-    return rc;
+    return rc;  // the session's end resets what it set
 }
 
 int runWindowed(const Options& o) {
@@ -193,8 +151,9 @@ int runWindowed(const Options& o) {
         std::cerr << "cumulo: " << err << "\n";
         return 1;
     }
-    eng::Engine engine;
     plat::SdlPlatform platform;
+    Session session(platform);
+    eng::Engine& engine = session.engine();
     plat::WindowOptions wo;
     wo.fullscreen = o.fullscreen;
     if (!platform.open(wo, engine.screenWidth, engine.screenHeight, &err)) {
@@ -208,42 +167,28 @@ int runWindowed(const Options& o) {
     const std::string rasterCache = plat::rasterCacheDir();
     auto rasterWorkers = std::make_shared<plat::RasterWorkers>();
     plat::prefetchFirstFrame(*rasterWorkers, rasterCache, assets + "/sprites");
-    cumulo::RecordingPlatform grabadora(platform);
-    engine.setPlatform(&grabadora);
-    plat::Mixer mixer(
-        [](const std::string& id) {
-            if (!cumulo::synth::hasClip(id)) return plat::ClipData{};
-            auto c = cumulo::synth::render(id);
-            return plat::ClipData{std::move(c.samples), c.sampleRate, c.channels};
-        },
-        cumulo::content::mixSettings());
-    mixer.openInBackground();  // opening the device is slow: keep it off the first frame
-    mixer.preloadInBackground(cumulo::synth::clipIds());
+    std::unique_ptr<plat::Mixer> mixer = makeMixer();
+    mixer->openInBackground();  // opening the device is slow: keep it off the first frame
+    mixer->preloadInBackground(cumulo::synth::clipIds());
+    session.addAfterStep([&mixer, &engine] { mixer->sync(engine); });
+    session.stopWhen = [&platform] { return platform.quitRequested(); };
 
     std::string dataDir = o.dataDir.empty() ? platform.dataDir() : o.dataDir;
     if (dataDir.empty() || !prepareDataDir(dataDir, err)) {
         std::cerr << (err.empty() ? "cumulo: no private data directory" : err) << "\n";
         return 1;
     }
-    SessionSetup setup;
+    SessionSetup setup = playerSetup(o, platform.deviceLanguage());
     setup.assets = assets;
     setup.dataDir = dataDir;
-    setup.language = o.lang.empty() ? platform.deviceLanguage() : o.lang;
-    setup.ads = o.ads;
-    setup.seed = o.seedGiven ? o.seed : static_cast<std::uint64_t>(std::time(nullptr));
-    setup.logEcho = [](const std::string& l) { std::cerr << l << '\n'; };
-    startSession(engine, setup);
-    // Losing focus during a run pauses it as the pause button would (a
-    // replay being watched goes on: it is not the player's run).
+    session.start(setup);
+    // Losing focus during a run pauses it as the pause button would.
     platform.onFocusLost = [] { app::windowFocusChanged(false); };
     platform.onFocusGained = [] { app::windowFocusChanged(true); };
     plat::RunOptions ro;
     ro.inPlay = [] { return cumulo::PartidaActual::jugando; };
     ro.rasterCacheDir = rasterCache;
     ro.rasterWorkers = rasterWorkers;
-    ro.enginePlatform = &grabadora;
-    // The step the loop has always taken (1/60 through a float).
-    ro.engineStep = static_cast<double>(static_cast<float>(1.0 / 60.0));
     cumulo::replay::Recording aVer;
     if (!o.replay.empty()) {
         std::string why;
@@ -251,15 +196,32 @@ int runWindowed(const Options& o) {
             std::cerr << "cumulo: " << why << "\n";
             return 2;
         }
-        ro.engineStep = aVer.step;  // the recording's own step, for the same run
-        ro.afterPresent = [&aVer](int frame) {
-            if (frame != 1) return;
-            std::string w;
-            if (!cumulo::replayState().play(aVer, w)) std::cerr << "cumulo: replay: " << w << "\n";
+        session.setStep(aVer.step);
+        ro.afterPresent = [&aVer, path = o.replay, said = false](int frame) mutable {
+            if (frame == 1) {
+                std::string w;
+                if (!cumulo::replayState().play(aVer, w)) std::cerr << "cumulo: replay: " << w << "\n";
+                said = !cumulo::replayState().playing();
+                return;
+            }
+            if (said || cumulo::replayState().playing()) return;
+            // Watched to its end (or left): say whether it went as recorded, as headless does.
+            said = true;
+            const auto& got = cumulo::replayState().last();
+            if (!got || !got->played)
+                std::cerr << "cumulo: " << path << ": the replay was left before its end\n";
+            else if (std::string why = replayDeparture(aVer); !why.empty())
+                std::cerr << "cumulo: " << path << ": " << why << "\n";
+            else
+                std::cerr << "cumulo: " << path << ": the replay went as its recording (distance "
+                          << got->distance << ", " << got->frames << " frames)\n";
         };
     }
-    cumulo::replayState().recorder.setStep(ro.engineStep);
-    return plat::runWindow(engine, platform, &mixer, ro);
+    ro.stepSeconds = session.stepSeconds();
+    ro.tick = [&session](double realSeconds) { return session.tick(realSeconds); };
+    ro.holdClock = [&session] { session.holdClock(); };
+    ro.untilNextStep = [&session] { return session.untilNextStep(); };
+    return plat::runWindow(engine, platform, ro);
 }
 
 }  // namespace app

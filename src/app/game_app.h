@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/options.h"
+#include "app/session.h"
 
 namespace eng {
 class Engine;
@@ -13,8 +14,14 @@ namespace app {
 // the source tree of a development build. Empty if none has the sprites.
 std::string findAssets();
 
+// What a player's host (the window, the page) takes from its options: the
+// adverts, the seed (the time of day unless given), the language (the
+// device's unless given) and the debug log on standard error. The assets,
+// the data folder and the clock are the host's.
+SessionSetup playerSetup(const Options& o, const std::string& deviceLanguage);
+
 int runHeadless(const Options& o);
-// Every build (the browser's too) starts the game with app::startSession (app/session.h).
+// Every host (the browser too) runs the game in an app::Session (app/session.h).
 int runWindowed(const Options& o);
 
 }  // namespace app

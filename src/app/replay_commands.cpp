@@ -9,6 +9,7 @@
 #include "app/commands.h"
 #include "app/console.h"
 #include "engine/engine.h"
+#include "game/replay/recording_platform.h"
 #include "game/replay/replay_state.h"
 #include "game/save/save_load.h"
 
@@ -47,8 +48,16 @@ cumulo::replay::Recording readOrThrow(std::string path) {
 
 }  // namespace
 
+std::string replayDeparture(const cumulo::replay::Recording& r) {
+    const auto& got = cumulo::replayState().last();
+    if (got && got->frames == r.frames && got->deathFrame == r.deathFrame && got->distance == r.distance &&
+        got->coins == r.coins)
+        return {};
+    return "the replay went another way than its recording (distance " +
+           std::to_string(got ? got->distance : 0) + ", recorded " + std::to_string(r.distance) + ")";
+}
+
 void addReplayCommands(Console& c, StateView& view) {
-    c.beforeFrame.push_back([] { cumulo::replayState().beforeStep(); });
     c.add("record", [](const Console::Args& a) {
         if (a.size() != 1) throw ScriptError{2, "usage: record FILE"};
         cumulo::replayState().recorder.alsoWriteTo(a[0]);
@@ -83,11 +92,8 @@ int playReplayHeadless(Console& c, const std::string& path) {
         c.runLine("state");
         // A replay that went another way than its recording is a failure, not
         // a result (a file edited by hand, or a game that is not the same).
-        const auto& got = cumulo::replayState().last();
-        if (!got || got->frames != r.frames || got->deathFrame != r.deathFrame || got->distance != r.distance ||
-            got->coins != r.coins) {
-            std::cerr << "cumulo: " << path << ": the replay went another way than its recording (distance "
-                      << (got ? got->distance : 0) << ", recorded " << r.distance << ")\n";
+        if (std::string why = replayDeparture(r); !why.empty()) {
+            std::cerr << "cumulo: " << path << ": " << why << "\n";
             return 1;
         }
     } catch (const ScriptError& e) {

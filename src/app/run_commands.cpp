@@ -14,6 +14,7 @@
 #include "app/bot_human.h"
 #include "app/commands.h"
 #include "app/console.h"
+#include "app/session.h"
 #include "engine/engine.h"
 #include "game/run/control.h"
 #include "game/run/partida_actual.h"
@@ -55,7 +56,7 @@ void addRunCommands(Console& c);
 void addRunCommands(Console& c) {
     auto on = std::make_shared<bool>(false);
     auto human = std::make_shared<std::unique_ptr<HumanBot>>();
-    c.beforeFrame.push_back([on, human, &c] {
+    c.session().addBeforeStep([on, human, &c] {
         if (*on) botStep(c);
         if (*human) (*human)->step(c);
     });

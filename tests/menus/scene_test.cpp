@@ -34,21 +34,15 @@ class Launch {
 public:
     explicit Launch(const std::string& dataDir) {
         platform.dataDirectory = dataDir;
-        engine.setPlatform(&platform);
         engine.screenWidth = 540;
         engine.screenHeight = 960;
         app::SessionSetup setup;
         setup.assets = CUMULO_TEST_ASSETS;
         setup.dataDir = dataDir;
         setup.seed = 1;
-        app::startSession(engine, setup);
-        view = std::make_unique<app::StateView>(engine);
-        app::addCoreState(*view, engine);
-        console = std::make_unique<app::Console>(engine, platform, *view, out, 1.0 / 60);
-        app::addRunCommands(*console);
-        app::addMenuCommands(*console);
+        session.start(setup);
+        console = &session.openConsole(platform, out);
     }
-    ~Launch() { app::resetProcessState(); }
     // Runs script lines; the failure message if one fails.
     std::string run(const std::string& script) {
         std::istringstream in(script);
@@ -66,11 +60,11 @@ public:
     }
     eng::GameObject* obj(const std::string& name) { return engine.scene().findAnyByName(name); }
 
-    eng::Engine engine;
     plat::HeadlessPlatform platform;
+    app::Session session{platform};
+    eng::Engine& engine = session.engine();
     std::ostringstream out;
-    std::unique_ptr<app::StateView> view;
-    std::unique_ptr<app::Console> console;
+    app::Console* console = nullptr;
 };
 
 class MenusSceneTest : public ::testing::Test {

@@ -3,7 +3,6 @@
 // would: taps on controls, real time passing.
 #include <sstream>
 
-#include "app/ads_state.h"
 #include "app/console.h"
 #include "app/session.h"
 #include "app/state.h"
@@ -30,16 +29,17 @@ protected:
         setup.assets = CUMULO_TEST_ASSETS;
         setup.dataDir = cumulo::SaveLoad::dataDir();
         setup.clock = [this] { return nowUnix; };
-        app::startSession(engine, setup);
-        addAdsState(view, engine, platform);
-        addCoreState(view, engine);
+        session.start(setup);
+        console = &session.openConsole(platform, out);
     }
     eng::GameObject* named(const std::string& n) { return engine.scene().findAnyByName(n); }
-    void run(const std::string& line) { console.runLine(line); }
+    void run(const std::string& line) { console->runLine(line); }
 
-    app::StateView view{engine};
+    // The game as a host runs it, on the fixture's platform (this engine, not the fixture's).
+    app::Session session{platform};
+    eng::Engine& engine = session.engine();
     std::ostringstream out;
-    app::Console console{engine, platform, view, out, 1.0 / 60};
+    app::Console* console = nullptr;
 };
 
 TEST_F(SceneTest, TheOverlayIsTheLastThingOnTheCanvasAndStartsHidden) {

@@ -10,7 +10,8 @@ gesture closes it; play starts a run; a drag left moves the character to the
 left column; a double tap fires a power; the records survive a reload; the
 run's screenshot is not blank; --lang=es-ES shows Spanish. With --native it
 also checks that a console script gives the same state as the native headless
-game. Prints the download size, the time to the first frame and frame times.
+game, that a run played by touch in the page replays natively to the same
+end, and that a native run replays in the page to the same end. Prints the download size, the time to the first frame and frame times.
 Every wait is bounded; nothing but 127.0.0.1 is reached.
 """
 import argparse
@@ -346,6 +347,79 @@ frames 60
 state"""
 
 
+# A native run with a focus loss between two frames: its replay applies it
+# before the step it was recorded for, in any host.
+NATIVE_RUN_SCRIPT = """set datos.hasJugado true
+frames 1
+tap BotonJugar
+wait 3
+focus out
+wait 1
+focus in
+tap BotonReanudar
+wait-death 60
+wait 8
+expect run.jugando == false
+state"""
+
+RESULT_KEYS = ("frames", "deathFrame", "distance", "coins")
+
+
+def replays_cross(b, server, native, env):
+    """A run played by touch in the live page replays natively to the same end,
+    and a native run replays in the page to the same end, by the console and
+    in the page's own frame loop."""
+    b.open(server.url + "?seed=11&lang=en")
+    if "BotonConfirmarIntro" in b.state()["active"]:
+        b.tap("BotonConfirmarIntro")
+    b.tap("BotonJugar")
+    wait_for(lambda: b.state()["run"]["jugando"], "the run to start", 5)
+    # A drag to the right column by touch, then the run left to end by itself.
+    w, h = PHONE["width"], PHONE["height"]
+    sx, sy = w / 2, h * 0.6
+    b.touch("touchStart", sx, sy)
+    b.frames_later(1)
+    for i in range(1, 5):
+        b.touch("touchMove", sx + w / 5 * i / 4, sy)
+        b.frames_later(1)
+    b.touch("touchEnd", sx + w / 5, sy)
+    page = wait_for(lambda: (lambda r: r if r["last"] and not r["recording"] and not r["playing"] else None)(
+        b.state()["replay"]), "the page's run to end and its replay to be kept", 120, 0.5)["last"]
+    check(not page["played"], f"the page's last run was a playback: {page}")
+    data = bytes(b.eval("Array.from(FS.readFile('/data/last.replay'))"))
+    with tempfile.TemporaryDirectory() as d:
+        path = os.path.join(d, "page.replay")
+        with open(path, "wb") as f:
+            f.write(data)
+        p = subprocess.run([native, "--headless", "--data-dir", d, "--replay", path], capture_output=True,
+                           text=True, timeout=120, env=env)
+    check(p.returncode == 0, f"the page's replay went another way natively: {p.stderr.strip()}")
+    got = json.loads(p.stdout.strip().splitlines()[-1])["replay"]["last"]
+    check(all(got[k] == page[k] for k in RESULT_KEYS), f"the page's run ended {page}, its native replay {got}")
+    print(f"page run replayed natively: distance {got['distance']}, {got['frames']} frames, the same end")
+
+    with tempfile.TemporaryDirectory() as d:
+        p = subprocess.run([native, "--headless", "--seed", "9", "--data-dir", d, "--script", "-"],
+                           input=NATIVE_RUN_SCRIPT + "\n", capture_output=True, text=True, timeout=120, env=env)
+        check(p.returncode == 0, f"the native game failed the run script: {p.stderr.strip()}")
+        recorded = json.loads(p.stdout.strip().splitlines()[-1])["replay"]["last"]
+        data = list(open(os.path.join(d, "last.replay"), "rb").read())
+    b.eval(f"FS.writeFile('/tmp/native.replay', new Uint8Array({json.dumps(data)}))")
+    b.command("replay /tmp/native.replay")
+    played = b.state()["replay"]["last"]
+    check(played["played"] and all(played[k] == recorded[k] for k in RESULT_KEYS),
+          f"the native run ended {recorded}, its replay in the page {played}")
+    print(f"native run replayed in the page: distance {played['distance']}, {played['frames']} frames, the same end")
+    # Once more in the page's own frame loop: the card's Watch button, by touch.
+    b.tap("BotonRepeticion")
+    wait_for(lambda: b.state()["replay"]["playing"], "the watched replay to start", 5)
+    watched = wait_for(lambda: (lambda r: r["last"] if not r["playing"] else None)(b.state()["replay"]),
+                       "the page to play the replay to its end", 150, 0.5)
+    check(watched["played"] and all(watched[k] == recorded[k] for k in RESULT_KEYS),
+          f"the native run ended {recorded}, watched in the page's loop {watched}")
+    print("native run watched in the page's own loop: the same end")
+
+
 def run(args):
     out = args.out or tempfile.mkdtemp(prefix="cumulo-web-test-")
     os.makedirs(out, exist_ok=True)
@@ -566,6 +640,7 @@ def run(args):
                               f"{json.dumps({k: web_state.get(k) for k in diff})[:600]} vs "
                               f"{json.dumps({k: native_state.get(k) for k in diff})[:600]}")
             print("console script: the same state JSON as the native headless game")
+            replays_cross(es, server, args.native, env)
         es.close()
         browsers.remove(es)
     finally:

@@ -12,7 +12,6 @@
 #include "platform/render/letterbox.h"
 #include "platform/render/raster_workers.h"
 #include "platform/render/scene_renderer.h"
-#include "platform/sdl/mixer.h"
 
 namespace plat {
 
@@ -241,13 +240,28 @@ std::string rasterCacheDir() {
     return dir.string();
 }
 
-int runWindow(eng::Engine& e, SdlPlatform& p, Mixer* mixer, const RunOptions& o) {
+void drawFrame(SceneRenderer& scene, SdlPlatform& window, eng::Engine& e, bool playing, bool first) {
+    SDL_Renderer* r = window.renderer();
+    scene.setPixelScale(window.pixelScale());
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(r, &ow, &oh);
+    Letterbox lb = fitLetterbox(ow, oh, e.screenWidth, e.screenHeight);
+    if (lb.x >= 0.5f || lb.y >= 0.5f) {  // the bars; the scene covers the rest
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+    }
+    scene.holdRasters(playing);
+    if (first) scene.prepareFrame(e);
+    scene.draw(e);
+    SDL_RenderPresent(r);
+}
+
+int runWindow(eng::Engine& e, SdlPlatform& p, const RunOptions& o) {
     SDL_Renderer* r = p.renderer();
     if (!r) {
         std::fprintf(stderr, "cumulo: the window is not open\n");
         return 1;
     }
-    e.setPlatform(o.enginePlatform ? o.enginePlatform : &p);
     SceneRenderer scene(r);
     scene.setRasterCacheDir(o.rasterCacheDir);
     if (o.rasterWorkers) scene.useWorkers(o.rasterWorkers);
@@ -257,12 +271,9 @@ int runWindow(eng::Engine& e, SdlPlatform& p, Mixer* mixer, const RunOptions& o)
         return 1;
     }
 
-    const double stepSec = o.engineStep > 0 ? o.engineStep : 1.0 / 60.0;
-    const double engineDt = o.engineStep > 0 ? o.engineStep : static_cast<double>(static_cast<float>(stepSec));
-    const int maxCatchUp = 4;
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
-    double acc = stepSec;  // the first step and frame come at once
+    double firstStep = o.stepSeconds;  // the first step and frame come at once
     int frames = 0;
     bool drawn = false;
 
@@ -272,37 +283,19 @@ int runWindow(eng::Engine& e, SdlPlatform& p, Mixer* mixer, const RunOptions& o)
             SDL_Event ev;
             if (SDL_WaitEventTimeout(&ev, 250)) p.handleEvent(ev);
             last = SDL_GetPerformanceCounter();
-            acc = 0;
+            if (o.holdClock) o.holdClock();
             continue;
         }
         Uint64 now = SDL_GetPerformanceCounter();
-        acc += static_cast<double>(now - last) / freq;
+        // The engine pumps the window's events as it reads each step's input.
+        const int steps = o.tick ? o.tick(static_cast<double>(now - last) / freq + firstStep) : 0;
+        firstStep = 0;
         last = now;
-        int steps = 0;
-        while (acc >= stepSec && steps < maxCatchUp && !p.quitRequested()) {
-            e.step(engineDt);
-            if (mixer) mixer->sync(e);
-            acc -= stepSec;
-            ++steps;
-        }
-        // A long stall (debugger, slow machine) is dropped, not replayed.
-        if (steps == maxCatchUp && acc > stepSec) acc = 0;
         if (p.quitRequested()) break;
 
         if (steps > 0 || !drawn) {
-            scene.setPixelScale(p.pixelScale());
-            int ow = 0, oh = 0;
-            SDL_GetRendererOutputSize(r, &ow, &oh);
-            Letterbox lb = fitLetterbox(ow, oh, e.screenWidth, e.screenHeight);
-            if (lb.x >= 0.5f || lb.y >= 0.5f) {  // the bars; the scene covers the rest
-                SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-                SDL_RenderClear(r);
-            }
-            bool playing = o.inPlay && o.inPlay();
-            scene.holdRasters(playing);
-            if (!drawn) scene.prepareFrame(e);
-            scene.draw(e);
-            SDL_RenderPresent(r);
+            const bool playing = o.inPlay && o.inPlay();
+            drawFrame(scene, p, e, playing, !drawn);
             drawn = true;
             ++frames;
             if (o.afterPresent) o.afterPresent(frames);
@@ -317,7 +310,8 @@ int runWindow(eng::Engine& e, SdlPlatform& p, Mixer* mixer, const RunOptions& o)
         }
         if (!p.vsync()) {
             // No vsync to pace us: sleep until the next step is due.
-            double left = stepSec - acc - static_cast<double>(SDL_GetPerformanceCounter() - last) / freq;
+            const double due = o.untilNextStep ? o.untilNextStep() : o.stepSeconds;
+            double left = due - static_cast<double>(SDL_GetPerformanceCounter() - last) / freq;
             if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
         } else if (steps == 0) {
             SDL_Delay(1);

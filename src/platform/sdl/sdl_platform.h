@@ -16,7 +16,6 @@ namespace plat {
 
 class SceneRenderer;
 class RasterWorkers;
-class Mixer;
 
 struct WindowOptions {
     int width = 540;  // window size in screen coordinates; the game is letterboxed to 9:16
@@ -95,22 +94,31 @@ struct RunOptions {
     // Workers already reading what the first frame will want (see
     // prefetchFirstFrame); null: the renderer starts its own.
     std::shared_ptr<RasterWorkers> rasterWorkers;
-    // What the engine reads its input through (default: the window itself;
-    // the game puts its replay recorder in between).
-    eng::Platform* enginePlatform = nullptr;
-    // Seconds per step; 0 keeps the usual 1/60 s. A replay plays with the
-    // step it was recorded with, to the last bit.
-    double engineStep = 0;
+    // The game's clock: advances it by the real seconds since the last call
+    // and returns the fixed steps that ran (a frame is drawn after any).
+    std::function<int(double)> tick;
+    // Real time stood still for the game (a minimised window). May be empty.
+    std::function<void()> holdClock;
+    // Seconds until the next step is due, to sleep on when no vsync paces
+    // the loop; empty: a whole step after the last tick.
+    std::function<double()> untilNextStep;
+    // Seconds per fixed step.
+    double stepSeconds = 1.0 / 60.0;
 };
 
 // The user's cache folder for rasters ($XDG_CACHE_HOME or ~/.cache, then
 // cumulo/rasters), made if missing; empty if there is none.
 std::string rasterCacheDir();
 
-// The main loop: fixed 60 steps per second, drawing after them, sound synced
-// after every step; returns the exit code. Font trouble is reported and
+// One frame on the window: the letterbox bars, the scene (no picture is
+// rasterised while `playing`; `first` lays out the first frame's pictures
+// before it), presented.
+void drawFrame(SceneRenderer& scene, SdlPlatform& window, eng::Engine& e, bool playing, bool first = false);
+
+// The window's host loop: events, the game's tick, a frame drawn after the
+// ticks that stepped; returns the exit code. Font trouble is reported and
 // returns 1 before the window shows anything.
-int runWindow(eng::Engine& e, SdlPlatform& p, Mixer* mixer = nullptr, const RunOptions& o = {});
+int runWindow(eng::Engine& e, SdlPlatform& p, const RunOptions& o);
 
 // Canonical device language from a locale list entry ("es_ES" -> "es").
 std::string languagePart(const char* locale);
