@@ -1,8 +1,8 @@
 // The lead-in flight: from the play tap to the world's creation the menu's
 // character is replaced by a flying picture that lands where the run's
 // character appears; nothing of it stays once the world is there.
-#include "game/run/play_inicio.h"
 #include "game/run/start_flight.h"
+#include "game/run/play_inicio.h"
 #include "game/save/save_load.h"
 #include "run_fixture.h"
 
@@ -16,7 +16,7 @@ protected:
         world->root()->tag = "GameJugando";
         menu = make("PanelInicio");
         personaje = make("PersonajeInicio", menu);
-        boton = make("BotonJugar", menu);
+        boton = button("BotonJugar", menu);
         boton->addWith<cumulo::PlayInicio>([&](cumulo::PlayInicio& p) {
             p.PanelMenu = menu;
             p.Game = world;
