@@ -88,6 +88,9 @@ struct ScriptCase {
     const char* err;  // what the error output must hold (empty: nothing at all)
 };
 
+// Printed by name, so failures carry no raw bytes.
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
+
 class ScriptRun : public ConsoleTest, public ::testing::WithParamInterface<ScriptCase> {};
 
 TEST_P(ScriptRun, FailsOnItsLineWithItsCode) {

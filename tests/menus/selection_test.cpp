@@ -62,6 +62,8 @@ TEST_F(UnlockTest, SecondTapAfterUnlockChangesNothing) {
     SaveLoad::datos->coin = 30000;
     tap(boton);
     ASSERT_EQ(SaveLoad::datos->coin, 18000);
+    // The control goes with its holder in the frame of the unlock.
+    EXPECT_FALSE(boton->activeInHierarchy());
     tap(boton);
     EXPECT_EQ(SaveLoad::datos->coin, 18000);
     EXPECT_FALSE(sinMonedas->activeSelf());

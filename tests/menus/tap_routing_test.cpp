@@ -16,6 +16,8 @@ struct BlockCase {
     int coverTaps;  // what the covering control takes meanwhile
 };
 
+void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
+
 class TapRouting : public cumulo_test::MenusTest, public ::testing::WithParamInterface<BlockCase> {};
 
 TEST_P(TapRouting, AControlNoPlayerCouldTapTakesNothing) {

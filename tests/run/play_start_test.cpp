@@ -65,17 +65,20 @@ TEST_F(PlayInicioTest, ATapResetsTheRunAndStartsTheWorldAfterTheLeadIn) {
     EXPECT_NE(scene().find("PlayerJugador1"), nullptr);
 }
 
-// Further taps in the lead-in and during the run change nothing.
+// Further taps in the lead-in and during the run change nothing: the menu's
+// controls are locked for the lead-in, then hidden with the menu.
 TEST_F(PlayInicioTest, ASecondTapWithinTheLeadInMakesNoSecondWorld) {
     tap(boton);
     seconds(1.0);
     PartidaActual::coins = 5;  // picked up... as if; a second reset would clear it
+    EXPECT_FALSE(boton->get<eng::Control>()->interactable) << "locked for the lead-in";
     tap(boton);
     EXPECT_EQ(PartidaActual::coins, 5);
     EXPECT_EQ(animator->triggersFired().size(), 1u);
     seconds(3.0);
     EXPECT_EQ(worlds(), 1);
-    tap(boton);  // hidden with its menu now: the tap reaches nothing
+    EXPECT_FALSE(boton->activeInHierarchy()) << "hidden with its menu";
+    tap(boton);
     seconds(2.0);
     EXPECT_EQ(worlds(), 1);
 }
