@@ -48,11 +48,8 @@ protected:
     void tap(const std::string& name) {
         eng::GameObject* o = any(name);
         ASSERT_NE(o, nullptr) << name;
-        eng::Vec2 at = engine.referenceToScreen(o->position().xy());
-        input.press(at);
-        step();
-        input.release(at);
-        step();
+        input.tap(cumulo_test::InputScript::centreOf(engine, *o));
+        step(2);
     }
     float alphaOf(const std::string& n) { return any(n)->get<eng::Sprite>()->color.a; }
 
