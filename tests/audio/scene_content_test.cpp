@@ -6,11 +6,12 @@
 #include "app/state.h"
 #include "audio_fixture.h"
 #include "content/background.h"
-#include "engine/engine_fixture.h"
 #include "game/audio/control_music.h"
 #include "game/i18n/load_palabra.h"
 #include "game/world/background_scrolling.h"
 #include "game/world/background_time.h"
+#include "platform/headless/headless_platform.h"
+#include "support/input_script.h"
 
 namespace app {
 void addAudioState(StateView& v, eng::Engine& e);
@@ -47,15 +48,14 @@ protected:
     void tap(const std::string& name) {
         eng::GameObject* o = any(name);
         ASSERT_NE(o, nullptr) << name;
-        eng::Vec2 at = engine.referenceToScreen(o->position().xy());
-        platform.press = at;
-        step();
-        platform.release = at;
-        step();
+        input.tap(cumulo_test::InputScript::centreOf(engine, *o));
+        step(2);
     }
     float alphaOf(const std::string& n) { return any(n)->get<eng::Sprite>()->color.a; }
 
-    cumulo_test::ScriptedPlatform platform;
+    plat::HeadlessPlatform platform;
+    cumulo_test::InputScript input{platform};
+
     eng::FollowCamera* follow = nullptr;
     eng::GameObject* jugador = nullptr;
     eng::GameObject* camaras = nullptr;

@@ -112,9 +112,9 @@ protected:
         return o;
     }
     Log tap(eng::Vec2 press, eng::Vec2 release) {
-        platform.press = press;
+        input.press(press);
         step();
-        platform.release = release;
+        input.release(release);
         step();
         Log out = take();
         std::erase_if(out, [](const std::string& s) { return s.find(".tapped") == std::string::npos; });
@@ -165,21 +165,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ControlTest, TouchTapsLikeTheMouse) {
-    struct TouchPlatform : eng::Platform {
-        std::optional<eng::TouchPhase> phase;
-        void pollInput(eng::InputState& in) override {
-            in.clearEdges();
-            in.touches.clear();
-            if (phase) in.touches.push_back({0, *phase, kOnlyButton});
-            phase.reset();
-        }
-    } touch;
-    engine.setPlatform(&touch);
-    touch.phase = eng::TouchPhase::Began;
+    // A finger with no mouse, as on a phone.
+    input.also({{0, eng::TouchPhase::Began, kOnlyButton}}).idle();
     step();
-    touch.phase = eng::TouchPhase::Ended;
+    input.also({{0, eng::TouchPhase::Ended, kOnlyButton}}).idle();
     step();
-    engine.setPlatform(&platform);
     std::erase_if(log, [](const std::string& s) { return s.find(".tapped") == std::string::npos; });
     EXPECT_THAT(take(), ElementsAre("B1.tapped", "B2.tapped"));
 }

@@ -1,15 +1,17 @@
 #pragma once
-// A small fixture for the engine tests: one Engine with a scripted platform,
+// A small fixture for the engine tests: one Engine on the headless platform
+// fed by an input script,
 // and a behaviour that writes every hook it receives into a shared log.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
+#include "platform/headless/headless_platform.h"
+#include "support/input_script.h"
 
 namespace cumulo_test {
 
@@ -48,27 +50,6 @@ private:
     }
 };
 
-// Input comes from what the test queued for the next frame; edges last one frame.
-class ScriptedPlatform : public eng::Platform {
-public:
-    std::optional<eng::Vec2> press, release;
-
-    void pollInput(eng::InputState& in) override {
-        in.clearEdges();
-        if (press) {
-            in.mouseDown[0] = in.mouseHeld[0] = true;
-            in.mousePosition = *press;
-        }
-        if (release) {
-            in.mouseUp[0] = true;
-            in.mouseHeld[0] = false;
-            in.mousePosition = *release;
-        }
-        press.reset();
-        release.reset();
-    }
-};
-
 class EngineTest : public ::testing::Test {
 protected:
     static constexpr float kDt = 1.0f / 60.0f;
@@ -98,7 +79,8 @@ protected:
     std::uint64_t frame() { return engine.time().frameCount; }
 
     eng::Engine engine;
-    ScriptedPlatform platform;
+    plat::HeadlessPlatform platform;
+    InputScript input{platform};
     Log log;
 };
 

@@ -98,13 +98,13 @@ TEST_F(FrameOrderTest, OneFrameRunsEveryPhaseInOrder) {
     eng::GameObject* doomed = scene().create("Doomed");
     probe(doomed, {"destroyed"});
 
-    platform.press = eng::Vec2{270, 480};  // the button's centre on the 540x960 screen
+    input.press({270, 480});  // the button's centre on the 540x960 screen
     step();
     ASSERT_THAT(story.lines, ElementsAre("Stepper frame", "Stepper late"));
     story.lines.clear();
 
     // Between two frames, everything that the next frame must resolve:
-    platform.release = eng::Vec2{270, 480};  // the tap completes
+    input.release({270, 480});  // the tap completes
     probe(scene().create("Newcomer"), {"start"});
     stepper->invoke(&Probe::Invocado, kDt / 2, "Invocado");  // falls due next frame
     stepper->startRoutine(resumeOnce(&story));

@@ -14,6 +14,18 @@ public:
     void onTapped() override { ++*taps; }
 };
 
+// A later behaviour of a control: notes the target's taps when the tap
+// reaches it, then hides the control, as a closing button does.
+class HideOnTap : public eng::Cloneable<HideOnTap, eng::Behaviour> {
+public:
+    int* taps = nullptr;
+    int seen = -1;
+    void onTapped() override {
+        seen = *taps;
+        gameObject()->setActive(false);
+    }
+};
+
 TEST(FaltaTest, TheMissingCoinsAreThePriceLessTheBalance) {
     struct Case {
         int precio, coins;
@@ -32,7 +44,7 @@ class DetallesTest : public MenusTest {};
 TEST_F(DetallesTest, TheNoCoinsCardGetsThePriceOnlyWhenCoinsAreShort) {
     auto* precio = make("Precio")->add<eng::TextLabel>();
     auto* falta = make("Falta")->add<eng::TextLabel>();
-    eng::GameObject* item = make("Item");
+    eng::GameObject* item = button("Item");
     item->addWith<cumulo::ShowShortfall>([&](cumulo::ShowShortfall& f) {
         f.precio = 1600;
         f.precioTexto = eng::CompRef<eng::TextLabel>(precio);
@@ -78,18 +90,18 @@ TEST_F(DetallesTest, AControlTapsEveryBehaviourOfItsTarget) {
     eng::GameObject* objetivo = make("Objetivo");
     objetivo->addWith<Contador>([&](Contador& c) { c.taps = &taps; });
     objetivo->addWith<Contador>([&](Contador& c) { c.taps = &taps; });
-    eng::GameObject* boton = make("Boton");
+    eng::GameObject* boton = button("Boton");
     auto* t = boton->add<cumulo::ControlTap>();
     step();
     tap(boton);
     step();
     EXPECT_EQ(taps, 0);  // no target yet
     t->objetivo = objetivo;
+    auto* hide = boton->addWith<HideOnTap>([&](HideOnTap& h) { h.taps = &taps; });
     tap(boton);
-    EXPECT_EQ(taps, 0) << "the target's taps wait until this tap is over";
-    boton->setActive(false);  // the same tap hid the control: the target is tapped all the same
-    step();
-    EXPECT_EQ(taps, 2);
+    EXPECT_EQ(hide->seen, 0) << "the target's taps wait until this tap is over";
+    EXPECT_FALSE(boton->activeSelf());
+    EXPECT_EQ(taps, 2) << "the same tap hid the control: the target is tapped all the same";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// A small scene for the menu tests: one engine, a platform whose back key the
-// test presses, real-time frames, and clean run state and records.
+// A small scene for the menu tests: one engine, the back key pressed through
+// the input script, real-time frames, and clean run state and records.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,22 +16,10 @@
 
 namespace cumulo_test {
 
-class KeyPlatform : public eng::Platform {
-public:
-    bool backNext = false;
-    bool quitCalled = false;
-    void pollInput(eng::InputState& in) override {
-        in.clearEdges();
-        if (backNext) in.keysDown.insert(eng::Key::Back);
-        backNext = false;
-    }
-    void quit() override { quitCalled = true; }
-};
-
-class MenusTest : public SceneFixture<KeyPlatform> {
+class MenusTest : public SceneFixture {
 protected:
     void back() {
-        platform.backNext = true;
+        input.key(eng::Key::Back);
         step();
     }
     float timeScale() { return engine.time().timeScale; }

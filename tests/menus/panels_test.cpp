@@ -171,7 +171,7 @@ public:
 };
 
 TEST_F(PanelsTest, SwitchShowingAnOpenPanelRerunsItsActivationReactions) {
-    auto* boton = make("Boton");
+    auto* boton = button("Boton");
     auto* cuenta = make("ImageContador");
     auto* digito = cuenta->add<eng::TextLabel>();
     cuenta->addWith<cumulo::ContarPausa>([&](cumulo::ContarPausa& c) { c.txt = digito; });
@@ -190,7 +190,7 @@ TEST_F(PanelsTest, SwitchShowingAnOpenPanelRerunsItsActivationReactions) {
 }
 
 TEST_F(PanelsTest, SoloSinoJuegaIgnoresTapsDuringARun) {
-    auto* boton = make("BotonTienda");
+    auto* boton = button("BotonTienda");
     auto* tienda = make("PanelTienda");
     tienda->setActive(false);
     boton->addWith<cumulo::ActivarDesativar>([&](cumulo::ActivarDesativar& a) {
@@ -211,7 +211,7 @@ TEST_F(PanelsTest, LeavingARunBanksNothingAndUnfreezes) {
     menu->setActive(false);
     auto* pausa = make("PanelMenuP");
     auto* confirmar = make("PanelConfirmarSalir");
-    auto* si = make("BotonConfirmarSalir", confirmar);
+    auto* si = button("BotonConfirmarSalir", confirmar);
     si->addWith<cumulo::ActivarDesativar>([&](cumulo::ActivarDesativar& a) {
         a.activar = menu;
         a.desativar = confirmar;
@@ -244,20 +244,20 @@ TEST_F(PanelsTest, SimpleSwitchAndQuit) {
     auto* a = make("A");
     auto* b = make("B");
     a->setActive(false);
-    auto* boton = make("Boton");
+    auto* boton = button("Boton");
     boton->addWith<cumulo::IrToInicio>([&](cumulo::IrToInicio& s) {
         s.panelActivar = a;
         s.PanelDesativar = b;
     });
-    auto* salir = make("BotonSalir");
+    auto* salir = button("BotonSalir");
     salir->add<cumulo::Salir>();
     step();
     tap(boton);
     EXPECT_TRUE(a->activeSelf());
     EXPECT_FALSE(b->activeSelf());
-    EXPECT_FALSE(platform.quitCalled);
+    EXPECT_FALSE(platform.quitRequested);
     tap(salir);
-    EXPECT_TRUE(platform.quitCalled);
+    EXPECT_TRUE(platform.quitRequested);
 }
 
 // Two launches over the same data directory: the instructions show on the
@@ -269,10 +269,16 @@ TEST(IntroAcrossLaunches, ShownUntilConfirmedOnce) {
         SaveLoad::setDataDir(dir.path());
         SaveLoad::LoadDataG();  // what the start-up sequence does
         eng::Engine e;
+        plat::HeadlessPlatform platform;
+        cumulo_test::InputScript input(platform);
+        e.setPlatform(&platform);
         auto* menu = e.scene().create("PanelInicio");
         auto* intro = e.scene().create("PanelIntro", menu);
         intro->setActive(false);
         auto* ok = e.scene().create("BotonConfirmarIntro", intro);
+        ok->ui = true;
+        ok->setLocalPosition({360, 640, 0});
+        ok->add<eng::Control>();
         ok->add<cumulo::ConfirmarIntrucion>();
         ok->addWith<cumulo::ActivarDesativar>([&](cumulo::ActivarDesativar& a) { a.desativar = intro; });
         menu->addWith<cumulo::IntroAGame>([&](cumulo::IntroAGame& g) { g.panelIntro = intro; });
@@ -281,8 +287,9 @@ TEST(IntroAcrossLaunches, ShownUntilConfirmedOnce) {
         bool shown = intro->activeSelf();
         EXPECT_EQ(menu->get<cumulo::IntroAGame>(), nullptr) << "the intro step removes itself";
         if (confirm && shown) {
-            for (auto& c : ok->components())
-                if (c->isBehaviour()) static_cast<eng::Behaviour*>(c.get())->onTapped();
+            input.tap(cumulo_test::InputScript::centreOf(e, *ok));
+            e.step(0.01);
+            e.step(0.01);
             EXPECT_FALSE(intro->activeSelf());
             EXPECT_TRUE(SaveLoad::datos->hasJugado);
         }

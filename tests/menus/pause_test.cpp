@@ -14,12 +14,12 @@ protected:
         PartidaActual::conVida = true;
         canvas = make("Canvas");
         panelPause = make("PanelMenuP", canvas);
-        botonPausa = make("ImagePause", canvas);
+        botonPausa = button("ImagePause", canvas);
         contador = make("ImageContador", canvas);
         confirmar = make("PanelConfirmarSalir", canvas);
         label = contador->add<eng::TextLabel>();
         contador->addWith<cumulo::ContarPausa>([&](cumulo::ContarPausa& c) { c.txt = label; });
-        reanudar = make("BotonReanudar", panelPause);
+        reanudar = button("BotonReanudar", panelPause);
         pausar = botonPausa->addWith<cumulo::PausePlay>([&](cumulo::PausePlay& p) { wire(p, true); });
         reanudar->addWith<cumulo::PausePlay>([&](cumulo::PausePlay& p) { wire(p, false); });
         world = make("GameJugando");

@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         SelectionTest::SetUp();
         holder = make("BotonDesbloquearHolder");
-        boton = make("BotonDesbloquear", holder);
+        boton = button("BotonDesbloquear", holder);
         sinMonedas = make("PanelSinMonedas");
         sinMonedas->setActive(false);
         boton->addWith<cumulo::DesbloquearPlayer>([&](cumulo::DesbloquearPlayer& d) {
@@ -54,9 +54,7 @@ TEST_F(UnlockTest, ExactlyThePriceIsEnoughOneCoinLessIsNot) {
     EXPECT_EQ(SaveLoad::datos->playerSelect, 1) << "unlocking does not choose";
     EXPECT_TRUE(onDisk().player2Unlock);
     EXPECT_EQ(onDisk().coin, 0);
-    EXPECT_TRUE(holder->activeSelf()) << "hidden by the next frame's test";
-    step();
-    EXPECT_FALSE(holder->activeSelf());
+    EXPECT_FALSE(holder->activeSelf()) << "hidden by the test of the frame the tap came in";
 }
 
 TEST_F(UnlockTest, SecondTapAfterUnlockChangesNothing) {
@@ -64,6 +62,8 @@ TEST_F(UnlockTest, SecondTapAfterUnlockChangesNothing) {
     SaveLoad::datos->coin = 30000;
     tap(boton);
     ASSERT_EQ(SaveLoad::datos->coin, 18000);
+    // The control goes with its holder in the frame of the unlock.
+    EXPECT_FALSE(boton->activeInHierarchy());
     tap(boton);
     EXPECT_EQ(SaveLoad::datos->coin, 18000);
     EXPECT_FALSE(sinMonedas->activeSelf());
@@ -87,9 +87,9 @@ protected:
             preview[i] = make("Preview" + n, pantalla);
             panel[i] = make("Panel" + n, pantalla);
             check[i] = make("Check" + n, panel[i]);
-            elegir[i] = make("BotonSeleccionar" + n, panel[i]);
+            elegir[i] = button("BotonSeleccionar" + n, panel[i]);
             elegido[i] = make("Elegido" + n, panel[i]);
-            card[i] = make("Tarjeta" + n, pantalla);
+            card[i] = button("Tarjeta" + n, pantalla);
         }
         for (int i = 0; i < 2; ++i) {
             int o = 1 - i;
@@ -240,7 +240,7 @@ protected:
         step();
     }
     eng::GameObject* item(int precio, int cantidad, bool vida, bool poder, bool feedback = true) {
-        auto* o = make("Item");
+        auto* o = button("Item");
         o->addWith<cumulo::ItemByMonedas>([&](cumulo::ItemByMonedas& i) {
             i.precio = precio;
             i.cantidad = cantidad;

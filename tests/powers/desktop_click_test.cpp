@@ -7,12 +7,6 @@ using namespace cumulo;
 
 namespace {
 
-class TranslatedPlatform : public eng::Platform {
-public:
-    plat::InputTranslator tr;
-    void pollInput(eng::InputState& in) override { tr.apply(in); }
-};
-
 SDL_Event click(bool down, int x, int y) {
     SDL_Event e{};
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
@@ -26,21 +20,33 @@ class DesktopDoubleClick : public cumulo_test::PowersTest {
 protected:
     void SetUp() override {
         PowersTest::SetUp();
-        engine.setPlatform(&desk);
         rocket = makePower("Rocket");
         scene().create("ActivarPoder")->addWith<ActivarPoder>([&](ActivarPoder& a) {
             a.poder1 = a.poder2 = a.poder3 = rocket.obj;
         });
         step();
     }
-    TranslatedPlatform desk;
+    // Frames of the window's translation of the events queued so far, fed to
+    // the game through the input script one by one.
+    void stepTranslated(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            tr.apply(window);
+            if (window.mouseDown[0])
+                input.press(window.mousePosition);
+            else if (window.mouseUp[0])
+                input.release(window.mousePosition);
+            step();
+        }
+    }
+    plat::InputTranslator tr;
+    eng::InputState window;
     Power rocket;
 };
 
 TEST_F(DesktopDoubleClick, AFastDoubleClickInsideOneFrameStillFires) {
     // All four edges arrive before one frame: the translator spreads them out.
-    for (bool down : {true, false, true, false}) desk.tr.queue(click(down, 270, 576));
-    step(5);
+    for (bool down : {true, false, true, false}) tr.queue(click(down, 270, 576));
+    stepTranslated(5);
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_TRUE(rocket.obj->activeSelf());
     EXPECT_EQ(SaveLoad::datos->poder, 4);
@@ -48,21 +54,21 @@ TEST_F(DesktopDoubleClick, AFastDoubleClickInsideOneFrameStillFires) {
 
 TEST_F(DesktopDoubleClick, ClicksAFewFramesApartFire) {
     for (bool down : {true, false, true, false}) {
-        desk.tr.queue(click(down, 270, 576));
-        step(3);
+        tr.queue(click(down, 270, 576));
+        stepTranslated(3);
     }
     EXPECT_TRUE(panel->activeSelf());
 }
 
 TEST_F(DesktopDoubleClick, TwoClicksHalfASecondApartDoNot) {
-    desk.tr.queue(click(true, 270, 576));
-    step();
-    desk.tr.queue(click(false, 270, 576));
-    step(30);
-    desk.tr.queue(click(true, 270, 576));
-    step();
-    desk.tr.queue(click(false, 270, 576));
-    step(2);
+    tr.queue(click(true, 270, 576));
+    stepTranslated();
+    tr.queue(click(false, 270, 576));
+    stepTranslated(30);
+    tr.queue(click(true, 270, 576));
+    stepTranslated();
+    tr.queue(click(false, 270, 576));
+    stepTranslated(2);
     EXPECT_FALSE(panel->activeSelf());
 }
 

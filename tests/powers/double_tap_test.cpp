@@ -202,11 +202,10 @@ TEST_F(DoubleTapTest, NothingCountsUnlessTheTimeScaleIsOne) {
 
 TEST_F(DoubleTapTest, OnlyTheFirstTouchIsLookedAt) {
     // A second finger tapping twice while the first one rests.
+    input.press({100, 100});
     for (int i = 0; i < 2; ++i) {
-        platform.frames.push_back(
-            {{0, eng::TouchPhase::Stationary, {100, 100}}, {1, eng::TouchPhase::Began, {300, 300}}});
-        platform.frames.push_back(
-            {{0, eng::TouchPhase::Stationary, {100, 100}}, {1, eng::TouchPhase::Ended, {300, 300}}});
+        input.also({{1, eng::TouchPhase::Began, {300, 300}}}).idle();
+        input.also({{1, eng::TouchPhase::Ended, {300, 300}}}).idle();
     }
     playQueued();
     EXPECT_EQ(activar->tapCountActual(), 0);

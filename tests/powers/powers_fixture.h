@@ -1,10 +1,9 @@
 #pragma once
 // A small scene for the power tests: the follow camera, the in-run powers
 // panel, three power objects, the pick-up effect and the clearing sweep, and
-// a platform that feeds one scripted list of touches per frame.
+// the headless platform fed by an input script.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,22 +16,11 @@
 #include "game/powers/poderes.h"
 #include "game/run/partida_actual.h"
 #include "game/save/save_load.h"
+#include "platform/headless/headless_platform.h"
+#include "support/input_script.h"
 #include "support/temp_dir.h"
 
 namespace cumulo_test {
-
-class TouchPlatform : public eng::Platform {
-public:
-    std::deque<std::vector<eng::Touch>> frames;
-
-    void pollInput(eng::InputState& in) override {
-        in.clearEdges();
-        in.touches.clear();
-        if (frames.empty()) return;
-        in.touches = frames.front();
-        frames.pop_front();
-    }
-};
 
 class PowersTest : public ::testing::Test {
 protected:
@@ -93,23 +81,14 @@ protected:
     }
     double frameDt = kDt;  // real seconds per frame
 
-    // A touch of the first finger, one list per frame.
-    void queueTouch(eng::TouchPhase ph) { platform.frames.push_back({{0, ph, {270, 576}}}); }
-    void queueIdle(int frames) {
-        for (int i = 0; i < frames; ++i) platform.frames.push_back({});
-    }
-    void queueTap() {
-        queueTouch(eng::TouchPhase::Began);
-        queueTouch(eng::TouchPhase::Ended);
-    }
-    void queueSlide() {
-        queueTouch(eng::TouchPhase::Began);
-        queueTouch(eng::TouchPhase::Moved);
-        queueTouch(eng::TouchPhase::Ended);
-    }
+    // Taps and slides of the first finger on the play field, a frame a phase.
+    static constexpr eng::Vec2 kField{270, 576};
+    void queueIdle(int frames) { input.idle(frames); }
+    void queueTap() { input.tap(kField); }
+    void queueSlide() { input.press(kField).moveTo(kField).release(kField); }
     // Plays every queued frame.
     void playQueued() {
-        while (!platform.frames.empty()) step();
+        while (input.pending()) step();
     }
 
     // The power count in the save file, or none if it was never written.
@@ -123,7 +102,8 @@ protected:
     }
 
     eng::Engine engine;
-    TouchPlatform platform;
+    plat::HeadlessPlatform platform;
+    cumulo_test::InputScript input{platform};
     TempDataDir data_;
     std::string dir_ = data_.path();
     eng::FollowCamera* cam = nullptr;

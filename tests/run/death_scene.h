@@ -33,7 +33,7 @@ protected:
             m.newRecord = badge;
             m.pausa = pause;
         });
-        reviveButton = make("BotonRevivir", menu);
+        reviveButton = button("BotonRevivir", menu);
         revivir = reviveButton->addWith<cumulo::Revivir>([&](cumulo::Revivir& r) {
             r.efecto = effect;
             r.munuCorazonBuy = shop;

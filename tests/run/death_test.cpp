@@ -169,7 +169,7 @@ TEST_F(MenuPerderTest, HidingTheMenuStopsTheCountdown) {
 TEST(PerderSinMenu, DiesWithoutAMenu) {
     cumulo::PartidaActual::RestoreInitial();
     eng::Engine e;
-    cumulo_test::QuietPlatform p;
+    plat::HeadlessPlatform p;
     e.setPlatform(&p);
     eng::GameObject* player = e.scene().create("PlayerJugador1");
     player->add<eng::Collider>();

@@ -26,7 +26,7 @@ TEST_F(ActivarDesativarTest, ShowsAndHidesInOrder) {
     eng::GameObject* a2 = counted("Otro", false, &a2Count);
     eng::GameObject* d = counted("GameOver", true, &none);
     eng::GameObject* d2 = counted("Extra", true, &none);
-    eng::GameObject* boton = make("BotonInicio");
+    eng::GameObject* boton = button("BotonInicio");
     boton->addWith<cumulo::ActivarDesativar>([&](cumulo::ActivarDesativar& s) {
         s.activar = a;
         s.activar2 = a2;
@@ -43,7 +43,7 @@ TEST_F(ActivarDesativarTest, ShowsAndHidesInOrder) {
     EXPECT_FALSE(d->activeSelf());
     EXPECT_FALSE(d2->activeSelf());
 
-    eng::GameObject* solo = make("BotonCerrar");
+    eng::GameObject* solo = button("BotonCerrar");
     solo->addWith<cumulo::ActivarDesativar>([&](cumulo::ActivarDesativar& s) { s.desativar = a; });
     step();
     EXPECT_NO_FATAL_FAILURE(tap(solo));
@@ -54,7 +54,7 @@ TEST_F(ActivarDesativarTest, ShowsAndHidesInOrder) {
 TEST_F(ActivarDesativarTest, LeavingTheRunBanksNothing) {
     eng::GameObject* world = make("GameJugando");
     world->tag = "GameJugando";
-    eng::GameObject* boton = make("BotonSalir");
+    eng::GameObject* boton = button("BotonSalir");
     boton->addWith<cumulo::ActivarDesativar>([&](cumulo::ActivarDesativar& s) { s.irToMenuP = true; });
     step();
     PartidaActual::ResetGame();
@@ -73,7 +73,7 @@ TEST_F(ActivarDesativarTest, LeavingTheRunBanksNothing) {
 TEST_F(ActivarDesativarTest, MenuOnlySwitchIgnoresTapsDuringARun) {
     eng::GameObject* panel = make("Tienda");
     panel->setActive(false);
-    eng::GameObject* boton = make("BotonTienda");
+    eng::GameObject* boton = button("BotonTienda");
     boton->addWith<cumulo::ActivarDesativar>([&](cumulo::ActivarDesativar& s) {
         s.activar = panel;
         s.soloSinoJuega = true;

@@ -20,7 +20,7 @@ protected:
         animator = menu->add<eng::Animator>();
         efecto = make("FondoEfecto");
         efecto->addWith<cumulo_test::Activations>([&](cumulo_test::Activations& a) { a.count = &efectos; });
-        boton = make("BotonJugar", menu);
+        boton = button("BotonJugar", menu);
         play = boton->addWith<cumulo::PlayInicio>([&](cumulo::PlayInicio& p) {
             p.fondoEfect = efecto;
             p.PanelMenu = menu;
@@ -65,16 +65,19 @@ TEST_F(PlayInicioTest, ATapResetsTheRunAndStartsTheWorldAfterTheLeadIn) {
     EXPECT_NE(scene().find("PlayerJugador1"), nullptr);
 }
 
-// Further taps in the lead-in and during the run change nothing.
+// Further taps in the lead-in and during the run change nothing: the menu's
+// controls are locked for the lead-in, then hidden with the menu.
 TEST_F(PlayInicioTest, ASecondTapWithinTheLeadInMakesNoSecondWorld) {
     tap(boton);
     seconds(1.0);
     PartidaActual::coins = 5;  // picked up... as if; a second reset would clear it
+    EXPECT_FALSE(boton->get<eng::Control>()->interactable) << "locked for the lead-in";
     tap(boton);
     EXPECT_EQ(PartidaActual::coins, 5);
     EXPECT_EQ(animator->triggersFired().size(), 1u);
     seconds(3.0);
     EXPECT_EQ(worlds(), 1);
+    EXPECT_FALSE(boton->activeInHierarchy()) << "hidden with its menu";
     tap(boton);
     seconds(2.0);
     EXPECT_EQ(worlds(), 1);
@@ -95,7 +98,7 @@ TEST_F(PlayInicioTest, StartsAgainOnceTheRunIsOver) {
 
 TEST_F(PlayInicioTest, WithoutAnAnimatorOrEffectTheRunStillStarts) {
     eng::GameObject* plain = make("PanelSinAnimacion");
-    eng::GameObject* solo = make("BotonSolo", plain);
+    eng::GameObject* solo = button("BotonSolo", plain);
     solo->addWith<cumulo::PlayInicio>([&](cumulo::PlayInicio& p) {
         p.PanelMenu = plain;
         p.Game = world;
@@ -155,7 +158,7 @@ TEST_F(ResolucionTest, WidensTheLensOnNarrowerScreensOnly) {
     };
     for (const Case& c : cases) {
         eng::Engine e;
-        cumulo_test::QuietPlatform p;
+        plat::HeadlessPlatform p;
         e.setPlatform(&p);
         e.screenWidth = c.w;
         e.screenHeight = c.h;
@@ -184,18 +187,18 @@ TEST_F(MoveCamTest, ArrowKeysMoveItTheOtherWay) {
     EXPECT_FLOAT_EQ(mc->speed(), 2.0f);
     step();
     struct Case {
-        std::set<eng::Key> held;
+        std::vector<eng::Key> held;
         float dy;  // per second
     } cases[] = {{{}, 0}, {{eng::Key::Up}, -2}, {{eng::Key::Down}, 2}, {{eng::Key::Up, eng::Key::Down}, 0}};
     for (const Case& c : cases) {
-        platform.held = c.held;
+        input.holding(c.held);
         float y0 = o->position().y;
         step(50);
         EXPECT_NEAR(o->position().y - y0, c.dy * 0.5f, 1e-4f) << c.held.size() << " keys";
     }
     // Scaled time: paused, it stays.
     engine.time().timeScale = 0;
-    platform.held = {eng::Key::Up};
+    input.holding({eng::Key::Up});
     float y0 = o->position().y;
     step(50);
     EXPECT_FLOAT_EQ(o->position().y, y0);

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <set>
 #include <string>
 
 #include "engine/engine.h"
@@ -17,15 +16,6 @@
 #include "support/scene_fixture.h"
 
 namespace cumulo_test {
-
-class QuietPlatform : public eng::Platform {
-public:
-    void pollInput(eng::InputState& in) override {
-        in.clearEdges();
-        in.keysHeld = held;
-    }
-    std::set<eng::Key> held;
-};
 
 using RunDataDir = TempDataDir;
 
@@ -38,7 +28,7 @@ public:
     }
 };
 
-class RunTest : public SceneFixture<QuietPlatform> {
+class RunTest : public SceneFixture {
 protected:
     // A hazard whose collider overlaps `at` from the next contact phase on.
     eng::GameObject* hazard(eng::Vec3 at, const std::string& tag = "Malo", eng::GameObject* parent = nullptr) {

@@ -28,6 +28,10 @@ protected:
         setup.dataDir = data.path();
         app::startSession(engine, setup);
         step();
+        // A first launch: the instructions cover the main menu until confirmed.
+        ASSERT_TRUE(named("PanelIntro")->activeInHierarchy());
+        tap("BotonConfirmarIntro");
+        ASSERT_FALSE(named("PanelIntro")->activeInHierarchy());
     }
     eng::GameObject* named(const std::string& n) {
         eng::GameObject* o = scene().findAnyByName(n);

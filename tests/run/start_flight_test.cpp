@@ -16,7 +16,7 @@ protected:
         world->root()->tag = "GameJugando";
         menu = make("PanelInicio");
         personaje = make("PersonajeInicio", menu);
-        boton = make("BotonJugar", menu);
+        boton = button("BotonJugar", menu);
         boton->addWith<cumulo::PlayInicio>([&](cumulo::PlayInicio& p) {
             p.PanelMenu = menu;
             p.Game = world;

@@ -9,34 +9,18 @@
 #include "game/run/control.h"
 #include "game/run/partida_actual.h"
 #include "game/save/config_estatic.h"
+#include "platform/headless/headless_platform.h"
+#include "support/input_script.h"
 
 namespace {
 
 using cumulo::PartidaActual;
 
-// Input the test sets by hand; the edges last one frame.
-class PointerPlatform : public eng::Platform {
-public:
-    void pollInput(eng::InputState& in) override {
-        in.clearEdges();
-        in.mouseDown[0] = down;
-        in.mouseUp[0] = up;
-        in.mouseHeld[0] = held;
-        in.mousePosition = pos;
-        in.touches = touches;
-        down = up = false;
-    }
-    bool isAndroid() const override { return android; }
-
-    bool down = false, up = false, held = false, android = false;
-    eng::Vec2 pos{270, 480};
-    std::vector<eng::Touch> touches;
-};
-
 class SteeringTest : public ::testing::Test {
 protected:
     static constexpr double kDt = 1.0 / 100.0;
     static constexpr float kX = 270;  // where presses start, screen px
+    static constexpr float kY = 480;
 
     SteeringTest() { engine.setPlatform(&platform); }
 
@@ -68,17 +52,15 @@ protected:
         for (int i = 0; i < frames; ++i) engine.step(kDt);
     }
     void press(float x = kX) {
-        platform.down = platform.held = true;
-        platform.pos.x = x;
+        input.press({x, kY});
         step();
     }
     void moveTo(float x) {
-        platform.pos.x = x;
+        input.moveTo({x, kY});
         step();
     }
     void release() {
-        platform.up = true;
-        platform.held = false;
+        input.release();
         step();
     }
     void drag(float dx) {
@@ -87,16 +69,25 @@ protected:
         release();
         step(20);  // settles on the column
     }
+    // The first finger: down, resting, moving or up at x; more fingers with it.
     void touch(eng::TouchPhase phase, float x, std::vector<eng::Touch> others = {}) {
-        platform.touches = {{0, phase, {x, 480}}};
-        for (auto& t : others) platform.touches.push_back(t);
+        input.also(std::move(others));
+        if (phase == eng::TouchPhase::Began)
+            input.press({x, kY});
+        else if (phase == eng::TouchPhase::Moved)
+            input.moveTo({x, kY});
+        else if (phase == eng::TouchPhase::Ended)
+            input.release({x, kY});
+        else
+            input.idle();
         step();
     }
     float x() const { return player->position().x; }
     unsigned sounds() const { return audio->playCount(); }
 
     eng::Engine engine;
-    PointerPlatform platform;
+    plat::HeadlessPlatform platform;
+    cumulo_test::InputScript input{platform};
     eng::GameObject* player = nullptr;
     eng::GameObject* jet = nullptr;
     eng::GameObject* jetFlip = nullptr;
@@ -152,8 +143,8 @@ TEST_F(SteeringTest, APressMakesAtMostOneStep) {
     EXPECT_EQ(sounds(), 1u);
     // Released in the frame it first moved: no step.
     press();
-    platform.pos.x = kX - 100;
-    release();
+    input.release({kX - 100, kY});
+    step();
     step(20);
     EXPECT_NEAR(x(), 1.9f, 1e-4f);
     EXPECT_EQ(sounds(), 1u);
@@ -181,7 +172,6 @@ TEST_F(SteeringTest, TouchPathFollowsTheFirstFingerOnly) {
     touch(eng::TouchPhase::Moved, kX - 60, {{1, eng::TouchPhase::Moved, {520, 480}}});
     touch(eng::TouchPhase::Moved, kX + 200);  // consumed: no second step
     touch(eng::TouchPhase::Ended, kX + 200);
-    platform.touches.clear();
     step(20);
     EXPECT_NEAR(x(), -1.9f, 1e-4f);
     EXPECT_EQ(sounds(), 1u);
@@ -189,11 +179,12 @@ TEST_F(SteeringTest, TouchPathFollowsTheFirstFingerOnly) {
     // is not read on this path.
     touch(eng::TouchPhase::Began, kX);
     touch(eng::TouchPhase::Ended, kX + 100);
-    platform.touches.clear();
+    input.mouseOnly(true);
     press();
     moveTo(kX + 100);
     release();
     step(20);
+    input.mouseOnly(false);
     EXPECT_NEAR(x(), -1.9f, 1e-4f);
     EXPECT_EQ(sounds(), 1u);
 }
@@ -268,16 +259,14 @@ protected:
     void pointerUp(float x) {
         if (GetParam().touch) {
             touch(eng::TouchPhase::Ended, x);
-            platform.touches.clear();
         } else {
-            platform.pos.x = x;
-            release();
+            input.release({x, kY});
+            step();
         }
     }
     // The pointer moves with no press: a mouse pointer hovering, no touch.
     void pointerAway(float x) {
-        if (GetParam().touch) platform.touches.clear();
-        platform.pos.x = x;
+        input.moveTo({x, kY});
         step();
     }
 };

@@ -1,7 +1,8 @@
 #pragma once
 // The small-scene fixture the game's test folders share: one engine stepping
-// 1/100 s frames (so 0.25, 0.7 and 1.5 s are whole frames), a test platform,
-// a private data directory, and clean run state and records around each test.
+// 1/100 s frames (so 0.25, 0.7 and 1.5 s are whole frames), the headless
+// platform fed by an input script, a private data directory, and clean run
+// state and records around each test.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,11 +15,12 @@
 #include "game/run/partida_actual.h"
 #include "game/save/config_estatic.h"
 #include "game/save/save_load.h"
+#include "platform/headless/headless_platform.h"
+#include "support/input_script.h"
 #include "support/temp_dir.h"
 
 namespace cumulo_test {
 
-template <class PlatformT>
 class SceneFixture : public ::testing::Test {
 protected:
     static constexpr double kDt = 1.0 / 100.0;
@@ -40,16 +42,36 @@ protected:
     }
     // Advances by whole frames.
     void seconds(double s) { step(static_cast<int>(s / kDt + 0.5)); }
-    // What a tap on the control does: onTapped on every behaviour of the object.
-    static void tap(eng::GameObject* o) {
-        for (std::size_t i = 0; i < o->components().size(); ++i)
-            if (o->components()[i]->isBehaviour())
-                static_cast<eng::Behaviour*>(o->components()[i].get())->onTapped();
+    // A press at the control's centre and its release on the next frame,
+    // through the engine's routing: a covered, inactive or locked control
+    // takes nothing, as on the screen.
+    void tap(eng::GameObject* o) {
+        ASSERT_NE(o, nullptr);
+        input.tap(InputScript::centreOf(engine, *o));
+        step(2);
+    }
+    void tap(const std::string& name) { tap(scene().findAnyByName(name)); }
+    // An interface control of its own size, each at its own place on the
+    // screen so that no two made here overlap.
+    eng::GameObject* button(const std::string& name, eng::GameObject* parent = nullptr) {
+        eng::GameObject* o = make(name, parent);
+        o->ui = true;
+        o->add<eng::Control>()->size = {kButton, kButton};
+        const int column = buttons_ % 10, row = buttons_ / 10;
+        ++buttons_;
+        eng::Vec3 base = parent ? parent->position() : eng::Vec3{};
+        o->setLocalPosition({60 + 60.0f * column - base.x, 60 + 60.0f * row - base.y, 0});
+        return o;
     }
 
     TempDataDir data;
     eng::Engine engine;
-    PlatformT platform;
+    plat::HeadlessPlatform platform;
+    InputScript input{platform};
+
+private:
+    static constexpr float kButton = 40;
+    int buttons_ = 0;
 };
 
 }  // namespace cumulo_test

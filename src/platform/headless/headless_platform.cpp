@@ -34,7 +34,8 @@ void HeadlessPlatform::pollInput(eng::InputState& in) {
     }
     in.mousePosition = pointer_;
     // The primary button is also the first touch, as on the desktop build.
-    if (pointerDown_) in.touches.push_back({0, phase, pointer_});
+    if (pointerDown_ && !f.mouseOnly) in.touches.push_back({0, phase, pointer_});
+    in.touches.insert(in.touches.end(), f.moreTouches.begin(), f.moreTouches.end());
     if (f.released) pointerDown_ = false;
     in.mouseHeld[0] = pointerDown_;
 }

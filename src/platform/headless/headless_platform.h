@@ -18,6 +18,11 @@ public:
         bool moved = false;
         eng::Vec2 position;  // screen pixels
         std::vector<eng::Key> keysDown;
+        // Touches after the pointer's own, or the only ones while it is up
+        // (tests of a second finger, or of a finger with no mouse).
+        std::vector<eng::Touch> moreTouches;
+        // The pointer is a bare mouse this frame: no touch mirrors it.
+        bool mouseOnly = false;
     };
 
     void pollInput(eng::InputState& in) override;
