@@ -36,8 +36,6 @@ protected:
     void SetUp() override {
         app::resetProcessState();
         SaveLoad::setDataDir(data.path());
-        engine.setPlatform(&platform);
-        app::addCoreState(view, engine);
     }
     void TearDown() override { app::resetProcessState(); }
 
@@ -72,11 +70,12 @@ protected:
     }
 
     cumulo_test::TempDataDir data;
-    eng::Engine engine;
     plat::HeadlessPlatform platform;
-    app::StateView view{engine};
+    app::Session session{platform};
+    eng::Engine& engine = session.engine();
+    app::StateView& view = session.state();
     std::ostringstream out;
-    app::Console console{engine, platform, view, out, 1.0 / 60};
+    app::Console console{session, platform, out};
 };
 
 // ---- scripts: the failing line, the exit code ------------------------------
@@ -297,7 +296,7 @@ TEST_F(ConsoleTest, TheStateHasItsSectionsInOrder) {
     std::vector<std::string> keys;
     for (auto& [k, v] : s.items()) keys.push_back(k);
     EXPECT_EQ(keys, (std::vector<std::string>{"time", "run", "datos", "evaluador", "fechas", "config", "player",
-                                              "counts", "active", "texts", "log"}));
+                                              "counts", "active", "texts", "log", "music"}));
     // The state command prints the same object on one line.
     ASSERT_EQ(line("state").code, 0);
     app::json printed = app::json::parse(out.str());
@@ -441,7 +440,7 @@ TEST_F(ConsoleTest, FramesWaitAndKeysAdvanceTheClock) {
 
 TEST_F(ConsoleTest, AHeldKeyIsHeldForItsFramesOnly) {
     std::vector<bool> held;
-    console.afterFrame.push_back([&] { held.push_back(engine.input().getKey(eng::Key::Up)); });
+    session.addAfterStep([&] { held.push_back(engine.input().getKey(eng::Key::Up)); });
     ASSERT_EQ(line("key up hold 0.05").code, 0);
     ASSERT_EQ(line("frames 1").code, 0);
     EXPECT_EQ(held, (std::vector<bool>{true, true, true, false}));
