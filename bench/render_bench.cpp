@@ -31,6 +31,7 @@
 #include "engine/engine.h"
 #include "engine/random.h"
 #include "engine/resources.h"
+#include "game/game_state.h"
 #include "game/i18n/config.h"
 #include "game/run/partida_actual.h"
 #include "game/save/config_estatic.h"
@@ -221,6 +222,7 @@ int windowMode(int frames, const std::string& driver) {
 
 // The game as the headless build starts it, driven by console lines.
 struct GameScene {
+    cumulo::GameState gameState;  // made first, gone last
     std::string dataDir;
     plat::HeadlessPlatform platform;
     app::Session session{platform};
@@ -234,10 +236,9 @@ struct GameScene {
         eng::Resources::setRoots({CUMULO_SOURCE_ASSETS});
         eng::Random::seed(1);
         platform.dataDirectory = dataDir;
-        cumulo::SaveLoad::setDataDir(dataDir);
-        cumulo::PartidaActual::RestoreInitial();
-        cumulo::DeviceLanguage::set("en");
-        cumulo::Config::Load();
+        cumulo::game().saveLoad.setDataDir(dataDir);
+        cumulo::game().deviceLanguage.set("en");
+        cumulo::game().config.Load();
         cumulo::content::buildScene(engine.scene());
         console = &session.openConsole(platform, out);
     }
@@ -317,7 +318,7 @@ int gameMode() {
         g.run("bot on");
         sr.holdRasters(true);
         play(0.1);
-        if (!cumulo::PartidaActual::jugando) {
+        if (!cumulo::game().partidaActual.jugando) {
             std::fprintf(stderr, "the run did not start\n");
             return 1;
         }

@@ -3,6 +3,7 @@
 #include "app/state.h"
 #include "engine/ads.h"
 #include "engine/engine.h"
+#include "game/game_state.h"
 #include "game/rewards/ads_android_bonifi.h"
 #include "game/rewards/ads_interstitial.h"
 #include "platform/headless/headless_platform.h"
@@ -10,20 +11,19 @@
 namespace app {
 
 void addAdsState(StateView& view, eng::Engine& e, plat::HeadlessPlatform& platform) {
-    (void)e;  // the holders and the service are process-wide
+    (void)e;  // the holders are the current game state's; the service is process-wide
     view.addSection("ads", [] {
-        using cumulo::ADSInterstitial;
-        using cumulo::AdsAndroidBonifi;
+        using cumulo::game;
         json out = json::object();
-        out["interstitial"] = {{"loaded", ADSInterstitial::isLoad()},
-                               {"solicitud", ADSInterstitial::solicitud},
-                               {"requests", ADSInterstitial::requests},
-                               {"shown", ADSInterstitial::shown}};
-        eng::GameObject* premio = AdsAndroidBonifi::premioActual();
-        out["rewarded"] = {{"loaded", AdsAndroidBonifi::isLoad()},
-                           {"solicitud", AdsAndroidBonifi::solicitud},
-                           {"requests", AdsAndroidBonifi::requests},
-                           {"shown", AdsAndroidBonifi::shown},
+        out["interstitial"] = {{"loaded", game().adsInterstitial.isLoad()},
+                               {"solicitud", game().adsInterstitial.solicitud},
+                               {"requests", game().adsInterstitial.requests},
+                               {"shown", game().adsInterstitial.shown}};
+        eng::GameObject* premio = game().adsAndroidBonifi.premioActual();
+        out["rewarded"] = {{"loaded", game().adsAndroidBonifi.isLoad()},
+                           {"solicitud", game().adsAndroidBonifi.solicitud},
+                           {"requests", game().adsAndroidBonifi.requests},
+                           {"shown", game().adsAndroidBonifi.shown},
                            {"premio", premio ? json(premio->name) : json(nullptr)}};
         eng::AdService::Showing s = eng::adService().showing();
         json screen = json::object();

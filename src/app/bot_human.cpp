@@ -7,6 +7,7 @@
 #include "app/autopilot.h"
 #include "app/console.h"
 #include "engine/engine.h"
+#include "game/game_state.h"
 #include "game/run/control.h"
 #include "game/run/partida_actual.h"
 #include "platform/headless/headless_platform.h"
@@ -46,7 +47,7 @@ HumanBot::Sight HumanBot::look(Console& c, double now) {
 
 void HumanBot::step(Console& c) {
     eng::Engine& e = c.engine();
-    if (e.time().timeScale == 0 || !cumulo::PartidaActual::conVida) return;
+    if (e.time().timeScale == 0 || !cumulo::game().partidaActual.conVida) return;
     double now = e.time().time;
     seen_.push_back(look(c, now));
     // What the player acts on now is what it saw a reaction time ago.

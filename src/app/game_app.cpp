@@ -15,6 +15,7 @@
 #include "content/audio/synth.h"
 #include "engine/engine.h"
 #include "engine/utf8.h"
+#include "game/game_state.h"
 #include "game/replay/recording_platform.h"
 #include "game/replay/replay_state.h"
 #include "game/run/partida_actual.h"
@@ -186,7 +187,7 @@ int runWindowed(const Options& o) {
     platform.onFocusLost = [] { app::windowFocusChanged(false); };
     platform.onFocusGained = [] { app::windowFocusChanged(true); };
     plat::RunOptions ro;
-    ro.inPlay = [] { return cumulo::PartidaActual::jugando; };
+    ro.inPlay = [] { return cumulo::game().partidaActual.jugando; };
     ro.rasterCacheDir = rasterCache;
     ro.rasterWorkers = rasterWorkers;
     cumulo::replay::Recording aVer;

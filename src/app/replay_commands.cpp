@@ -9,6 +9,7 @@
 #include "app/commands.h"
 #include "app/console.h"
 #include "engine/engine.h"
+#include "game/game_state.h"
 #include "game/replay/recording_platform.h"
 #include "game/replay/replay_state.h"
 #include "game/save/save_load.h"
@@ -38,8 +39,8 @@ void playToEnd(Console& c, const cumulo::replay::Recording& r) {
 
 // "last" and "best" name the data folder's own two replays.
 cumulo::replay::Recording readOrThrow(std::string path) {
-    if (path == "last") path = cumulo::SaveLoad::pathOf(cumulo::ReplayState::kLastFile);
-    if (path == "best") path = cumulo::SaveLoad::pathOf(cumulo::ReplayState::kBestFile);
+    if (path == "last") path = cumulo::game().saveLoad.pathOf(cumulo::ReplayState::kLastFile);
+    if (path == "best") path = cumulo::game().saveLoad.pathOf(cumulo::ReplayState::kBestFile);
     cumulo::replay::Recording r;
     std::string why;
     if (!cumulo::replay::readFile(path, r, why)) throw ScriptError{2, why};

@@ -16,6 +16,7 @@
 #include "app/console.h"
 #include "app/session.h"
 #include "engine/engine.h"
+#include "game/game_state.h"
 #include "game/run/control.h"
 #include "game/run/partida_actual.h"
 #include "game/save/save_load.h"
@@ -31,14 +32,14 @@ constexpr float kLookAheadTime = 0.9f;  // seconds of climb
 void botStep(Console& c) {
     if (c.platform().hasPending()) return;  // a drag (ours or the script's) is still going
     // Down: spend a heart when there is one, so a soak run keeps going.
-    if (!cumulo::PartidaActual::conVida && cumulo::SaveLoad::datos->corazon > 0) {
+    if (!cumulo::game().partidaActual.conVida && cumulo::game().saveLoad.datos->corazon > 0) {
         c.queueTap("BotonRevivir");
         return;
     }
     eng::GameObject* p = c.engine().scene().find("PlayerJugador1");
     auto* ctl = p ? p->get<cumulo::Control>() : nullptr;
     if (!ctl || c.engine().time().timeScale == 0) return;
-    float reach = std::max(kMinLookAhead, cumulo::PartidaActual::getSpeedY() * kLookAheadTime);
+    float reach = std::max(kMinLookAhead, cumulo::game().partidaActual.getSpeedY() * kLookAheadTime);
     std::vector<HazardBox> hazards;
     for (eng::GameObject* h : c.engine().scene().findAllWithTag("Malo")) hazards.push_back(hazardBox(*h));
     float ahead[3];
@@ -80,7 +81,8 @@ void addRunCommands(Console& c) {
         double s = Console::number(a[0]);
         if (s < 0) throw ScriptError{2, "wait-death: SECONDS must not be negative"};
         double end = c.engine().time().realtime + s;
-        while (cumulo::PartidaActual::conVida && c.engine().time().realtime < end - 1e-9 && !c.quitRequested())
+        while (cumulo::game().partidaActual.conVida && c.engine().time().realtime < end - 1e-9 &&
+               !c.quitRequested())
             c.frames(1);
     });
     c.add("spawn-hazard", [&c](const Console::Args& a) {

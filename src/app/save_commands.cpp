@@ -1,5 +1,6 @@
 #include "app/commands.h"
 #include "app/console.h"
+#include "game/game_state.h"
 #include "game/save/save_load.h"
 
 namespace app {
@@ -12,15 +13,15 @@ void addSaveCommands(Console& c) {
     };
     c.add("save", [pick](const Console::Args& a) {
         std::string n = pick(a, "save");
-        if (n == "datos") cumulo::SaveLoad::SaveDataG();
-        if (n == "fechas") cumulo::SaveLoad::SaveDataFechas();
-        if (n == "evaluador") cumulo::SaveLoad::SaveDataEvaluador();
+        if (n == "datos") cumulo::game().saveLoad.SaveDataG();
+        if (n == "fechas") cumulo::game().saveLoad.SaveDataFechas();
+        if (n == "evaluador") cumulo::game().saveLoad.SaveDataEvaluador();
     });
     c.add("load", [pick](const Console::Args& a) {
         std::string n = pick(a, "load");
-        if (n == "datos") cumulo::SaveLoad::LoadDataG();
-        if (n == "fechas") cumulo::SaveLoad::LoadDataFechas();
-        if (n == "evaluador") cumulo::SaveLoad::LoadDataEvaluador();
+        if (n == "datos") cumulo::game().saveLoad.LoadDataG();
+        if (n == "fechas") cumulo::game().saveLoad.LoadDataFechas();
+        if (n == "evaluador") cumulo::game().saveLoad.LoadDataEvaluador();
     });
 }
 

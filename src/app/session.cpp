@@ -1,5 +1,7 @@
 #include "app/session.h"
 
+#include <memory>
+
 #include "app/ads_state.h"
 #include "app/audio_out.h"
 #include "app/commands.h"
@@ -14,32 +16,25 @@
 #include "engine/random.h"
 #include "engine/resources.h"
 #include "engine/utf8.h"
-#include "game/i18n/config.h"
+#include "game/game_state.h"
 #include "game/menus/pausa.h"
 #include "game/replay/replay_state.h"
-#include "game/rewards/ads_android_bonifi.h"
-#include "game/rewards/ads_interstitial.h"
-#include "game/run/partida_actual.h"
-#include "game/save/config_estatic.h"
-#include "game/save/save_load.h"
 #include "platform/ads/simulated_ads.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/sdl/mixer.h"
 
 namespace app {
 
+namespace {
+// The game state of the session that runs now; each session starts with a
+// new one, and a reset ends it.
+std::unique_ptr<cumulo::GameState> g_gameState;
+}  // namespace
+
 void resetProcessState() {
-    cumulo::PartidaActual::RestoreInitial();
+    g_gameState.reset();
     cumulo::forgetPendingPause();
-    cumulo::SaveLoad::ResetRecords();
-    cumulo::SaveLoad::setDataDir("");
-    cumulo::SaveLoad::congelado = false;
     cumulo::ReplayState::reset();
-    cumulo::ConfigEstatic::RestoreInitial();
-    cumulo::Config::RestoreInitial();
-    cumulo::DeviceLanguage::set("");
-    cumulo::AdsAndroidBonifi::Reset();
-    cumulo::ADSInterstitial::Reset();
     plat::SimulatedAds::instance().reset();
     plat::SimulatedAds::instance().setMode(plat::SimulatedAds::Mode::Fill);
     eng::setAdService(nullptr);
@@ -52,6 +47,7 @@ void resetProcessState() {
 
 void startSession(eng::Engine& engine, const SessionSetup& s) {
     resetProcessState();
+    g_gameState = std::make_unique<cumulo::GameState>();
     eng::Resources::setRoots({s.assets});
     eng::Random::seed(s.seed);
     eng::DateTime::setNowProvider(s.clock);
@@ -59,10 +55,10 @@ void startSession(eng::Engine& engine, const SessionSetup& s) {
     engine.clipLength = [](const std::string& id) {
         return cumulo::synth::hasClip(id) ? cumulo::synth::clipDuration(id) : 0.0;
     };
-    cumulo::SaveLoad::setDataDir(s.dataDir);
+    cumulo::game().saveLoad.setDataDir(s.dataDir);
     cumulo::replayState().recorder.setGameVersion(CUMULO_VERSION);
-    cumulo::DeviceLanguage::set(s.language);
-    cumulo::Config::Load();
+    cumulo::game().deviceLanguage.set(s.language);
+    cumulo::game().config.Load();
     plat::SimulatedAds::setMode(s.ads);
     cumulo::content::buildScene(engine.scene());
     engine.start();

@@ -24,14 +24,16 @@ namespace app {
 class AudioOut;
 class Console;
 
-// Puts every process-wide value back to what a fresh process holds. The list,
-// once: run state; the three saved records, their folder and the replay
-// freeze; the run seed and spawn streams, the replay recorder and player (and
-// its menu hook), the daily history and the ghost setting; the settings
-// holder; the language record and the device language; both advert holders,
-// the simulated advert network and the engine's advert service; the random
-// seed; the debug log and its echo; the clock; the resource roots. (The
-// replay step and game version are settings of a session, not reset.)
+// Puts every process-wide value back to what a fresh process holds. The
+// game's own state (cumulo::GameState: the run, the three saved records with
+// their folder and freeze, the settings, the language, both advert holders)
+// goes with the session's GameState, which this ends; a new session makes a
+// new one. The rest, listed once: the pending pause; the run seed and spawn
+// streams, the replay recorder and player (and its menu hook), the daily
+// history and the ghost setting; the simulated advert network and the
+// engine's advert service; the random seed; the debug log and its echo; the
+// clock; the resource roots. (The replay step and game version are settings
+// of a session, not reset.)
 void resetProcessState();
 
 // What the caller decides for a session; everything else is the game's own.
@@ -45,12 +47,13 @@ struct SessionSetup {
     std::function<void(const std::string&)> logEcho;  // also prints each debug log line; may be empty
 };
 
-// Starts the game in `engine`, in this order: resetProcessState(); the resource
-// root, seed, clock and log echo; the records' folder; the device language and
-// the launch hook (the language texts); the advert network; the scene; then the
-// scene's start-up (its created hooks: LoadData loads the saved records). So
-// the records are in memory before a console or a test drives the first
-// command. The engine's platform must be set before; the first frame is the caller's.
+// Starts the game in `engine`, in this order: resetProcessState() and a new
+// GameState (current until the next reset); the resource root, seed, clock
+// and log echo; the records' folder; the device language and the launch hook
+// (the language texts); the advert network; the scene; then the scene's
+// start-up (its created hooks: LoadData loads the saved records). So the
+// records are in memory before a console or a test drives the first command.
+// The engine's platform must be set before; the first frame is the caller's.
 void startSession(eng::Engine& engine, const SessionSetup& setup);
 
 // The player's window lost or regained focus (the window, the browser tab, the

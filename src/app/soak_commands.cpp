@@ -12,6 +12,7 @@
 #include "app/commands.h"
 #include "app/console.h"
 #include "engine/engine.h"
+#include "game/game_state.h"
 #include "game/menus/paneles.h"
 #include "game/menus/pausa.h"
 #include "game/run/partida_actual.h"
@@ -81,12 +82,12 @@ void addSoakCommands(Console& c) {
         auto running = [&] { return e.time().time < end && e.time().realtime < clockEnd; };
         double stillSince = -1;
         int actions = 0, peakObjects = 0, runs = 0;
-        bool wasPlaying = cumulo::PartidaActual::jugando;
+        bool wasPlaying = cumulo::game().partidaActual.jugando;
         auto stepFrames = [&](int n) {
             for (int i = 0; i < n && running(); ++i) {
                 c.frames(1);
-                if (cumulo::PartidaActual::jugando && !wasPlaying) ++runs;
-                wasPlaying = cumulo::PartidaActual::jugando;
+                if (cumulo::game().partidaActual.jugando && !wasPlaying) ++runs;
+                wasPlaying = cumulo::game().partidaActual.jugando;
                 if (c.quitRequested()) throw ScriptError{1, "monkey: the game quit"};
                 const double now = e.time().realtime;
                 if (e.time().timeScale == 0 && !pauseShown(e.scene())) {

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/utf8.h"
+#include "game/game_state.h"
 #include "game/run/partida_actual.h"
 #include "game/save/config_estatic.h"
 #include "game/save/save_load.h"
@@ -88,35 +89,11 @@ std::string StateView::set(const std::string& path, const json& value) {
 }
 
 namespace {
-Field intField(std::int32_t& ref) {
-    return {[&ref] { return json(ref); },
-            [&ref](const json& v) {
-                if (!v.is_number_integer()) return false;
-                long long n = v.get<long long>();
-                if (n < INT32_MIN || n > INT32_MAX) return false;
-                ref = static_cast<std::int32_t>(n);
-                return true;
-            }};
-}
-Field floatField(float& ref) {
-    return {[&ref] { return floatJson(ref); },
-            [&ref](const json& v) {
-                if (!v.is_number()) return false;
-                ref = v.get<float>();
-                return true;
-            }};
-}
-Field boolField(bool& ref) {
-    return {[&ref] { return json(ref); },
-            [&ref](const json& v) {
-                if (!v.is_boolean()) return false;
-                ref = v.get<bool>();
-                return true;
-            }};
-}
-// Saved records are replaced by loads: reach them through the holder each time.
+// The game state is replaced by a reset, and saved records by loads: every
+// field reaches its value through `g` each time, never through a reference
+// kept from when the view was made.
 template <class Get>
-Field recInt(Get g) {
+Field intField(Get g) {
     return {[g] { return json(g()); },
             [g](const json& v) {
                 if (!v.is_number_integer()) return false;
@@ -127,7 +104,16 @@ Field recInt(Get g) {
             }};
 }
 template <class Get>
-Field recBool(Get g) {
+Field floatField(Get g) {
+    return {[g] { return floatJson(g()); },
+            [g](const json& v) {
+                if (!v.is_number()) return false;
+                g() = v.get<float>();
+                return true;
+            }};
+}
+template <class Get>
+Field boolField(Get g) {
     return {[g] { return json(g()); },
             [g](const json& v) {
                 if (!v.is_boolean()) return false;
@@ -136,7 +122,7 @@ Field recBool(Get g) {
             }};
 }
 template <class Get>
-Field recDate(Get g) {
+Field dateField(Get g) {
     return {[g] { return json(g().raw()); },
             [g](const json& v) {
                 if (v.is_number_unsigned() || (v.is_number_integer() && v.get<long long>() >= 0)) {
@@ -154,15 +140,15 @@ Field recDate(Get g) {
 }
 template <class Get, class R>
 Field recField(Get held, std::int32_t R::*m) {
-    return recInt([held, m]() -> std::int32_t& { return held().*m; });
+    return intField([held, m]() -> std::int32_t& { return held().*m; });
 }
 template <class Get, class R>
 Field recField(Get held, bool R::*m) {
-    return recBool([held, m]() -> bool& { return held().*m; });
+    return boolField([held, m]() -> bool& { return held().*m; });
 }
 template <class Get, class R>
 Field recField(Get held, eng::DateTime R::*m) {
-    return recDate([held, m]() -> eng::DateTime& { return held().*m; });
+    return dateField([held, m]() -> eng::DateTime& { return held().*m; });
 }
 // Every field of a saved record, as its fields() lists them.
 template <class Get>
@@ -175,39 +161,47 @@ void addRecordFields(StateView& view, const std::string& section, Get held) {
 }  // namespace
 
 void addCoreState(StateView& view, eng::Engine& e) {
-    using cumulo::PartidaActual;
-    using cumulo::SaveLoad;
+    using cumulo::game;
     view.addSection("time", [&e] {
         return json{{"scale", floatJson(e.time().timeScale)},
                     {"real", e.time().realtime},
                     {"game", e.time().time},
                     {"frame", e.time().frameCount}};
     });
-    view.addField("run", "velocidadVuelo", floatField(PartidaActual::velocidadVuelo));
-    view.addField("run", "velocidadHorizontal", intField(PartidaActual::velocidadHorizontal));
-    view.addField("run", "left", boolField(PartidaActual::left));
-    view.addField("run", "coins", intField(PartidaActual::coins));
-    view.addField("run", "timeItemBadMin", floatField(PartidaActual::timeItemBadMin));
-    view.addField("run", "timeItemBadMax", floatField(PartidaActual::timeItemBadMax));
-    view.addField("run", "poderActivo", boolField(PartidaActual::poderActivo));
-    view.addField("run", "recorridoActual", intField(PartidaActual::recorridoActual));
-    view.addField("run", "velocidadPoder", floatField(PartidaActual::velocidadPoder));
-    view.addField("run", "velocidadPoderH", intField(PartidaActual::velocidadPoderH));
-    view.addField("run", "conVida", boolField(PartidaActual::conVida));
-    view.addField("run", "jugando", boolField(PartidaActual::jugando));
-    view.addField("run", "isNoche", boolField(PartidaActual::isNoche));
-    view.addField("run", "enVideo", boolField(PartidaActual::enVideo));
-    view.addField("run", "isJefe", boolField(PartidaActual::isJefe));
+    view.addField("run", "velocidadVuelo",
+                  floatField([]() -> float& { return game().partidaActual.velocidadVuelo; }));
+    view.addField("run", "velocidadHorizontal",
+                  intField([]() -> std::int32_t& { return game().partidaActual.velocidadHorizontal; }));
+    view.addField("run", "left", boolField([]() -> bool& { return game().partidaActual.left; }));
+    view.addField("run", "coins", intField([]() -> std::int32_t& { return game().partidaActual.coins; }));
+    view.addField("run", "timeItemBadMin",
+                  floatField([]() -> float& { return game().partidaActual.timeItemBadMin; }));
+    view.addField("run", "timeItemBadMax",
+                  floatField([]() -> float& { return game().partidaActual.timeItemBadMax; }));
+    view.addField("run", "poderActivo", boolField([]() -> bool& { return game().partidaActual.poderActivo; }));
+    view.addField("run", "recorridoActual",
+                  intField([]() -> std::int32_t& { return game().partidaActual.recorridoActual; }));
+    view.addField("run", "velocidadPoder",
+                  floatField([]() -> float& { return game().partidaActual.velocidadPoder; }));
+    view.addField("run", "velocidadPoderH",
+                  intField([]() -> std::int32_t& { return game().partidaActual.velocidadPoderH; }));
+    view.addField("run", "conVida", boolField([]() -> bool& { return game().partidaActual.conVida; }));
+    view.addField("run", "jugando", boolField([]() -> bool& { return game().partidaActual.jugando; }));
+    view.addField("run", "isNoche", boolField([]() -> bool& { return game().partidaActual.isNoche; }));
+    view.addField("run", "enVideo", boolField([]() -> bool& { return game().partidaActual.enVideo; }));
+    view.addField("run", "isJefe", boolField([]() -> bool& { return game().partidaActual.isJefe; }));
 
-    addRecordFields(view, "datos", []() -> cumulo::Datos& { return *SaveLoad::datos; });
-    addRecordFields(view, "evaluador", []() -> cumulo::Evaluador& { return *SaveLoad::evaluador; });
-    addRecordFields(view, "fechas", []() -> cumulo::FechasActividad& { return *SaveLoad::fechasActividad; });
+    addRecordFields(view, "datos", []() -> cumulo::Datos& { return *game().saveLoad.datos; });
+    addRecordFields(view, "evaluador", []() -> cumulo::Evaluador& { return *game().saveLoad.evaluador; });
+    addRecordFields(view, "fechas",
+                    []() -> cumulo::FechasActividad& { return *game().saveLoad.fechasActividad; });
 
-    using cumulo::ConfigEstatic;
-    view.addField("config", "accionesEvaluar", intField(ConfigEstatic::accionesEvaluar));
-    view.addField("config", "accionesMostrarAds", intField(ConfigEstatic::accionesMostrarAds));
-    view.addField("config", "isSonido", boolField(ConfigEstatic::isSonido));
-    view.addField("config", "ismusica", boolField(ConfigEstatic::ismusica));
+    view.addField("config", "accionesEvaluar",
+                  intField([]() -> std::int32_t& { return game().configEstatic.accionesEvaluar; }));
+    view.addField("config", "accionesMostrarAds",
+                  intField([]() -> std::int32_t& { return game().configEstatic.accionesMostrarAds; }));
+    view.addField("config", "isSonido", boolField([]() -> bool& { return game().configEstatic.isSonido; }));
+    view.addField("config", "ismusica", boolField([]() -> bool& { return game().configEstatic.ismusica; }));
 
     view.addSection("player", [&e] {
         eng::GameObject* p = e.scene().findAnyByName("PlayerJugador1");

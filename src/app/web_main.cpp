@@ -18,6 +18,7 @@
 #include "app/options.h"
 #include "app/session.h"
 #include "engine/engine.h"
+#include "game/game_state.h"
 #include "game/run/partida_actual.h"
 #include "game/save/file_io.h"
 #include "platform/render/letterbox.h"
@@ -55,7 +56,7 @@ WebGame* game = nullptr;
 void draw(WebGame& g) {
     eng::Engine& e = g.session.engine();
     // No rasterising during a run: what it can show is made ahead, between runs.
-    bool playing = cumulo::PartidaActual::jugando;
+    bool playing = cumulo::game().partidaActual.jugando;
     plat::drawFrame(*g.scene, g.platform.window(), e, playing);
     g.drawn = true;
     ++g.frames;

@@ -1,5 +1,6 @@
 #include "content/rewards.h"
 
+#include "game/game_state.h"
 #include "game/i18n/load_palabra.h"
 #include "game/menus/activar_desativar.h"
 #include "game/menus/paneles.h"
@@ -46,8 +47,8 @@ eng::GameObject* buildRewardCard(SceneParts& parts, const std::string& name, con
 }  // namespace
 
 void buildStartup(SceneParts& parts) {
-    ADSInterstitial::adUnitId = CUMULO_AD_UNIT_INTERSTITIAL;
-    AdsAndroidBonifi::adUnitId = CUMULO_AD_UNIT_REWARDED;
+    game().adsInterstitial.adUnitId = CUMULO_AD_UNIT_INTERSTITIAL;
+    game().adsAndroidBonifi.adUnitId = CUMULO_AD_UNIT_REWARDED;
     parts.make("LoadData", nullptr)->add<LoadData>();
 }
 

@@ -13,6 +13,7 @@
 #include "app/state.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "game/game_state.h"
 #include "game/run/partida_actual.h"
 #include "game/save/save_load.h"
 #include "platform/headless/headless_platform.h"
@@ -21,8 +22,7 @@
 namespace {
 
 using app::ScriptError;
-using cumulo::PartidaActual;
-using cumulo::SaveLoad;
+using cumulo::game;
 
 // Counts its taps.
 class Taps : public eng::Cloneable<Taps, eng::Behaviour> {
@@ -35,7 +35,7 @@ class ConsoleTest : public ::testing::Test {
 protected:
     void SetUp() override {
         app::resetProcessState();
-        SaveLoad::setDataDir(data.path());
+        game().saveLoad.setDataDir(data.path());
     }
     void TearDown() override { app::resetProcessState(); }
 
@@ -69,6 +69,7 @@ protected:
         return o;
     }
 
+    cumulo::GameState gameState;  // a fresh one for each test, made first and gone last
     cumulo_test::TempDataDir data;
     plat::HeadlessPlatform platform;
     app::Session session{platform};
@@ -170,8 +171,8 @@ TEST_F(ConsoleTest, NumbersAreWholeDecimalsAndFinite) {
 // ---- expect ----------------------------------------------------------------
 
 TEST_F(ConsoleTest, ExpectComparesNumbersWithinATenThousandth) {
-    PartidaActual::velocidadVuelo = 2.5f;
-    PartidaActual::coins = 7;
+    game().partidaActual.velocidadVuelo = 2.5f;
+    game().partidaActual.coins = 7;
     struct Case {
         const char* line;
         int code;  // 0 holds, 1 fails, 2 a bad line
@@ -206,7 +207,7 @@ TEST_F(ConsoleTest, ExpectComparesNumbersWithinATenThousandth) {
 }
 
 TEST_F(ConsoleTest, ExpectFailuresSayWhatWasFound) {
-    PartidaActual::coins = 3;
+    game().partidaActual.coins = 3;
     ScriptError e = line("expect run.coins == 7");
     EXPECT_EQ(e.message, "expect run.coins == 7 failed: expected 7, found 3");
     e = line("expect run.jugando < 1");
@@ -270,23 +271,24 @@ TEST_F(ConsoleTest, SetWritesFieldsOfTheirOwnType) {
         EXPECT_EQ(e.message, c.err) << c.line;
         EXPECT_EQ(e.code, *c.err ? 2 : 0) << c.line;
     }
-    EXPECT_EQ(PartidaActual::coins, -2147483647 - 1) << "a refused value leaves the last written";
-    EXPECT_FLOAT_EQ(PartidaActual::velocidadVuelo, 3.25f);
-    EXPECT_TRUE(PartidaActual::jugando);
-    EXPECT_EQ(SaveLoad::datos->coin, 77);
-    EXPECT_EQ(line("expect fechas.youtube == " + std::to_string(SaveLoad::fechasActividad->youtube.raw())).code,
-              0);
+    EXPECT_EQ(game().partidaActual.coins, -2147483647 - 1) << "a refused value leaves the last written";
+    EXPECT_FLOAT_EQ(game().partidaActual.velocidadVuelo, 3.25f);
+    EXPECT_TRUE(game().partidaActual.jugando);
+    EXPECT_EQ(game().saveLoad.datos->coin, 77);
+    EXPECT_EQ(
+        line("expect fechas.youtube == " + std::to_string(game().saveLoad.fechasActividad->youtube.raw())).code,
+        0);
 }
 
 // A record replaced by a load is the one the state reads and writes next.
 TEST_F(ConsoleTest, SavedRecordsAreReachedThroughTheirHolder) {
     ASSERT_EQ(line("set datos.coin 5").code, 0);
-    SaveLoad::SaveDataG();
+    game().saveLoad.SaveDataG();
     ASSERT_EQ(line("set datos.coin 6").code, 0);
-    SaveLoad::LoadDataG();
+    game().saveLoad.LoadDataG();
     EXPECT_EQ(line("expect datos.coin == 5").code, 0);
     ASSERT_EQ(line("set datos.coin 9").code, 0);
-    EXPECT_EQ(SaveLoad::datos->coin, 9);
+    EXPECT_EQ(game().saveLoad.datos->coin, 9);
 }
 
 // ---- the state's sections --------------------------------------------------
@@ -309,7 +311,7 @@ TEST_F(ConsoleTest, FloatsPrintInTheirShortestForm) {
     EXPECT_EQ(app::floatJson(6.2f).dump(), "6.2");
     EXPECT_EQ(app::floatJson(0.1f).dump(), "0.1");
     EXPECT_EQ(app::floatJson(-0.0f).dump(), "-0.0");
-    PartidaActual::velocidadVuelo = 6.2f;
+    game().partidaActual.velocidadVuelo = 6.2f;
     EXPECT_EQ(view.snapshot()["run"]["velocidadVuelo"].dump(), "6.2");
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/console.h"
+#include "game/game_state.h"
 #include "game/replay/recording_platform.h"
 #include "game/replay/replay_file.h"
 #include "game/replay/replay_state.h"
@@ -209,7 +210,7 @@ TEST(SessionReplay, AFocusLossBetweenFramesPlaysBackTheSameThroughTicks) {
     ASSERT_FALSE(recorded->played);
     cumulo::replay::Recording r;
     std::string why;
-    ASSERT_TRUE(cumulo::replay::readFile(cumulo::SaveLoad::pathOf(cumulo::ReplayState::kLastFile), r, why))
+    ASSERT_TRUE(cumulo::replay::readFile(cumulo::game().saveLoad.pathOf(cumulo::ReplayState::kLastFile), r, why))
         << why;
     ASSERT_TRUE(cumulo::replayState().play(r, why)) << why;
     for (long i = 0; i < static_cast<long>(r.frames) + 600 && cumulo::replayState().playing(); ++i)

@@ -1,6 +1,7 @@
 #pragma once
 // Shared set-up for the audio and backdrop tests: one engine at 60 frames a
-// second, clean run state and settings, and a private save directory.
+// second, a fresh game state (run state, settings, records), and a private
+// save directory.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,9 +12,7 @@
 #include "app/session.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "game/run/partida_actual.h"
-#include "game/save/config_estatic.h"
-#include "game/save/save_load.h"
+#include "game/game_state.h"
 #include "support/temp_dir.h"
 
 namespace cumulo_test {
@@ -24,7 +23,7 @@ protected:
 
     void SetUp() override {
         app::resetProcessState();
-        cumulo::SaveLoad::setDataDir(dir_);
+        cumulo::game().saveLoad.setDataDir(dir_);
     }
     void TearDown() override { app::resetProcessState(); }
 
@@ -36,6 +35,7 @@ protected:
     void run(double seconds) { step(static_cast<int>(seconds * 60 + 0.5)); }
     double now() { return engine.time().time; }
 
+    cumulo::GameState gameState;  // a fresh one for each test, made first and gone last
     eng::Engine engine;
     TempDataDir data_;
     std::string dir_ = data_.path();

@@ -5,6 +5,7 @@
 
 #include "audio_fixture.h"
 #include "engine/random.h"
+#include "game/game_state.h"
 #include "game/world/background_scrolling.h"
 #include "game/world/background_time.h"
 
@@ -144,11 +145,11 @@ protected:
     // Steps the engine and notes every change of isNoche.
     std::vector<Switch> watch(double seconds) {
         std::vector<Switch> out;
-        bool last = PartidaActual::isNoche;
+        bool last = game().partidaActual.isNoche;
         for (double t = 0; t < seconds; t += kStep) {
             engine.step(kStep);
-            if (PartidaActual::isNoche != last) {
-                last = PartidaActual::isNoche;
+            if (game().partidaActual.isNoche != last) {
+                last = game().partidaActual.isNoche;
                 out.push_back({now(), last});
             }
         }
@@ -161,7 +162,7 @@ TEST_F(TimeOfDayTest, AlternatesWithTheDelaysOfItsDraws) {
         SCOPED_TRACE(seed);
         eng::Random::seed(seed);
         eng::Engine fresh;
-        PartidaActual::isNoche = false;
+        game().partidaActual.isNoche = false;
         eng::GameObject* camaras = fresh.scene().create("Camaras13");
         auto* anim = camaras->add<eng::Animator>();
         camaras->add<CambioTiempo>();
@@ -171,8 +172,8 @@ TEST_F(TimeOfDayTest, AlternatesWithTheDelaysOfItsDraws) {
         bool last = false;
         while (fresh.time().time < 1000) {
             fresh.step(kStep);
-            if (PartidaActual::isNoche != last) {
-                last = PartidaActual::isNoche;
+            if (game().partidaActual.isNoche != last) {
+                last = game().partidaActual.isNoche;
                 seen.push_back({fresh.time().time, last});
             }
         }
@@ -196,7 +197,7 @@ TEST_F(TimeOfDayTest, AlternatesWithTheDelaysOfItsDraws) {
 }
 
 TEST_F(TimeOfDayTest, StartingAtNightTurnsToEveningFirst) {
-    PartidaActual::isNoche = true;
+    game().partidaActual.isNoche = true;
     eng::GameObject* camaras = scene().create("Camaras13");
     auto* anim = camaras->add<eng::Animator>();
     camaras->add<CambioTiempo>();

@@ -3,10 +3,10 @@
 
 #include "audio_fixture.h"
 #include "game/audio/control_music.h"
+#include "game/game_state.h"
 
-using cumulo::ConfigEstatic;
 using cumulo::ControlMusic;
-using cumulo::PartidaActual;
+using cumulo::game;
 
 namespace {
 
@@ -155,20 +155,20 @@ TEST_F(MusicTest, MenuTrackFadesInOnTheFirstFrame) {
 
 TEST_F(MusicTest, NoCheckRunsForThreeSecondsAfterTheFirstFrame) {
     step();
-    ConfigEstatic::ismusica = false;
+    game().configEstatic.ismusica = false;
     run(2.9);
     EXPECT_TRUE(menu->isPlaying());
     run(0.2);
     EXPECT_FALSE(menu->isPlaying());
     // From now on the checks come every frame.
-    ConfigEstatic::ismusica = true;
+    game().configEstatic.ismusica = true;
     step(2);
     EXPECT_TRUE(menu->isPlaying());
 }
 
 TEST_F(MusicTest, MenuToRunSwapsTracks) {
     settle();
-    PartidaActual::jugando = true;
+    game().partidaActual.jugando = true;
     step(2);
     EXPECT_TRUE(jugar->isPlaying());
     EXPECT_LT(jugar->volume, 0.01f);
@@ -182,12 +182,12 @@ TEST_F(MusicTest, MenuToRunSwapsTracks) {
 }
 
 TEST_F(MusicTest, BossComesAndGoes) {
-    PartidaActual::jugando = true;
+    game().partidaActual.jugando = true;
     settle();
     ASSERT_TRUE(jugar->isPlaying());
     ASSERT_EQ(jugar->volume, 0.5f);
 
-    PartidaActual::isJefe = true;
+    game().partidaActual.isJefe = true;
     step(2);
     EXPECT_TRUE(jefe->isPlaying());
     run(1.0 + 2 * kDt);
@@ -197,7 +197,7 @@ TEST_F(MusicTest, BossComesAndGoes) {
     EXPECT_FALSE(jugar->isPlaying());
     EXPECT_EQ(jefe->volume, 0.5f);
 
-    PartidaActual::isJefe = false;
+    game().partidaActual.isJefe = false;
     step(2);
     EXPECT_TRUE(jugar->isPlaying());
     run(1.0 + 2 * kDt);
@@ -208,12 +208,12 @@ TEST_F(MusicTest, BossComesAndGoes) {
 }
 
 TEST_F(MusicTest, LeavingTheRunBringsBackTheMenuTrack) {
-    PartidaActual::jugando = true;
-    PartidaActual::isJefe = true;
+    game().partidaActual.jugando = true;
+    game().partidaActual.isJefe = true;
     settle();
     ASSERT_TRUE(jefe->isPlaying());
-    PartidaActual::jugando = false;
-    PartidaActual::isJefe = false;
+    game().partidaActual.jugando = false;
+    game().partidaActual.isJefe = false;
     step(2);
     EXPECT_TRUE(menu->isPlaying());
     run(1.0 + 2 * kDt);
@@ -225,24 +225,24 @@ TEST_F(MusicTest, LeavingTheRunBringsBackTheMenuTrack) {
 
 TEST_F(MusicTest, MusicOffStopsWithoutFadeAndOnFadesInFromSilence) {
     settle();
-    ConfigEstatic::ismusica = false;
+    game().configEstatic.ismusica = false;
     step(2);
     EXPECT_FALSE(menu->isPlaying());
     EXPECT_EQ(menu->volume, 0.5f);  // stopped at once, not faded
     run(2);
     EXPECT_FALSE(menu->isPlaying());
-    ConfigEstatic::ismusica = true;
+    game().configEstatic.ismusica = true;
     step(2);
     EXPECT_TRUE(menu->isPlaying());
     EXPECT_LT(menu->volume, 0.01f);
 }
 
 TEST_F(MusicTest, MusicOffDuringBossLeavesTheBossTrack) {
-    PartidaActual::jugando = true;
-    PartidaActual::isJefe = true;
+    game().partidaActual.jugando = true;
+    game().partidaActual.isJefe = true;
     settle();
     ASSERT_TRUE(jefe->isPlaying());
-    ConfigEstatic::ismusica = false;
+    game().configEstatic.ismusica = false;
     step(2);
     EXPECT_TRUE(jefe->isPlaying());
     EXPECT_FALSE(jugar->isPlaying());
@@ -251,13 +251,13 @@ TEST_F(MusicTest, MusicOffDuringBossLeavesTheBossTrack) {
 
 TEST_F(MusicTest, BossDuringRunFadeInMovesRunVolumeByBothFades) {
     settle();
-    PartidaActual::jugando = true;
+    game().partidaActual.jugando = true;
     // Still rising, and past the second in which the menu and boss tracks fade out.
     run(1.5);
     float start = jugar->volume;
     ASSERT_GT(start, 0.25f);
     ASSERT_LT(start, 0.35f);
-    PartidaActual::isJefe = true;
+    game().partidaActual.isJefe = true;
     step();  // this frame's check starts the boss fade in and the run fade out
     EXPECT_TRUE(jefe->isPlaying());
     float v0 = jugar->volume;
@@ -279,7 +279,7 @@ TEST_F(MusicTest, PauseRunsNoCheckAndQueuesNothing) {
     engine.time().timeScale = 0;
     step();
     std::size_t pending = engine.invocations().size();
-    ConfigEstatic::ismusica = false;
+    game().configEstatic.ismusica = false;
     step(1200);
     EXPECT_TRUE(menu->isPlaying());
     EXPECT_EQ(menu->volume, 0.5f);
@@ -300,10 +300,10 @@ TEST_F(MusicTest, MissingTracksAreSkipped) {
     cm->audioJefe = nullptr;
     cm->audioJugando = nullptr;
     step();
-    PartidaActual::jugando = true;
-    PartidaActual::isJefe = true;
+    game().partidaActual.jugando = true;
+    game().partidaActual.isJefe = true;
     settle();
-    ConfigEstatic::ismusica = false;
+    game().configEstatic.ismusica = false;
     step(2);
     EXPECT_FALSE(menu->isPlaying());
 }

@@ -7,6 +7,7 @@
 #include "audio_fixture.h"
 #include "content/background.h"
 #include "game/audio/control_music.h"
+#include "game/game_state.h"
 #include "game/i18n/load_palabra.h"
 #include "game/world/background_scrolling.h"
 #include "game/world/background_time.h"
@@ -156,19 +157,19 @@ TEST_F(SceneContentTest, SettingsPanelOpensShowsSwitchesAndCloses) {
     EXPECT_FALSE(any("BotonMusicaNo")->activeSelf());
 
     tap("BotonMusica");
-    EXPECT_FALSE(ConfigEstatic::ismusica);
-    EXPECT_FALSE(SaveLoad::evaluador->isMusica);
+    EXPECT_FALSE(game().configEstatic.ismusica);
+    EXPECT_FALSE(game().saveLoad.evaluador->isMusica);
     EXPECT_FALSE(any("BotonMusicaSi")->activeSelf());
     EXPECT_TRUE(any("BotonMusicaNo")->activeSelf());
     EXPECT_EQ(click->playCount(), 2u);
 
     tap("BotonSonido");
-    EXPECT_FALSE(ConfigEstatic::isSonido);
-    EXPECT_FALSE(SaveLoad::evaluador->isSonido);
+    EXPECT_FALSE(game().configEstatic.isSonido);
+    EXPECT_FALSE(game().saveLoad.evaluador->isSonido);
     EXPECT_TRUE(any("BotonSonidoNo")->activeSelf());
     EXPECT_EQ(click->playCount(), 2u);  // sound now off
     tap("BotonSonido");
-    EXPECT_TRUE(ConfigEstatic::isSonido);
+    EXPECT_TRUE(game().configEstatic.isSonido);
     EXPECT_EQ(click->playCount(), 3u);  // switched on: answered with a click
 
     tap("BotonCerrarConfiguracion");

@@ -6,6 +6,7 @@
 
 #include "audio_fixture.h"
 #include "game/audio/switches.h"
+#include "game/game_state.h"
 
 using namespace cumulo;
 
@@ -28,9 +29,9 @@ eng::Behaviour* attachSwitch(eng::GameObject* o, eng::GameObject* on, eng::GameO
 }
 
 std::vector<SwitchKind> kinds() {
-    return {{"music", &ConfigEstatic::ismusica, [] { return SaveLoad::evaluador->isMusica; },
+    return {{"music", &game().configEstatic.ismusica, [] { return game().saveLoad.evaluador->isMusica; },
              attachSwitch<BotonMusica>},
-            {"sound", &ConfigEstatic::isSonido, [] { return SaveLoad::evaluador->isSonido; },
+            {"sound", &game().configEstatic.isSonido, [] { return game().saveLoad.evaluador->isSonido; },
              attachSwitch<BotonEfectMusic>}};
 }
 
@@ -51,11 +52,11 @@ protected:
         b.sw = k.attach(boton, b.on, b.off);
         return b;
     }
-    std::string file() const { return SaveLoad::pathOf(SaveLoad::FileEvaluador); }
+    std::string file() const { return game().saveLoad.pathOf(SaveLoad::FileEvaluador); }
     // The value the saved file holds, read back through a fresh record.
     bool savedOnDisk(const SwitchKind& k) {
-        SaveLoad::ResetRecords();
-        SaveLoad::LoadDataEvaluador();
+        game().saveLoad.ResetRecords();
+        game().saveLoad.LoadDataEvaluador();
         return k.saved();
     }
 };
@@ -92,8 +93,8 @@ TEST_F(SwitchTest, SwitchTouchesOnlyItsOwnFlag) {
     auto ks = kinds();
     for (std::size_t i = 0; i < ks.size(); ++i) {
         SCOPED_TRACE(ks[i].name);
-        ConfigEstatic::ismusica = ConfigEstatic::isSonido = true;
-        SaveLoad::ResetRecords();
+        game().configEstatic.ismusica = game().configEstatic.isSonido = true;
+        game().saveLoad.ResetRecords();
         Built b = build(ks[i], ks[i].name + std::string("Solo"));
         step();
         b.sw->onTapped();
@@ -177,18 +178,18 @@ TEST_F(EffectTest, EffectsFollowTheLiveSoundSwitch) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ConfigEstatic::isSonido = true;
+        game().configEstatic.isSonido = true;
         std::uint32_t n = sfx->playCount();
         c.trigger(*this);
         EXPECT_EQ(sfx->playCount(), n + 1);
 
-        ConfigEstatic::isSonido = false;
+        game().configEstatic.isSonido = false;
         c.trigger(*this);
         c.trigger(*this);
         EXPECT_EQ(sfx->playCount(), n + 1);
 
         // Switched on again, the next one is heard.
-        ConfigEstatic::isSonido = true;
+        game().configEstatic.isSonido = true;
         c.trigger(*this);
         EXPECT_EQ(sfx->playCount(), n + 2);
     }

@@ -7,6 +7,7 @@
 #include "content/scene.h"
 #include "engine/engine.h"
 #include "engine/resources.h"
+#include "game/game_state.h"
 #include "game/menus/activar_desativar.h"
 #include "game/menus/detalles.h"
 #include "game/menus/paneles.h"
@@ -40,6 +41,7 @@ protected:
         return nth < all.size() ? all[nth] : nullptr;
     }
 
+    cumulo::GameState gameState;  // a fresh one for each test, made first and gone last
     eng::Engine engine;
 };
 

@@ -7,12 +7,12 @@
 #include "engine/components.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "game/game_state.h"
 #include "game/i18n/config.h"
 #include "game/i18n/load_palabra.h"
 #include "i18n_fixture.h"
 
-using cumulo::Config;
-using cumulo::DeviceLanguage;
+using cumulo::game;
 using cumulo::LoadPalabra;
 using cumulo::ObjByIdioma;
 using cumulo_test::I18nTest;
@@ -73,8 +73,8 @@ TEST_P(LaunchTest, LabelsAndVariantsFollowTheDeviceLanguage) {
     if (c.spanishFile) root.copyShipped("espanol");
     if (c.englishFile) root.copyShipped("ingles");
     useRoot(root);
-    DeviceLanguage::set(c.device);
-    Config::Load();
+    game().deviceLanguage.set(c.device);
+    game().config.Load();
 
     eng::Engine engine;
     Menu menu;
@@ -104,8 +104,8 @@ TEST_F(I18nTest, MalformedFileChangesNoLabel) {
     TempRoot root;
     root.write("espanol", R"({"jugar": "Jugar", "pausa": )");
     useRoot(root);
-    DeviceLanguage::set("es");
-    Config::Load();
+    game().deviceLanguage.set("es");
+    game().config.Load();
 
     eng::Engine engine;
     Menu menu;
@@ -121,7 +121,7 @@ TEST_F(I18nTest, MalformedFileChangesNoLabel) {
 }
 
 TEST_F(I18nTest, KeysMatchExactlyOrNotAtAll) {
-    ASSERT_TRUE(Config::LoadFromText(R"({"pausa": "Pausa", "jugar": ""})"));
+    ASSERT_TRUE(game().config.LoadFromText(R"({"pausa": "Pausa", "jugar": ""})"));
     struct Case {
         const char* key;
         const char* expected;
@@ -158,9 +158,9 @@ public:
 };
 
 TEST_F(I18nTest, LabelInPanelOpenedLongAfterStartShowsTheTextFromItsFirstFrame) {
-    DeviceLanguage::set("es");
-    Config::Load();
-    ASSERT_NE(Config::idioma, nullptr);
+    game().deviceLanguage.set("es");
+    game().config.Load();
+    ASSERT_NE(game().config.idioma, nullptr);
 
     eng::Engine engine;
     eng::GameObject* panel = engine.scene().create("MenuPerdio");
@@ -177,7 +177,7 @@ TEST_F(I18nTest, LabelInPanelOpenedLongAfterStartShowsTheTextFromItsFirstFrame) 
     panel->setActive(true);
     engine.step(kFrame);
     EXPECT_EQ(probe->frames, 1);
-    EXPECT_EQ(probe->seen, Config::idioma->salvame);
+    EXPECT_EQ(probe->seen, game().config.idioma->salvame);
     EXPECT_EQ(textOf(label), "¡Sálvame!");
 
     // Bound once: a later change by the scene survives closing and reopening.
@@ -190,7 +190,7 @@ TEST_F(I18nTest, LabelInPanelOpenedLongAfterStartShowsTheTextFromItsFirstFrame) 
 }
 
 TEST_F(I18nTest, FailuresOfTheBindingAreSilent) {
-    ASSERT_TRUE(Config::LoadFromText(R"({"pausa": "Paused"})"));
+    ASSERT_TRUE(game().config.LoadFromText(R"({"pausa": "Paused"})"));
     eng::Engine engine;
     // No label on the object: nothing to change, nothing logged.
     eng::GameObject* bare = engine.scene().create("Bare");
@@ -229,7 +229,7 @@ TEST_F(I18nTest, HelpersAttachOnlyWhereTheyCan) {
 }
 
 TEST_F(I18nTest, VariantSwitchRunsWhenACopyIsCreatedMidGame) {
-    DeviceLanguage::set("es_CO");
+    game().deviceLanguage.set("es_CO");
     eng::Template tpl("Tienda");
     eng::GameObject* def = tpl.create("CartelDefault");
     eng::GameObject* esp = tpl.create("CartelEspanol");

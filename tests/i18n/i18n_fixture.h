@@ -1,5 +1,5 @@
 #pragma once
-// Shared set-up for the localization tests: a clean language state, the
+// Shared set-up for the localization tests: a fresh game state (language), the
 // shipped assets as resource root, and throw-away resource folders.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,7 +12,7 @@
 #include "app/session.h"
 #include "engine/log.h"
 #include "engine/resources.h"
-#include "game/i18n/config.h"
+#include "game/game_state.h"
 #include "support/temp_dir.h"
 
 namespace cumulo_test {
@@ -46,6 +46,8 @@ protected:
     }
     void TearDown() override { app::resetProcessState(); }
     void useRoot(const TempRoot& r) { eng::Resources::setRoots({r.path()}); }
+
+    cumulo::GameState gameState;  // a fresh one for each test
 };
 
 }  // namespace cumulo_test

@@ -8,11 +8,13 @@
 
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "game/game_state.h"
 #include "game/i18n/config.h"
 #include "i18n_fixture.h"
 
 using cumulo::Config;
 using cumulo::DeviceLanguage;
+using cumulo::game;
 using cumulo::Idioma;
 using cumulo_test::I18nTest;
 using cumulo_test::TempRoot;
@@ -31,19 +33,20 @@ TEST(DeviceLanguageTest, OnlyTheLanguagePartOfTheFirstPreferenceCounts) {
         {"en_US", false}, {"fr", false},     {"fr-FR,es", false}, {"pt_BR", false},      {"est", false},
         {"e", false},     {"", false},       {"C", false},        {"eu_ES", false},      {"ca-ES", false},
     };
+    DeviceLanguage lang;
     for (const auto& c : cases) {
-        DeviceLanguage::set(c.code);
-        EXPECT_EQ(DeviceLanguage::isSpanish(), c.spanish) << "code '" << c.code << "'";
+        lang.set(c.code);
+        EXPECT_EQ(lang.isSpanish(), c.spanish) << "code '" << c.code << "'";
     }
-    DeviceLanguage::set("en");
 }
 
 TEST(DeviceLanguageTest, DefaultsToEnglishWhenEmpty) {
-    DeviceLanguage::set("");
-    EXPECT_EQ(DeviceLanguage::get(), "en");
-    DeviceLanguage::set("es_AR");
-    EXPECT_EQ(DeviceLanguage::get(), "es_AR");
-    DeviceLanguage::set("en");
+    DeviceLanguage lang;
+    EXPECT_EQ(lang.get(), "en");
+    lang.set("es_AR");
+    EXPECT_EQ(lang.get(), "es_AR");
+    lang.set("");
+    EXPECT_EQ(lang.get(), "en");
 }
 
 TEST_F(I18nTest, ShippedFilesParseAndCarryEveryKeyNonEmpty) {
@@ -63,11 +66,12 @@ TEST_F(I18nTest, ShippedFilesParseAndCarryEveryKeyNonEmpty) {
         }
         EXPECT_EQ(j.size(), Idioma::FieldCount);
 
-        Config::RestoreInitial();
-        ASSERT_TRUE(Config::LoadFromText(*text));
+        game().config.RestoreInitial();
+        ASSERT_TRUE(game().config.LoadFromText(*text));
         EXPECT_TRUE(eng::Log::all().empty());
-        ASSERT_NE(Config::idioma, nullptr);
-        for (const auto& f : Idioma::fields()) EXPECT_FALSE(((*Config::idioma).*f.member).empty()) << f.key;
+        ASSERT_NE(game().config.idioma, nullptr);
+        for (const auto& f : Idioma::fields())
+            EXPECT_FALSE(((*game().config.idioma).*f.member).empty()) << f.key;
     }
 }
 
@@ -132,11 +136,11 @@ TEST_F(I18nTest, LoadPicksTheFileOfTheDeviceLanguage) {
                           {"fr", "Paused"}, {"en_GB", "Paused"}, {"de-DE", "Paused"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.device);
-        Config::RestoreInitial();
-        DeviceLanguage::set(c.device);
-        Config::Load();
-        ASSERT_NE(Config::idioma, nullptr);
-        EXPECT_EQ(Config::idioma->pausa, c.pausa);
+        game().config.RestoreInitial();
+        game().deviceLanguage.set(c.device);
+        game().config.Load();
+        ASSERT_NE(game().config.idioma, nullptr);
+        EXPECT_EQ(game().config.idioma->pausa, c.pausa);
     }
     EXPECT_TRUE(eng::Log::all().empty());
 }
@@ -153,10 +157,10 @@ TEST_F(I18nTest, MissingFileLeavesNoRecordAndLogsNothing) {
         TempRoot root;
         if (c.present) root.copyShipped(c.present);
         useRoot(root);
-        Config::RestoreInitial();
-        DeviceLanguage::set(c.device);
-        Config::Load();
-        EXPECT_EQ(Config::idioma, nullptr);
+        game().config.RestoreInitial();
+        game().deviceLanguage.set(c.device);
+        game().config.Load();
+        EXPECT_EQ(game().config.idioma, nullptr);
         EXPECT_TRUE(eng::Log::all().empty());
     }
 }
@@ -185,10 +189,10 @@ TEST_F(I18nTest, BrokenFileLogsOneErrorLineAndLeavesNoRecord) {
         TempRoot root;
         root.write("ingles", c.text);
         useRoot(root);
-        Config::RestoreInitial();
+        game().config.RestoreInitial();
         eng::Log::clear();
-        Config::Load();
-        EXPECT_EQ(Config::idioma, nullptr);
+        game().config.Load();
+        EXPECT_EQ(game().config.idioma, nullptr);
         const auto& lines = eng::Log::all();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].rfind("error: ", 0), 0u) << lines[0];
@@ -198,19 +202,19 @@ TEST_F(I18nTest, BrokenFileLogsOneErrorLineAndLeavesNoRecord) {
 }
 
 TEST_F(I18nTest, FailedLoadKeepsTheRecordItHad) {
-    ASSERT_TRUE(Config::LoadFromText(R"({"pausa": "Pausa"})"));
-    auto before = Config::idioma;
-    EXPECT_FALSE(Config::LoadFromText(R"({"pausa": 1})"));
-    EXPECT_EQ(Config::idioma, before);
-    EXPECT_EQ(Config::idioma->pausa, "Pausa");
+    ASSERT_TRUE(game().config.LoadFromText(R"({"pausa": "Pausa"})"));
+    auto before = game().config.idioma;
+    EXPECT_FALSE(game().config.LoadFromText(R"({"pausa": 1})"));
+    EXPECT_EQ(game().config.idioma, before);
+    EXPECT_EQ(game().config.idioma->pausa, "Pausa");
     EXPECT_EQ(eng::Log::all().size(), 1u);
 }
 
 TEST_F(I18nTest, UnknownMembersIgnoredOrderFreeMissingFieldsEmpty) {
     // Reversed order, an unknown member, a key in the wrong case, texts kept as written.
-    ASSERT_TRUE(Config::LoadFromText(
+    ASSERT_TRUE(game().config.LoadFromText(
         R"({"txtMover": "  Desliza\n a los lados ", "extra": 5, "Pausa": "no", "tocajugar": "¡Toca!"})"));
-    const Idioma& r = *Config::idioma;
+    const Idioma& r = *game().config.idioma;
     EXPECT_EQ(r.txtMover, "  Desliza\n a los lados ");
     EXPECT_EQ(r.tocajugar, "¡Toca!");
     EXPECT_EQ(r.pausa, "");
@@ -219,10 +223,10 @@ TEST_F(I18nTest, UnknownMembersIgnoredOrderFreeMissingFieldsEmpty) {
 }
 
 TEST_F(I18nTest, DuplicateMemberTakesTheLastAndEmptyObjectLoads) {
-    ASSERT_TRUE(Config::LoadFromText(R"({"jugar": "a", "jugar": "b"})"));
-    EXPECT_EQ(Config::idioma->jugar, "b");
-    ASSERT_TRUE(Config::LoadFromText("\xEF\xBB\xBF{}"));  // a byte-order mark is tolerated
-    for (const auto& f : Idioma::fields()) EXPECT_TRUE(((*Config::idioma).*f.member).empty());
+    ASSERT_TRUE(game().config.LoadFromText(R"({"jugar": "a", "jugar": "b"})"));
+    EXPECT_EQ(game().config.idioma->jugar, "b");
+    ASSERT_TRUE(game().config.LoadFromText("\xEF\xBB\xBF{}"));  // a byte-order mark is tolerated
+    for (const auto& f : Idioma::fields()) EXPECT_TRUE(((*game().config.idioma).*f.member).empty());
 }
 
 }  // namespace
@@ -232,7 +236,7 @@ namespace {
 // The parser's message quotes the bad byte; the log line (and so the state
 // JSON) must stay valid UTF-8.
 TEST_F(I18nTest, AnInvalidByteGivesAPrintableErrorLine) {
-    EXPECT_FALSE(Config::LoadFromText("{\"pausa\": \"Pa\xffsa\"}"));
+    EXPECT_FALSE(game().config.LoadFromText("{\"pausa\": \"Pa\xffsa\"}"));
     ASSERT_EQ(eng::Log::all().size(), 1u);
     const std::string& line = eng::Log::all()[0];
     EXPECT_EQ(line.rfind("error: ", 0), 0u) << line;
@@ -243,9 +247,9 @@ TEST_F(I18nTest, AnInvalidByteGivesAPrintableErrorLine) {
 TEST_F(I18nTest, AnOverlongTextIsCutAtACharacterWithOneLine) {
     std::string big;
     for (int i = 0; i < 1500; ++i) big += "\xc3\xb1";  // "ñ", two bytes each
-    ASSERT_TRUE(Config::LoadFromText("{\"pausa\": \"" + big + "\", \"jugar\": \"Jugar\"}"));
-    EXPECT_EQ(Config::idioma->pausa, big.substr(0, 2 * Config::MaxTextChars));
-    EXPECT_EQ(Config::idioma->jugar, "Jugar");
+    ASSERT_TRUE(game().config.LoadFromText("{\"pausa\": \"" + big + "\", \"jugar\": \"Jugar\"}"));
+    EXPECT_EQ(game().config.idioma->pausa, big.substr(0, 2 * Config::MaxTextChars));
+    EXPECT_EQ(game().config.idioma->jugar, "Jugar");
     ASSERT_EQ(eng::Log::all().size(), 1u);
     EXPECT_NE(eng::Log::all()[0].find("pausa"), std::string::npos) << eng::Log::all()[0];
 }
@@ -255,8 +259,8 @@ TEST_F(I18nTest, AFifoInPlaceOfTheLanguageFileIsRefused) {
     TempRoot root;
     ASSERT_EQ(::mkfifo((root.path() + "/Idiomas/ingles.json").c_str(), 0600), 0);
     useRoot(root);
-    Config::Load();
-    EXPECT_EQ(Config::idioma, nullptr);
+    game().config.Load();
+    EXPECT_EQ(game().config.idioma, nullptr);
     ASSERT_EQ(eng::Log::all().size(), 1u);
     EXPECT_NE(eng::Log::all()[0].find("not a regular file"), std::string::npos) << eng::Log::all()[0];
 }

@@ -1,9 +1,10 @@
 // The small menu touches: what is missing on the no-coins card, the locked
 // card's padlock, the unlock celebration, and a control that taps another.
 #include "game/menus/detalles.h"
+#include "game/game_state.h"
 #include "menus_fixture.h"
 
-using cumulo::SaveLoad;
+using cumulo::game;
 using cumulo_test::MenusTest;
 
 namespace {
@@ -51,10 +52,10 @@ TEST_F(DetallesTest, TheNoCoinsCardGetsThePriceOnlyWhenCoinsAreShort) {
         f.faltaTexto = eng::CompRef<eng::TextLabel>(falta);
     });
     step();
-    SaveLoad::datos->coin = 2000;
+    game().saveLoad.datos->coin = 2000;
     tap(item);
     EXPECT_EQ(precio->text, "");
-    SaveLoad::datos->coin = 1000;
+    game().saveLoad.datos->coin = 1000;
     tap(item);
     EXPECT_EQ(precio->text, "1600");
     EXPECT_EQ(falta->text, "-600");
@@ -71,7 +72,7 @@ TEST_F(DetallesTest, ThePadlockShowsUntilTheUnlockAndTheUnlockIsCelebratedOnce) 
     step();
     EXPECT_TRUE(candado->activeSelf());
     EXPECT_FALSE(fiesta->activeSelf());
-    SaveLoad::datos->player2Unlock = true;
+    game().saveLoad.datos->player2Unlock = true;
     step();
     EXPECT_FALSE(candado->activeSelf());
     EXPECT_TRUE(fiesta->activeSelf());

@@ -18,6 +18,7 @@
 #include "engine/engine.h"
 #include "engine/random.h"
 #include "engine/resources.h"
+#include "game/game_state.h"
 #include "game/i18n/config.h"
 #include "game/i18n/load_palabra.h"
 #include "game/run/hud_counters.h"
@@ -59,9 +60,9 @@ protected:
         eng::Resources::setRoots({CUMULO_TEST_ASSETS});
         eng::Random::seed(1);
         engine.setPlatform(&platform);
-        cumulo::DeviceLanguage::set(GetParam());
-        cumulo::Config::Load();
-        ASSERT_TRUE(cumulo::Config::idioma) << "no language file for " << GetParam();
+        cumulo::game().deviceLanguage.set(GetParam());
+        cumulo::game().config.Load();
+        ASSERT_TRUE(cumulo::game().config.idioma) << "no language file for " << GetParam();
         cumulo::content::buildScene(engine.scene());
         cumulo::content::finishMenus(engine.scene());
     }
@@ -71,7 +72,7 @@ protected:
     std::string textOf(const eng::GameObject& o) {
         const auto* l = o.get<eng::TextLabel>();
         if (const auto* p = o.get<cumulo::LoadPalabra>())
-            if (const std::string* t = cumulo::Config::idioma->find(p->palabraLoad)) return *t;
+            if (const std::string* t = cumulo::game().config.idioma->find(p->palabraLoad)) return *t;
         std::string sample = sampleFor(o);
         return sample.empty() ? l->text : sample;
     }
@@ -82,6 +83,7 @@ protected:
         for (auto& c : o.children()) walk(*c, ui, out);
     }
 
+    cumulo::GameState gameState;  // a fresh one for each test, made first and gone last
     plat::Fonts fonts;
     eng::Engine engine;
     plat::HeadlessPlatform platform;

@@ -1,6 +1,7 @@
 // Panel switches, the menus' back keys, the self-hiding panel and the
 // one-time instructions.
 #include "app/session.h"
+#include "game/game_state.h"
 #include "game/menus/activar_desativar.h"
 #include "game/menus/paneles.h"
 #include "game/menus/pausa.h"
@@ -8,8 +9,7 @@
 
 namespace {
 
-using cumulo::PartidaActual;
-using cumulo::SaveLoad;
+using cumulo::game;
 
 class AtrasTest : public cumulo_test::MenusTest {
 protected:
@@ -82,18 +82,18 @@ TEST_F(AtrasTest, SoundOnEveryHandledPressWhenTheSoundSwitchIsOn) {
     back();
     back();
     EXPECT_EQ(sonido->playCount(), before + 2);
-    cumulo::ConfigEstatic::isSonido = false;
+    cumulo::game().configEstatic.isSonido = false;
     back();
     EXPECT_EQ(sonido->playCount(), before + 2);
     EXPECT_EQ(open(), "Salir");  // the press still acted
 }
 
 TEST_F(AtrasTest, NothingWhileARunIsInProgressOrWithoutAnAudioSource) {
-    PartidaActual::jugando = true;  // also the lead-in before the world exists
+    game().partidaActual.jugando = true;  // also the lead-in before the world exists
     panel("p2")->setActive(true);
     back();
     EXPECT_EQ(open(), "p2");
-    PartidaActual::jugando = false;
+    game().partidaActual.jugando = false;
     atras->audio = nullptr;
     back();
     EXPECT_EQ(open(), "");
@@ -109,12 +109,12 @@ TEST_F(AtrasTest, GameOverBackKeyReturnsToTheMainMenuOutsideARun) {
         a.audio = s;
     });
     step();
-    PartidaActual::jugando = true;  // the death countdown still runs
+    game().partidaActual.jugando = true;  // the death countdown still runs
     back();
     EXPECT_TRUE(over->activeSelf());
     EXPECT_FALSE(menu->activeSelf());
     EXPECT_EQ(s->playCount(), 0u);
-    PartidaActual::jugando = false;
+    game().partidaActual.jugando = false;
     back();
     EXPECT_FALSE(over->activeSelf());
     EXPECT_TRUE(menu->activeSelf());
@@ -198,10 +198,10 @@ TEST_F(PanelsTest, SoloSinoJuegaIgnoresTapsDuringARun) {
         a.soloSinoJuega = true;
     });
     step();
-    PartidaActual::jugando = true;
+    game().partidaActual.jugando = true;
     tap(boton);
     EXPECT_FALSE(tienda->activeSelf());
-    PartidaActual::jugando = false;
+    game().partidaActual.jugando = false;
     tap(boton);
     EXPECT_TRUE(tienda->activeSelf());
 }
@@ -221,19 +221,19 @@ TEST_F(PanelsTest, LeavingARunBanksNothingAndUnfreezes) {
     auto* world = make("Mundo");
     world->tag = "GameJugando";
     step();
-    PartidaActual::ResetGame();
-    PartidaActual::coins = 40;
-    PartidaActual::recorridoActual = 900;
+    game().partidaActual.ResetGame();
+    game().partidaActual.coins = 40;
+    game().partidaActual.recorridoActual = 900;
     engine.time().timeScale = 0;
     eng::ObjRef w(world);
     tap(si);
     step();
-    EXPECT_EQ(SaveLoad::datos->coin, 1000);
-    EXPECT_EQ(SaveLoad::datos->record, 0);
+    EXPECT_EQ(game().saveLoad.datos->coin, 1000);
+    EXPECT_EQ(game().saveLoad.datos->record, 0);
     EXPECT_FALSE(data.has("DatosG.Zandrel")) << "nothing saved";
     EXPECT_EQ(timeScale(), 1);
-    EXPECT_FALSE(PartidaActual::jugando);
-    EXPECT_EQ(PartidaActual::coins, 40) << "the run keeps its last values";
+    EXPECT_FALSE(game().partidaActual.jugando);
+    EXPECT_EQ(game().partidaActual.coins, 40) << "the run keeps its last values";
     EXPECT_FALSE(w);
     EXPECT_TRUE(menu->activeSelf());
     EXPECT_FALSE(pausa->activeSelf());
@@ -266,8 +266,9 @@ TEST(IntroAcrossLaunches, ShownUntilConfirmedOnce) {
     cumulo_test::TempDataDir dir;
     auto launch = [&](bool confirm) {
         app::resetProcessState();
-        SaveLoad::setDataDir(dir.path());
-        SaveLoad::LoadDataG();  // what the start-up sequence does
+        cumulo::GameState state;  // what a new launch starts from
+        game().saveLoad.setDataDir(dir.path());
+        game().saveLoad.LoadDataG();  // what the start-up sequence does
         eng::Engine e;
         plat::HeadlessPlatform platform;
         cumulo_test::InputScript input(platform);
@@ -291,7 +292,7 @@ TEST(IntroAcrossLaunches, ShownUntilConfirmedOnce) {
             e.step(0.01);
             e.step(0.01);
             EXPECT_FALSE(intro->activeSelf());
-            EXPECT_TRUE(SaveLoad::datos->hasJugado);
+            EXPECT_TRUE(game().saveLoad.datos->hasJugado);
         }
         return shown;
     };
@@ -307,7 +308,7 @@ TEST_F(PanelsTest, IntroNotShownDuringARun) {
     intro->setActive(false);
     auto* holder = make("Menu");
     holder->addWith<cumulo::IntroAGame>([&](cumulo::IntroAGame& g) { g.panelIntro = intro; });
-    PartidaActual::jugando = true;
+    game().partidaActual.jugando = true;
     step(2);
     EXPECT_FALSE(intro->activeSelf());
     EXPECT_EQ(holder->get<cumulo::IntroAGame>(), nullptr);

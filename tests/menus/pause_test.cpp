@@ -1,17 +1,18 @@
 // The pause, the real-time resume countdown and the back key during a run.
+#include "game/game_state.h"
 #include "game/menus/pausa.h"
 #include "menus_fixture.h"
 
 namespace {
 
-using cumulo::PartidaActual;
+using cumulo::game;
 
 class PauseTest : public cumulo_test::MenusTest {
 protected:
     void SetUp() override {
         MenusTest::SetUp();
-        PartidaActual::jugando = true;
-        PartidaActual::conVida = true;
+        game().partidaActual.jugando = true;
+        game().partidaActual.conVida = true;
         canvas = make("Canvas");
         panelPause = make("PanelMenuP", canvas);
         botonPausa = button("ImagePause", canvas);
@@ -120,7 +121,7 @@ TEST_F(PauseTest, BackKeyCases) {
             tap(reanudar);
         }
         confirmar->setActive(c.confirmOpen);
-        PartidaActual::conVida = c.conVida;
+        game().partidaActual.conVida = c.conVida;
         if (!c.conVida && !c.pauseOpen) botonPausa->setActive(false);  // the death hid it
         bool botonAntes = botonPausa->activeSelf();
         back();
@@ -134,7 +135,7 @@ TEST_F(PauseTest, BackKeyCases) {
         contador->setActive(false);
         confirmar->setActive(false);
         botonPausa->setActive(true);
-        PartidaActual::conVida = true;
+        game().partidaActual.conVida = true;
     }
 }
 
@@ -178,10 +179,10 @@ TEST_F(PauseTest, FocusLossPausesALiveRunOnly) {
 }
 
 TEST_F(PauseTest, FocusLossWhileDeadOrWithoutAWorldDoesNothing) {
-    PartidaActual::conVida = false;
+    game().partidaActual.conVida = false;
     EXPECT_FALSE(cumulo::PausarPorFoco());
     expectState(false, true, false, 1);
-    PartidaActual::conVida = true;
+    game().partidaActual.conVida = true;
     world->destroy();
     step();
     EXPECT_FALSE(cumulo::PausarPorFoco());

@@ -9,6 +9,7 @@
 #include "app/console.h"
 #include "app/session.h"
 #include "app/state.h"
+#include "game/game_state.h"
 #include "game/i18n/config.h"
 #include "game/i18n/idioma.h"
 #include "game/i18n/load_palabra.h"
@@ -27,7 +28,7 @@ void addSoakCommands(Console& c);
 
 namespace {
 
-using cumulo::SaveLoad;
+using cumulo::game;
 
 // One launch of the game as the headless build makes it.
 class Launch {
@@ -70,6 +71,7 @@ public:
 class MenusSceneTest : public ::testing::Test {
 protected:
     void TearDown() override { app::resetProcessState(); }
+    cumulo::GameState gameState;  // the state between launches (each launch makes its own)
     cumulo_test::TempDataDir data;
 };
 
@@ -193,7 +195,7 @@ TEST_F(MenusSceneTest, ShopItemsAreFairAndTheHeartMenuSellsHearts) {
 
 TEST_F(MenusSceneTest, EveryBoundLabelUsesAKeyOfTheLanguageRecord) {
     Launch g(data.path());
-    const cumulo::Idioma* idioma = cumulo::Config::idioma.get();
+    const cumulo::Idioma* idioma = cumulo::game().config.idioma.get();
     ASSERT_NE(idioma, nullptr);
     int bound = 0;
     g.engine.scene().forEach([&](eng::GameObject& o) {
@@ -234,7 +236,7 @@ TEST_F(MenusSceneTest, SecondChoiceSitsUnderTheUnlockUntilBought) {
     };
     EXPECT_EQ(at("BotonSeleccionar2"), "BotonDesbloquear");
     EXPECT_NE(g.run("tap BotonSeleccionar2"), "");
-    EXPECT_EQ(SaveLoad::datos->playerSelect, 1);
+    EXPECT_EQ(game().saveLoad.datos->playerSelect, 1);
     EXPECT_EQ(g.run("set datos.coin 12000\ntap BotonDesbloquear\ntap BotonSeleccionar2\n"
                     "expect datos.playerSelect == 2"),
               "");

@@ -1,19 +1,20 @@
 // Character choice, the unlock and the coin shop.
+#include "game/game_state.h"
 #include "game/menus/seleccion.h"
 #include "menus_fixture.h"
 
 namespace {
 
-using cumulo::SaveLoad;
+using cumulo::game;
 
 class SelectionTest : public cumulo_test::MenusTest {
 protected:
     // Saved on disk as it is now?
     cumulo::Datos onDisk() {
-        cumulo::Datos now = *SaveLoad::datos;
-        SaveLoad::LoadDataG();
-        cumulo::Datos disk = *SaveLoad::datos;
-        *SaveLoad::datos = now;
+        cumulo::Datos now = *game().saveLoad.datos;
+        game().saveLoad.LoadDataG();
+        cumulo::Datos disk = *game().saveLoad.datos;
+        *game().saveLoad.datos = now;
         return disk;
     }
 };
@@ -36,22 +37,22 @@ protected:
 
 TEST_F(UnlockTest, ExactlyThePriceIsEnoughOneCoinLessIsNot) {
     step();
-    SaveLoad::datos->coin = 11999;
+    game().saveLoad.datos->coin = 11999;
     tap(boton);
     EXPECT_TRUE(sinMonedas->activeSelf());
-    EXPECT_EQ(SaveLoad::datos->coin, 11999);
-    EXPECT_FALSE(SaveLoad::datos->player2Unlock);
+    EXPECT_EQ(game().saveLoad.datos->coin, 11999);
+    EXPECT_FALSE(game().saveLoad.datos->player2Unlock);
     EXPECT_FALSE(data.has("DatosG.Zandrel")) << "a refused unlock saves nothing";
     step();
     EXPECT_TRUE(holder->activeSelf());
 
     sinMonedas->setActive(false);
-    SaveLoad::datos->coin = 12000;
+    game().saveLoad.datos->coin = 12000;
     tap(boton);
     EXPECT_FALSE(sinMonedas->activeSelf());
-    EXPECT_EQ(SaveLoad::datos->coin, 0);
-    EXPECT_TRUE(SaveLoad::datos->player2Unlock);
-    EXPECT_EQ(SaveLoad::datos->playerSelect, 1) << "unlocking does not choose";
+    EXPECT_EQ(game().saveLoad.datos->coin, 0);
+    EXPECT_TRUE(game().saveLoad.datos->player2Unlock);
+    EXPECT_EQ(game().saveLoad.datos->playerSelect, 1) << "unlocking does not choose";
     EXPECT_TRUE(onDisk().player2Unlock);
     EXPECT_EQ(onDisk().coin, 0);
     EXPECT_FALSE(holder->activeSelf()) << "hidden by the test of the frame the tap came in";
@@ -59,18 +60,18 @@ TEST_F(UnlockTest, ExactlyThePriceIsEnoughOneCoinLessIsNot) {
 
 TEST_F(UnlockTest, SecondTapAfterUnlockChangesNothing) {
     step();
-    SaveLoad::datos->coin = 30000;
+    game().saveLoad.datos->coin = 30000;
     tap(boton);
-    ASSERT_EQ(SaveLoad::datos->coin, 18000);
+    ASSERT_EQ(game().saveLoad.datos->coin, 18000);
     // The control goes with its holder in the frame of the unlock.
     EXPECT_FALSE(boton->activeInHierarchy());
     tap(boton);
-    EXPECT_EQ(SaveLoad::datos->coin, 18000);
+    EXPECT_EQ(game().saveLoad.datos->coin, 18000);
     EXPECT_FALSE(sinMonedas->activeSelf());
 }
 
 TEST_F(UnlockTest, AlreadyUnlockedHidesBeforeTheFirstFrame) {
-    SaveLoad::datos->player2Unlock = true;
+    game().saveLoad.datos->player2Unlock = true;
     step();  // onStart runs in this step, before any drawing
     EXPECT_FALSE(holder->activeSelf());
 }
@@ -130,7 +131,7 @@ TEST_F(CardsTest, OpensOnTheChosenCharacterIncludingASavedZero) {
     for (auto c : cases) {
         SCOPED_TRACE("playerSelect " + std::to_string(c.saved));
         scene();
-        SaveLoad::datos->playerSelect = c.saved;
+        game().saveLoad.datos->playerSelect = c.saved;
         build();
         pantalla->setActive(true);
         int s = c.shown - 1, o = 1 - s;
@@ -167,7 +168,7 @@ TEST_F(CardsTest, PreviewChangesNothingChoiceSavesAtOnce) {
     EXPECT_FALSE(check[0]->activeSelf());
     EXPECT_FALSE(elegir[1]->activeSelf());
     EXPECT_TRUE(elegido[1]->activeSelf());
-    EXPECT_EQ(SaveLoad::datos->playerSelect, 2);
+    EXPECT_EQ(game().saveLoad.datos->playerSelect, 2);
     EXPECT_EQ(onDisk().playerSelect, 2);
 }
 
@@ -175,7 +176,7 @@ TEST_F(SelectionTest, SelectPlShowsTheChosenCharacterEveryFrame) {
     auto* root = make("Mundo");
     auto* p1 = make("Jugador1", root);
     auto* p2 = make("Jugador2", root);
-    SaveLoad::datos->playerSelect = 0;
+    game().saveLoad.datos->playerSelect = 0;
     root->addWith<cumulo::SelectPl>([&](cumulo::SelectPl& s) {
         s.player1 = p1;
         s.player2 = p2;
@@ -183,11 +184,11 @@ TEST_F(SelectionTest, SelectPlShowsTheChosenCharacterEveryFrame) {
     step();
     EXPECT_TRUE(p1->activeSelf());
     EXPECT_FALSE(p2->activeSelf());
-    SaveLoad::datos->playerSelect = 2;
+    game().saveLoad.datos->playerSelect = 2;
     step();
     EXPECT_FALSE(p1->activeSelf());
     EXPECT_TRUE(p2->activeSelf());
-    SaveLoad::datos->playerSelect = 7;
+    game().saveLoad.datos->playerSelect = 7;
     step();
     EXPECT_TRUE(p1->activeSelf());
     EXPECT_FALSE(p2->activeSelf());
@@ -202,7 +203,7 @@ TEST_F(SelectionTest, SelectPlActsWhenATemplateCopyIsCreated) {
         s.player2 = p2;
     });
     step();
-    SaveLoad::datos->playerSelect = 2;
+    game().saveLoad.datos->playerSelect = 2;
     auto* copy = scene().instantiate(*t, {0, 0, 0});
     EXPECT_FALSE(copy->child("Jugador1")->activeSelf());
     EXPECT_TRUE(copy->child("Jugador2")->activeSelf());
@@ -211,7 +212,7 @@ TEST_F(SelectionTest, SelectPlActsWhenATemplateCopyIsCreated) {
 TEST_F(SelectionTest, SecondCharactersAnimationsOnlyWhenChosen) {
     for (int sel : {1, 0, 2}) {
         SCOPED_TRACE(sel);
-        SaveLoad::datos->playerSelect = sel;
+        game().saveLoad.datos->playerSelect = sel;
         auto* o = make("Jugador");
         auto* anim = o->add<eng::Animator>();
         o->setActive(false);
@@ -224,7 +225,7 @@ TEST_F(SelectionTest, SecondCharactersAnimationsOnlyWhenChosen) {
         step();
     }
     // Without an animator nothing breaks.
-    SaveLoad::datos->playerSelect = 2;
+    game().saveLoad.datos->playerSelect = 2;
     make("SinAnimador")->add<cumulo::SelectPlayerGamen>();
     step();
 }
@@ -259,16 +260,16 @@ TEST_F(ShopTest, FiveHeartsForThreeHundredUntilTheCoinsRunOut) {
     auto* it = item(300, 5, true, false);
     for (int i = 1; i <= 3; ++i) {
         tap(it);
-        EXPECT_EQ(SaveLoad::datos->coin, 1000 - 300 * i);
-        EXPECT_EQ(SaveLoad::datos->corazon, 5 + 5 * i);
+        EXPECT_EQ(game().saveLoad.datos->coin, 1000 - 300 * i);
+        EXPECT_EQ(game().saveLoad.datos->corazon, 5 + 5 * i);
         EXPECT_EQ(onDisk().coin, 1000 - 300 * i) << "saved at once";
         EXPECT_EQ(onDisk().corazon, 5 + 5 * i);
     }
     EXPECT_FALSE(sinMonedas->activeSelf());
     tap(it);  // 100 coins left
     EXPECT_TRUE(sinMonedas->activeSelf());
-    EXPECT_EQ(SaveLoad::datos->coin, 100);
-    EXPECT_EQ(SaveLoad::datos->corazon, 20);
+    EXPECT_EQ(game().saveLoad.datos->coin, 100);
+    EXPECT_EQ(game().saveLoad.datos->corazon, 20);
     EXPECT_EQ(onDisk().coin, 100);
 }
 
@@ -279,13 +280,13 @@ TEST_F(ShopTest, WhatEachKindOfItemGives) {
     } cases[] = {{true, false, 3, 0}, {false, true, 0, 3}, {true, true, 3, 3}, {false, false, 0, 0}};
     for (auto c : cases) {
         SCOPED_TRACE(std::to_string(c.vida) + std::to_string(c.poder));
-        SaveLoad::datos->coin = 500;
-        SaveLoad::datos->corazon = 0;
-        SaveLoad::datos->poder = 0;
+        game().saveLoad.datos->coin = 500;
+        game().saveLoad.datos->corazon = 0;
+        game().saveLoad.datos->poder = 0;
         tap(item(500, 3, c.vida, c.poder, false));  // exactly the price is enough
-        EXPECT_EQ(SaveLoad::datos->coin, 0);
-        EXPECT_EQ(SaveLoad::datos->corazon, c.hearts);
-        EXPECT_EQ(SaveLoad::datos->poder, c.charges);
+        EXPECT_EQ(game().saveLoad.datos->coin, 0);
+        EXPECT_EQ(game().saveLoad.datos->corazon, c.hearts);
+        EXPECT_EQ(game().saveLoad.datos->poder, c.charges);
         EXPECT_FALSE(sinMonedas->activeSelf());
     }
 }
@@ -309,7 +310,7 @@ TEST_F(ShopTest, FeedbackShowsAfreshForEveryPurchase) {
     engine.time().timeScale = 1;
     seconds(0.11);
     EXPECT_TRUE(mas->activeSelf());
-    EXPECT_EQ(SaveLoad::datos->coin, 970);
+    EXPECT_EQ(game().saveLoad.datos->coin, 970);
 }
 
 }  // namespace

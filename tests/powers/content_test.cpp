@@ -1,4 +1,5 @@
 #include "content/powers_content.h"
+#include "game/game_state.h"
 #include "game/hazards/pickups.h"
 #include "game/powers/activar_poder.h"
 #include "game/powers/colicion_player.h"
@@ -94,7 +95,7 @@ TEST_F(PowersContentTest, ASpawnedItemStartsAPowerThatMakesHazardsHarmlessUntilI
     step();
     EXPECT_FALSE(item);
     step();
-    ASSERT_TRUE(PartidaActual::poderActivo);
+    ASSERT_TRUE(game().partidaActual.poderActivo);
     EXPECT_LT(cam->bias, 0.5f);
 
     // A hazard on the character: harmless, and broken by the power or the sweep.
@@ -105,11 +106,11 @@ TEST_F(PowersContentTest, ASpawnedItemStartsAPowerThatMakesHazardsHarmlessUntilI
     step();
     EXPECT_FALSE(hazard);
     EXPECT_TRUE(player->activeSelf());
-    EXPECT_TRUE(PartidaActual::conVida);
+    EXPECT_TRUE(game().partidaActual.conVida);
 
     // Every power is over within its timer, the lowering and the wind-down.
     run(7.0 + 0.6 + 2.6);
-    EXPECT_FALSE(PartidaActual::poderActivo);
+    EXPECT_FALSE(game().partidaActual.poderActivo);
     EXPECT_GE(cam->bias, 0.5f);
     for (const char* n : {"Rocket", "Burbuja", "MiniRocket"}) EXPECT_FALSE(obj(n)->activeSelf()) << n;
 }

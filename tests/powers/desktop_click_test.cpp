@@ -1,4 +1,5 @@
 // The double tap as the desktop window reports a mouse double click.
+#include "game/game_state.h"
 #include "game/powers/activar_poder.h"
 #include "platform/sdl/input_translator.h"
 #include "powers_fixture.h"
@@ -49,7 +50,7 @@ TEST_F(DesktopDoubleClick, AFastDoubleClickInsideOneFrameStillFires) {
     stepTranslated(5);
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_TRUE(rocket.obj->activeSelf());
-    EXPECT_EQ(SaveLoad::datos->poder, 4);
+    EXPECT_EQ(game().saveLoad.datos->poder, 4);
 }
 
 TEST_F(DesktopDoubleClick, ClicksAFewFramesApartFire) {

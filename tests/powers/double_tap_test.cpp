@@ -1,3 +1,4 @@
+#include "game/game_state.h"
 #include "game/powers/activar_poder.h"
 #include "powers_fixture.h"
 
@@ -46,7 +47,7 @@ TEST_P(DoubleTapGap, FiresOnlyWhenTheSecondTapEndsBeforeTheReset) {
     playQueued();
     EXPECT_EQ(panel->activeSelf(), c.fires);
     EXPECT_EQ(rocket.obj->activeSelf(), c.fires);
-    EXPECT_EQ(SaveLoad::datos->poder, c.fires ? 4 : 5);
+    EXPECT_EQ(game().saveLoad.datos->poder, c.fires ? 4 : 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Gaps, DoubleTapGap,
@@ -77,7 +78,7 @@ TEST_P(DoubleTapOwner, OnlyPlayFieldTapsOfALiveCharacterCount) {
     boton->ui = true;
     boton->setPosition({360, 768, 0});
     boton->add<eng::Control>()->size = {200, 100};
-    PartidaActual::conVida = c.conVida;
+    game().partidaActual.conVida = c.conVida;
     boton->setActive(c.firstOnControl);
     queueTap();
     playQueued();
@@ -87,7 +88,7 @@ TEST_P(DoubleTapOwner, OnlyPlayFieldTapsOfALiveCharacterCount) {
     playQueued();
     EXPECT_EQ(panel->activeSelf(), c.fires);
     EXPECT_EQ(rocket.obj->activeSelf(), c.fires);
-    EXPECT_EQ(SaveLoad::datos->poder, c.fires ? 4 : 5);
+    EXPECT_EQ(game().saveLoad.datos->poder, c.fires ? 4 : 5);
     int counted = c.conVida ? !c.firstOnControl + !c.secondOnControl : 0;
     EXPECT_EQ(activar->tapCountActual(), c.fires ? 0 : counted);
 }
@@ -117,7 +118,7 @@ TEST_F(DoubleTapTest, AControlTapStartsNoResetOfItsOwn) {
     queueTap();
     playQueued();
     EXPECT_TRUE(panel->activeSelf());
-    EXPECT_EQ(SaveLoad::datos->poder, 4);
+    EXPECT_EQ(game().saveLoad.datos->poder, 4);
 }
 
 TEST_F(DoubleTapTest, ASingleTapCountsOneAndTheResetClearsIt) {
@@ -162,7 +163,7 @@ TEST_F(DoubleTapTest, ASlideAddsNothingButItsEndStillStartsAReset) {
 }
 
 TEST_F(DoubleTapTest, AFireStopsThePendingResetsSoTheNextCountStartsClean) {
-    SaveLoad::datos->poder = 5;
+    game().saveLoad.datos->poder = 5;
     // Taps end at 0, 0.1, 0.2 and 0.35 s. The first pair fires; the resets of
     // those two taps are stopped, so the third and fourth make a second pair.
     queueTap();
@@ -213,18 +214,18 @@ TEST_F(DoubleTapTest, OnlyTheFirstTouchIsLookedAt) {
 }
 
 TEST_F(DoubleTapTest, AFiredDoubleTapSpendsAChargeSavesAndShowsTheSweepForASecond) {
-    SaveLoad::datos->poder = 3;
+    game().saveLoad.datos->poder = 3;
     queueTap();
     queueTap();
     playQueued();
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_TRUE(rocket.obj->activeSelf());
-    EXPECT_EQ(SaveLoad::datos->poder, 2);
+    EXPECT_EQ(game().saveLoad.datos->poder, 2);
     EXPECT_EQ(savedPoder(), 2);
     EXPECT_TRUE(efect->activeSelf());
     EXPECT_TRUE(sweep->activeSelf());
     step();
-    EXPECT_TRUE(PartidaActual::poderActivo);  // the power began on its first frame
+    EXPECT_TRUE(game().partidaActual.poderActivo);  // the power began on its first frame
     run(0.95);
     EXPECT_TRUE(sweep->activeSelf());
     run(0.1);
@@ -244,8 +245,8 @@ class DoubleTapNoFire : public DoubleTapTest, public ::testing::WithParamInterfa
 
 TEST_P(DoubleTapNoFire, ShowsThePanelAndChangesNothingElse) {
     const NoFireCase& c = GetParam();
-    SaveLoad::datos->poder = c.poder;
-    PartidaActual::poderActivo = c.poderActivo;
+    game().saveLoad.datos->poder = c.poder;
+    game().partidaActual.poderActivo = c.poderActivo;
     queueTap();
     queueTap();
     playQueued();
@@ -253,9 +254,9 @@ TEST_P(DoubleTapNoFire, ShowsThePanelAndChangesNothingElse) {
     EXPECT_FALSE(rocket.obj->activeSelf());
     EXPECT_FALSE(efect->activeSelf());
     EXPECT_FALSE(sweep->activeSelf());
-    EXPECT_EQ(SaveLoad::datos->poder, c.poder);
+    EXPECT_EQ(game().saveLoad.datos->poder, c.poder);
     EXPECT_EQ(savedPoder(), std::nullopt);
-    EXPECT_EQ(PartidaActual::poderActivo, c.poderActivo);
+    EXPECT_EQ(game().partidaActual.poderActivo, c.poderActivo);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DoubleTapNoFire,
@@ -269,7 +270,7 @@ TEST_F(DoubleTapTest, EachOfTheThreeDrawsStartsItsOwnPower) {
     activar->poder1 = a.obj;
     activar->poder2 = b.obj;
     activar->poder3 = c.obj;
-    SaveLoad::datos->poder = 100;
+    game().saveLoad.datos->poder = 100;
     int seen[3] = {0, 0, 0};
     for (int i = 0; i < 30; ++i) {
         queueTap();
@@ -281,7 +282,7 @@ TEST_F(DoubleTapTest, EachOfTheThreeDrawsStartsItsOwnPower) {
         seen[1] += b.obj->activeSelf();
         seen[2] += c.obj->activeSelf();
         for (Power* p : {&a, &b, &c}) p->obj->setActive(false);
-        PartidaActual::poderActivo = false;
+        game().partidaActual.poderActivo = false;
         run(0.5);
     }
     EXPECT_GT(seen[0], 0);
@@ -309,16 +310,16 @@ TEST_P(DoubleTapInWindDown, SpendsAChargeAndStartsOnlyAPowerThatIsOver) {
     rocket.obj->setActive(true);
     step();
     run(5.0 + 0.6 + 0.5);  // timer, the eleven lowering steps, into the wind-down
-    ASSERT_FALSE(PartidaActual::poderActivo);
+    ASSERT_FALSE(game().partidaActual.poderActivo);
     ASSERT_TRUE(rocket.obj->activeSelf());
     queueTap();
     queueTap();
     playQueued();
     step();
-    EXPECT_EQ(SaveLoad::datos->poder, 4);
+    EXPECT_EQ(game().saveLoad.datos->poder, 4);
     EXPECT_EQ(savedPoder(), 4);
     EXPECT_TRUE(efect->activeSelf());
-    EXPECT_EQ(PartidaActual::poderActivo, c.starts);
+    EXPECT_EQ(game().partidaActual.poderActivo, c.starts);
     EXPECT_EQ(other.obj->activeSelf(), c.starts);
     EXPECT_EQ(other.poderes->isEnCurso(), c.starts);
 }
@@ -338,7 +339,7 @@ TEST_F(DoubleTapTest, WithoutAPanelInTheSceneAFireStillWorks) {
     queueTap();
     playQueued();
     EXPECT_TRUE(rocket.obj->activeSelf());
-    EXPECT_EQ(SaveLoad::datos->poder, 4);
+    EXPECT_EQ(game().saveLoad.datos->poder, 4);
 }
 
 }  // namespace

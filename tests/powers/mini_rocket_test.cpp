@@ -1,4 +1,5 @@
 #include "game/powers/mini_rocket.h"
+#include "game/game_state.h"
 #include "powers_fixture.h"
 
 using namespace cumulo;
@@ -26,7 +27,7 @@ TEST_P(MiniRocketSide, EasesTowardsTheCharactersBack) {
     o->setLocalPosition({c.startX, 0.3f, 0.7f});
     o->add<MiniRocket>();
     engine.step(1.0 / 60);  // starts; the first frame already moves it
-    PartidaActual::left = c.left;
+    game().partidaActual.left = c.left;
     o->setLocalPosition({c.startX, 0.3f, 0.7f});
     engine.step(c.dt);
     EXPECT_NEAR(o->localPosition().x, c.expectedX, 1e-5f);

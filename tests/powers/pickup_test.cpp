@@ -1,3 +1,4 @@
+#include "game/game_state.h"
 #include "game/hazards/pickups.h"
 #include "game/powers/colicion_player.h"
 #include "game/powers/limpiador.h"
@@ -70,21 +71,21 @@ TEST_F(PickupTest, APickUpStartsOnePowerAndShowsTheEffectAndSweepForASecond) {
     EXPECT_TRUE(sweep->activeSelf());
     EXPECT_TRUE(zone->activeSelf());
     step();
-    EXPECT_TRUE(PartidaActual::poderActivo);
+    EXPECT_TRUE(game().partidaActual.poderActivo);
     run(1.05);
     EXPECT_FALSE(efect->activeSelf());
     EXPECT_FALSE(sweep->activeSelf());
-    EXPECT_EQ(SaveLoad::datos->poder, 5);
+    EXPECT_EQ(game().saveLoad.datos->poder, 5);
     EXPECT_EQ(savedPoder(), std::nullopt);
 }
 
 TEST_F(PickupTest, APickUpDuringAPowerIsBankedAndReachesTheFileWithTheNextSave) {
-    SaveLoad::SaveDataG();
+    game().saveLoad.SaveDataG();
     ASSERT_EQ(savedPoder(), 5);
     eng::ObjRef first = spawn("Item1", "ActivarPoder");
     touch(first.get());
     step();
-    ASSERT_TRUE(PartidaActual::poderActivo);
+    ASSERT_TRUE(game().partidaActual.poderActivo);
     efect->setActive(false);
 
     eng::ObjRef second = spawn("Item2", "ActivarPoder");
@@ -93,9 +94,9 @@ TEST_F(PickupTest, APickUpDuringAPowerIsBankedAndReachesTheFileWithTheNextSave) 
     EXPECT_EQ(activePowers(), 1);  // no second power
     EXPECT_TRUE(efect->activeSelf());
     EXPECT_TRUE(sweep->activeSelf());
-    EXPECT_EQ(SaveLoad::datos->poder, 6);
+    EXPECT_EQ(game().saveLoad.datos->poder, 6);
     EXPECT_EQ(savedPoder(), 5);  // not saved here
-    SaveLoad::SaveDataG();
+    game().saveLoad.SaveDataG();
     EXPECT_EQ(savedPoder(), 6);
 }
 
@@ -112,14 +113,14 @@ TEST_F(PickupTest, ADrawOnAPowerStillWindingDownUsesTheItemUp) {
     rocket.obj->setActive(true);
     step();
     run(2.7);  // timer 2 s, lowering 0.55 s: winding down
-    ASSERT_FALSE(PartidaActual::poderActivo);
+    ASSERT_FALSE(game().partidaActual.poderActivo);
     ASSERT_TRUE(rocket.obj->activeSelf());
     eng::ObjRef item = spawn("Item", "ActivarPoder");
     touch(item.get());
     step();
     EXPECT_FALSE(item);
-    EXPECT_FALSE(PartidaActual::poderActivo);
-    EXPECT_EQ(SaveLoad::datos->poder, 5);
+    EXPECT_FALSE(game().partidaActual.poderActivo);
+    EXPECT_EQ(game().saveLoad.datos->poder, 5);
 }
 
 // A hazard touching the character at some moment of a power.
@@ -144,7 +145,7 @@ TEST_P(HazardDuringPower, IsHarmlessWhileTheImmunityLasts) {
     eng::ObjRef hazard = spawn("Mina", "Malo");
     touch(hazard.get());
     EXPECT_EQ(player->activeSelf(), c.survives);
-    EXPECT_EQ(PartidaActual::conVida, c.survives);
+    EXPECT_EQ(game().partidaActual.conVida, c.survives);
     EXPECT_EQ(bool(hazard), c.survives);  // the death check takes the hazard with it
 }
 
@@ -198,20 +199,20 @@ TEST_F(PickupTest, ABubbleBreakerEndsTheBubbleOnItsFirstHazard) {
     });
     b->setActive(true);
     step();
-    ASSERT_TRUE(PartidaActual::poderActivo);
+    ASSERT_TRUE(game().partidaActual.poderActivo);
     eng::ObjRef hazard = spawn("Mina", "Malo");
     touch(hazard.get());
     EXPECT_FALSE(hazard);
     EXPECT_TRUE(player->activeSelf());
     run(0.2);
-    EXPECT_FALSE(PartidaActual::poderActivo);
+    EXPECT_FALSE(game().partidaActual.poderActivo);
     EXPECT_FALSE(b->activeSelf());
     EXPECT_NEAR(cam->bias, 0.6f, 1e-6f);
     // Its pending timer is gone: a new bubble lasts its full time.
     b->setActive(true);
     step();
     run(2.5);
-    EXPECT_TRUE(PartidaActual::poderActivo);
+    EXPECT_TRUE(game().partidaActual.poderActivo);
 }
 
 }  // namespace

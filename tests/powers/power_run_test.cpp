@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "game/game_state.h"
 #include "powers_fixture.h"
 
 using namespace cumulo;
@@ -36,9 +37,9 @@ TEST_F(PowerRunTest, SinglePrecisionStepsFromMinusHalfTakeElevenStepsToNearPoint
 TEST_F(PowerRunTest, ATimedPowerRunsLowersTheCameraInElevenStepsAndWindsDown) {
     Power p = makePower("Rocket", 5.0f);
     start(p);
-    EXPECT_TRUE(PartidaActual::poderActivo);
-    EXPECT_FLOAT_EQ(PartidaActual::velocidadPoder, 12.0f);
-    EXPECT_FLOAT_EQ(PartidaActual::getSpeedY(), 12.0f);
+    EXPECT_TRUE(game().partidaActual.poderActivo);
+    EXPECT_FLOAT_EQ(game().partidaActual.velocidadPoder, 12.0f);
+    EXPECT_FLOAT_EQ(game().partidaActual.getSpeedY(), 12.0f);
     EXPECT_EQ(cam->bias, -0.5f);
     EXPECT_TRUE(p.poderes->isEnCurso());
 
@@ -52,7 +53,7 @@ TEST_F(PowerRunTest, ATimedPowerRunsLowersTheCameraInElevenStepsAndWindsDown) {
         expected += 0.1f;
         ASSERT_EQ(cam->bias, expected) << "step " << steps;
         EXPECT_EQ(finalCount(p.anim), 0);
-        EXPECT_TRUE(PartidaActual::poderActivo);
+        EXPECT_TRUE(game().partidaActual.poderActivo);
     }
     EXPECT_EQ(steps, 11);
     EXPECT_NEAR(cam->bias, 0.6f, 1e-6f);
@@ -60,7 +61,7 @@ TEST_F(PowerRunTest, ATimedPowerRunsLowersTheCameraInElevenStepsAndWindsDown) {
     // The twelfth call finds the bias at 0.6: "Final", immunity over.
     run(0.05);
     EXPECT_EQ(finalCount(p.anim), 1);
-    EXPECT_FALSE(PartidaActual::poderActivo);
+    EXPECT_FALSE(game().partidaActual.poderActivo);
     EXPECT_NEAR(cam->bias, 0.6f, 1e-6f);  // no clamp back to 0.5
     EXPECT_TRUE(p.obj->activeSelf());
     EXPECT_TRUE(p.poderes->isEnCurso());
@@ -70,7 +71,7 @@ TEST_F(PowerRunTest, ATimedPowerRunsLowersTheCameraInElevenStepsAndWindsDown) {
     run(0.1);
     EXPECT_FALSE(p.obj->activeSelf());
     EXPECT_FALSE(p.poderes->isEnCurso());
-    EXPECT_FALSE(PartidaActual::poderActivo);
+    EXPECT_FALSE(game().partidaActual.poderActivo);
 }
 
 TEST_F(PowerRunTest, ABubbleProtectsThroughItsWindDown) {
@@ -78,12 +79,12 @@ TEST_F(PowerRunTest, ABubbleProtectsThroughItsWindDown) {
     start(p);
     run(3.0 + 0.6);  // timer and the eleven lowering steps
     EXPECT_EQ(finalCount(p.anim), 1);
-    EXPECT_TRUE(PartidaActual::poderActivo);
+    EXPECT_TRUE(game().partidaActual.poderActivo);
     run(2.3);
-    EXPECT_TRUE(PartidaActual::poderActivo);
+    EXPECT_TRUE(game().partidaActual.poderActivo);
     EXPECT_TRUE(p.obj->activeSelf());
     run(0.3);
-    EXPECT_FALSE(PartidaActual::poderActivo);
+    EXPECT_FALSE(game().partidaActual.poderActivo);
     EXPECT_FALSE(p.obj->activeSelf());
 }
 
@@ -91,7 +92,7 @@ TEST_F(PowerRunTest, APowerWithoutATimerRunsUntilEndedEarly) {
     Power p = makePower("Sin", 0.0f);
     start(p);
     run(30);
-    EXPECT_TRUE(PartidaActual::poderActivo);
+    EXPECT_TRUE(game().partidaActual.poderActivo);
     EXPECT_EQ(cam->bias, -0.5f);
     EXPECT_EQ(finalCount(p.anim), 0);
 }
@@ -106,7 +107,7 @@ TEST_F(PowerRunTest, AnEarlyEndRaisesTheCameraFastAndEndsWithoutFinal) {
     EXPECT_NEAR(cam->bias, 0.6f, 1e-6f);
     EXPECT_FALSE(p.obj->activeSelf());
     EXPECT_FALSE(p.poderes->isEnCurso());
-    EXPECT_FALSE(PartidaActual::poderActivo);
+    EXPECT_FALSE(game().partidaActual.poderActivo);
     EXPECT_EQ(finalCount(p.anim), 0);
 }
 
@@ -116,7 +117,7 @@ TEST_F(PowerRunTest, QuitarPoderDoesWhatRegularCamDoes) {
     p.poderes->QuitarPoder();
     run(0.2);
     EXPECT_FALSE(p.obj->activeSelf());
-    EXPECT_FALSE(PartidaActual::poderActivo);
+    EXPECT_FALSE(game().partidaActual.poderActivo);
     EXPECT_NEAR(cam->bias, 0.6f, 1e-6f);
 }
 
@@ -127,11 +128,11 @@ TEST_F(PowerRunTest, AnEarlyEndDropsItsOwnPendingTimerSoALaterPowerKeepsItsImmun
     run(1);
     bubble.poderes->RegularCam();
     run(0.2);
-    ASSERT_FALSE(PartidaActual::poderActivo);
+    ASSERT_FALSE(game().partidaActual.poderActivo);
     start(rocket);
     // The bubble's own timer would have ended at 5 s and cleared the flag.
     run(5);
-    EXPECT_TRUE(PartidaActual::poderActivo);
+    EXPECT_TRUE(game().partidaActual.poderActivo);
     EXPECT_EQ(finalCount(bubble.anim), 0);
     EXPECT_FALSE(bubble.obj->activeSelf());
 }
@@ -140,11 +141,11 @@ TEST_F(PowerRunTest, AStartedPowerIsNotStartedAgainUntilItIsOver) {
     Power p = makePower("Rocket", 2.0f);
     start(p);
     run(2.7);  // in the wind-down: immunity gone, object still active
-    ASSERT_FALSE(PartidaActual::poderActivo);
+    ASSERT_FALSE(game().partidaActual.poderActivo);
     ASSERT_TRUE(p.obj->activeSelf());
     p.obj->setActive(true);  // what a draw landing on it does
     step();
-    EXPECT_FALSE(PartidaActual::poderActivo);
+    EXPECT_FALSE(game().partidaActual.poderActivo);
     EXPECT_NEAR(cam->bias, 0.6f, 1e-6f);
 
     // Switched off and on again while running, it does not restart either.
@@ -179,10 +180,10 @@ TEST_F(PowerRunTest, PausingStopsThePowersClock) {
     engine.time().timeScale = 0;
     for (int i = 0; i < 600; ++i) step();
     EXPECT_EQ(cam->bias, -0.5f);
-    EXPECT_TRUE(PartidaActual::poderActivo);
+    EXPECT_TRUE(game().partidaActual.poderActivo);
     engine.time().timeScale = 1;
     run(1.7);
-    EXPECT_FALSE(PartidaActual::poderActivo);
+    EXPECT_FALSE(game().partidaActual.poderActivo);
 }
 
 TEST_F(PowerRunTest, WithoutACameraThePowerStillEnds) {
@@ -190,10 +191,10 @@ TEST_F(PowerRunTest, WithoutACameraThePowerStillEnds) {
     step();
     Power p = makePower("Rocket", 1.0f);
     start(p);
-    EXPECT_TRUE(PartidaActual::poderActivo);
+    EXPECT_TRUE(game().partidaActual.poderActivo);
     run(1.05);
     EXPECT_EQ(finalCount(p.anim), 1);
-    EXPECT_FALSE(PartidaActual::poderActivo);
+    EXPECT_FALSE(game().partidaActual.poderActivo);
     run(2.6);
     EXPECT_FALSE(p.obj->activeSelf());
 }

@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "game/game_state.h"
 #include "game/powers/poderes.h"
 #include "game/run/partida_actual.h"
 #include "game/save/save_load.h"
@@ -34,7 +35,7 @@ protected:
 
     void SetUp() override {
         app::resetProcessState();
-        cumulo::SaveLoad::setDataDir(dir_);
+        cumulo::game().saveLoad.setDataDir(dir_);
         eng::Random::seed(7);
         engine.setPlatform(&platform);
 
@@ -94,13 +95,14 @@ protected:
     // The power count in the save file, or none if it was never written.
     std::optional<int> savedPoder() {
         if (!std::filesystem::exists(dir_ + "/DatosG.Zandrel")) return std::nullopt;
-        cumulo::Datos keep = *cumulo::SaveLoad::datos;
-        cumulo::SaveLoad::LoadDataG();
-        int disk = cumulo::SaveLoad::datos->poder;
-        *cumulo::SaveLoad::datos = keep;
+        cumulo::Datos keep = *cumulo::game().saveLoad.datos;
+        cumulo::game().saveLoad.LoadDataG();
+        int disk = cumulo::game().saveLoad.datos->poder;
+        *cumulo::game().saveLoad.datos = keep;
         return disk;
     }
 
+    cumulo::GameState gameState;  // a fresh one for each test, made first and gone last
     eng::Engine engine;
     plat::HeadlessPlatform platform;
     cumulo_test::InputScript input{platform};

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/datetime.h"
+#include "game/game_state.h"
 #include "game/save/save_load.h"
 #include "support/scene_fixture.h"
 
@@ -18,14 +19,14 @@ namespace {
 class Diario : public ::testing::Test {
 protected:
     void SetUp() override {
-        SaveLoad::setDataDir(dir.path());
+        game().saveLoad.setDataDir(dir.path());
         ReplayState::reset();
         setDay(2026, 12, 24);
     }
     void TearDown() override {
         eng::DateTime::setNowProvider({});
         ReplayState::reset();
-        SaveLoad::setDataDir("");
+        game().saveLoad.setDataDir("");
     }
     void setDay(int y, int m, int d) {
         auto t = eng::DateTime::fromLocal(y, m, d, 15, 0, 0)->toUnixTicks();
@@ -39,6 +40,7 @@ protected:
         return ss.str();
     }
     void write(const char* name, const std::string& text) { std::ofstream(dir.path() + name) << text; }
+    GameState gameState;  // a fresh one for each test
     DailyHistory& history() { return replayState().dailyHistory; }
     GhostSettings& ghost() { return replayState().ghostSettings; }
     cumulo_test::TempDataDir dir;
@@ -147,10 +149,10 @@ TEST_F(Diario, TheGhostSwitchHasItsOwnFile) {
 }
 
 TEST_F(Diario, NothingIsWrittenWhileAReplayPlays) {
-    SaveLoad::congelado = true;
+    game().saveLoad.congelado = true;
     history().record(99);
     ghost().set(false);
-    SaveLoad::congelado = false;
+    game().saveLoad.congelado = false;
     EXPECT_FALSE(dir.has("daily.history"));
     EXPECT_FALSE(dir.has("ghost.setting"));
 }

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "game/game_state.h"
+
 using namespace cumulo;
 
 namespace {
 
 TEST(ReplayState, AResetForgetsTheRunsButKeepsTheHostsStepAndVersion) {
+    GameState gameState;
     ReplayState::reset();
     ReplayState& before = replayState();
     before.recorder.setStep(1.0 / 30.0);

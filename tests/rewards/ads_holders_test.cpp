@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/game_state.h"
 #include "game/rewards/premios.h"
 #include "game/save/load_data.h"
 #include "rewards_fixture.h"
@@ -11,42 +12,40 @@
 namespace rewards_test {
 namespace {
 
-using cumulo::AdsAndroidBonifi;
-using cumulo::ADSInterstitial;
-using cumulo::PartidaActual;
+using cumulo::game;
 using cumulo::SaveLoad;
 
 using HoldersTest = RewardsTest;
 
 TEST_F(HoldersTest, HandlersAreSubscribedInTheirOrderAndAdsUseTheUnitSettings) {
-    ADSInterstitial::adUnitId = "unit-i";
-    AdsAndroidBonifi::adUnitId = "unit-r";
-    ADSInterstitial::Inicializar();
-    AdsAndroidBonifi::Inicializar();
-    EXPECT_EQ(ADSInterstitial::current()->subscriptionLog(),
+    game().adsInterstitial.adUnitId = "unit-i";
+    game().adsAndroidBonifi.adUnitId = "unit-r";
+    game().adsInterstitial.Inicializar();
+    game().adsAndroidBonifi.Inicializar();
+    EXPECT_EQ(game().adsInterstitial.current()->subscriptionLog(),
               (std::vector<std::string>{"loaded", "failedToLoad", "opening", "closed", "leavingApplication"}));
-    EXPECT_EQ(AdsAndroidBonifi::current()->subscriptionLog(),
+    EXPECT_EQ(game().adsAndroidBonifi.current()->subscriptionLog(),
               (std::vector<std::string>{"loaded", "failedToLoad", "opening", "failedToShow", "userEarnedReward",
                                         "closed"}));
-    EXPECT_EQ(ADSInterstitial::current()->unitId(), "unit-i");
-    EXPECT_EQ(AdsAndroidBonifi::current()->unitId(), "unit-r");
-    EXPECT_EQ(ADSInterstitial::current()->kind(), eng::Advert::Kind::Interstitial);
-    EXPECT_EQ(AdsAndroidBonifi::current()->kind(), eng::Advert::Kind::Rewarded);
-    ADSInterstitial::adUnitId.clear();
-    AdsAndroidBonifi::adUnitId.clear();
+    EXPECT_EQ(game().adsInterstitial.current()->unitId(), "unit-i");
+    EXPECT_EQ(game().adsAndroidBonifi.current()->unitId(), "unit-r");
+    EXPECT_EQ(game().adsInterstitial.current()->kind(), eng::Advert::Kind::Interstitial);
+    EXPECT_EQ(game().adsAndroidBonifi.current()->kind(), eng::Advert::Kind::Rewarded);
+    game().adsInterstitial.adUnitId.clear();
+    game().adsAndroidBonifi.adUnitId.clear();
 }
 
 TEST_F(HoldersTest, ALoadTakesHalfASecondOfRealTime) {
-    AdsAndroidBonifi::Inicializar();
-    ADSInterstitial::Inicializar();
+    game().adsAndroidBonifi.Inicializar();
+    game().adsInterstitial.Inicializar();
     pump(0.4);
-    EXPECT_FALSE(AdsAndroidBonifi::isLoad());
-    EXPECT_FALSE(ADSInterstitial::isLoad());
+    EXPECT_FALSE(game().adsAndroidBonifi.isLoad());
+    EXPECT_FALSE(game().adsInterstitial.isLoad());
     pump(0.1);
-    EXPECT_TRUE(AdsAndroidBonifi::isLoad());
-    EXPECT_TRUE(ADSInterstitial::isLoad());
-    EXPECT_EQ(AdsAndroidBonifi::requests, 1);
-    EXPECT_EQ(ADSInterstitial::requests, 1);
+    EXPECT_TRUE(game().adsAndroidBonifi.isLoad());
+    EXPECT_TRUE(game().adsInterstitial.isLoad());
+    EXPECT_EQ(game().adsAndroidBonifi.requests, 1);
+    EXPECT_EQ(game().adsInterstitial.requests, 1);
 }
 
 // After 13 failed loads in a row a holder rests; each holder has its own ways
@@ -64,14 +63,14 @@ TEST_F(HoldersTest, ThirteenFailuresInARowStopTheRetriesUntilARestart) {
     premio->setActive(false);
     frame();
     std::vector<Restart> cases = {
-        {"interstitial by MostrarAnuncio", [] { return ADSInterstitial::requests; },
-         [] { return ADSInterstitial::solicitud; }, [] { ADSInterstitial::Inicializar(); },
-         [](eng::Engine&) { ADSInterstitial::MostrarAnuncio(); }},
-        {"rewarded by a video request", [] { return AdsAndroidBonifi::requests; },
-         [] { return AdsAndroidBonifi::solicitud; }, [] { AdsAndroidBonifi::Inicializar(); },
-         [premio](eng::Engine&) { EXPECT_FALSE(AdsAndroidBonifi::MostrarAnuncio(premio)); }},
-        {"rewarded by the periodic check", [] { return AdsAndroidBonifi::requests; },
-         [] { return AdsAndroidBonifi::solicitud; }, [] { AdsAndroidBonifi::Inicializar(); },
+        {"interstitial by MostrarAnuncio", [] { return game().adsInterstitial.requests; },
+         [] { return game().adsInterstitial.solicitud; }, [] { game().adsInterstitial.Inicializar(); },
+         [](eng::Engine&) { game().adsInterstitial.MostrarAnuncio(); }},
+        {"rewarded by a video request", [] { return game().adsAndroidBonifi.requests; },
+         [] { return game().adsAndroidBonifi.solicitud; }, [] { game().adsAndroidBonifi.Inicializar(); },
+         [premio](eng::Engine&) { EXPECT_FALSE(game().adsAndroidBonifi.MostrarAnuncio(premio)); }},
+        {"rewarded by the periodic check", [] { return game().adsAndroidBonifi.requests; },
+         [] { return game().adsAndroidBonifi.solicitud; }, [] { game().adsAndroidBonifi.Inicializar(); },
          [](eng::Engine& e) {
              eng::GameObject* o = e.scene().create("LoadDataProbe");
              o->setActive(false);
@@ -82,8 +81,8 @@ TEST_F(HoldersTest, ThirteenFailuresInARowStopTheRetriesUntilARestart) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ADSInterstitial::Reset();
-        AdsAndroidBonifi::Reset();
+        game().adsInterstitial.Reset();
+        game().adsAndroidBonifi.Reset();
         ads().reset();
         ads().setMode(plat::SimulatedAds::Mode::Empty);
         c.start();
@@ -104,13 +103,13 @@ TEST_F(HoldersTest, ThirteenFailuresInARowStopTheRetriesUntilARestart) {
 TEST_F(HoldersTest, ThePeriodicCheckAloneMakesOneAttemptAfterTheHolderGaveUp) {
     // The check does not clear the failure count, so each check is one try.
     ads().setMode(plat::SimulatedAds::Mode::Empty);
-    AdsAndroidBonifi::Inicializar();
+    game().adsAndroidBonifi.Inicializar();
     pump(10);
-    ASSERT_EQ(AdsAndroidBonifi::requests, 13);
-    AdsAndroidBonifi::Inicializar();
+    ASSERT_EQ(game().adsAndroidBonifi.requests, 13);
+    game().adsAndroidBonifi.Inicializar();
     pump(10);
-    EXPECT_EQ(AdsAndroidBonifi::requests, 14);
-    EXPECT_EQ(AdsAndroidBonifi::solicitud, 14);
+    EXPECT_EQ(game().adsAndroidBonifi.requests, 14);
+    EXPECT_EQ(game().adsAndroidBonifi.solicitud, 14);
 }
 
 TEST_F(HoldersTest, AVideoRequestWithNothingLoadedStartsALoadAndChangesNothingElse) {
@@ -119,18 +118,18 @@ TEST_F(HoldersTest, AVideoRequestWithNothingLoadedStartsALoadAndChangesNothingEl
     viejo->setActive(false);
     nuevo->setActive(false);
     frame();
-    AdsAndroidBonifi::MostrarAnuncio(viejo);  // nothing loaded yet
-    PartidaActual::enVideo = true;            // e.g. the heart shop held it
-    cumulo::Datos before = *SaveLoad::datos;
-    int requests = AdsAndroidBonifi::requests;
+    game().adsAndroidBonifi.MostrarAnuncio(viejo);  // nothing loaded yet
+    game().partidaActual.enVideo = true;            // e.g. the heart shop held it
+    cumulo::Datos before = *game().saveLoad.datos;
+    int requests = game().adsAndroidBonifi.requests;
 
-    EXPECT_FALSE(AdsAndroidBonifi::MostrarAnuncio(nuevo));
-    EXPECT_EQ(AdsAndroidBonifi::requests, requests + 1);
-    EXPECT_FALSE(PartidaActual::enVideo);
-    EXPECT_EQ(AdsAndroidBonifi::premioActual(), nuevo);
-    EXPECT_EQ(AdsAndroidBonifi::shown, 0);
+    EXPECT_FALSE(game().adsAndroidBonifi.MostrarAnuncio(nuevo));
+    EXPECT_EQ(game().adsAndroidBonifi.requests, requests + 1);
+    EXPECT_FALSE(game().partidaActual.enVideo);
+    EXPECT_EQ(game().adsAndroidBonifi.premioActual(), nuevo);
+    EXPECT_EQ(game().adsAndroidBonifi.shown, 0);
     EXPECT_FALSE(ads().showing().active);
-    EXPECT_EQ(*SaveLoad::datos, before);
+    EXPECT_EQ(*game().saveLoad.datos, before);
     EXPECT_FALSE(hasFile(SaveLoad::FileDatos));
     EXPECT_FALSE(nuevo->activeSelf());
 }
@@ -139,48 +138,48 @@ TEST_F(HoldersTest, AWatchedVideoGrantsAndReloadsTwice) {
     eng::GameObject* premio = make("Premio");
     premio->setActive(false);
     frame();
-    AdsAndroidBonifi::Inicializar();
+    game().adsAndroidBonifi.Inicializar();
     pump(0.5);
-    ASSERT_TRUE(AdsAndroidBonifi::isLoad());
-    AdsAndroidBonifi::solicitud = 3;
+    ASSERT_TRUE(game().adsAndroidBonifi.isLoad());
+    game().adsAndroidBonifi.solicitud = 3;
 
-    EXPECT_TRUE(AdsAndroidBonifi::MostrarAnuncio(premio));
-    EXPECT_TRUE(PartidaActual::enVideo);
-    EXPECT_FALSE(AdsAndroidBonifi::isLoad()) << "a shown advert is used up";
+    EXPECT_TRUE(game().adsAndroidBonifi.MostrarAnuncio(premio));
+    EXPECT_TRUE(game().partidaActual.enVideo);
+    EXPECT_FALSE(game().adsAndroidBonifi.isLoad()) << "a shown advert is used up";
     pump(0);
     EXPECT_TRUE(ads().showing().active);
-    EXPECT_EQ(AdsAndroidBonifi::solicitud, 0) << "opening";
+    EXPECT_EQ(game().adsAndroidBonifi.solicitud, 0) << "opening";
     pump(4.8);
     EXPECT_FALSE(premio->activeSelf());
-    EXPECT_TRUE(PartidaActual::enVideo);
+    EXPECT_TRUE(game().partidaActual.enVideo);
     pump(0.2);
     EXPECT_TRUE(premio->activeSelf()) << "watched to the end";
-    EXPECT_FALSE(PartidaActual::enVideo);
-    EXPECT_EQ(AdsAndroidBonifi::requests, 2) << "first reload, after the reward";
-    const eng::Advert* first = AdsAndroidBonifi::current();
+    EXPECT_FALSE(game().partidaActual.enVideo);
+    EXPECT_EQ(game().adsAndroidBonifi.requests, 2) << "first reload, after the reward";
+    const eng::Advert* first = game().adsAndroidBonifi.current();
 
     ads().closeShowing();
     pump(0);
     EXPECT_FALSE(ads().showing().active);
-    EXPECT_EQ(AdsAndroidBonifi::requests, 3) << "second reload, after closing";
-    EXPECT_NE(AdsAndroidBonifi::current(), first);
+    EXPECT_EQ(game().adsAndroidBonifi.requests, 3) << "second reload, after closing";
+    EXPECT_NE(game().adsAndroidBonifi.current(), first);
     pump(0.5);
-    EXPECT_TRUE(AdsAndroidBonifi::isLoad());
+    EXPECT_TRUE(game().adsAndroidBonifi.isLoad());
 }
 
 TEST_F(HoldersTest, AVideoClosedEarlyEarnsNothing) {
     eng::GameObject* premio = make("Premio");
     premio->setActive(false);
     frame();
-    AdsAndroidBonifi::Inicializar();
+    game().adsAndroidBonifi.Inicializar();
     pump(0.5);
-    AdsAndroidBonifi::MostrarAnuncio(premio);
+    game().adsAndroidBonifi.MostrarAnuncio(premio);
     pump(3);
     ads().closeShowing();
     pump(6);
     EXPECT_FALSE(premio->activeSelf());
-    EXPECT_FALSE(PartidaActual::enVideo);
-    EXPECT_TRUE(AdsAndroidBonifi::isLoad()) << "reloaded after closing";
+    EXPECT_FALSE(game().partidaActual.enVideo);
+    EXPECT_TRUE(game().adsAndroidBonifi.isLoad()) << "reloaded after closing";
 }
 
 TEST_F(HoldersTest, ARewardObjectAlreadyActiveDoesNotGrantAgain) {
@@ -190,14 +189,14 @@ TEST_F(HoldersTest, ARewardObjectAlreadyActiveDoesNotGrantAgain) {
         p.cantidad = 2;
     });
     frame();  // active from the start: granted once on creation
-    ASSERT_EQ(SaveLoad::datos->corazon, 7);
-    AdsAndroidBonifi::Inicializar();
+    ASSERT_EQ(game().saveLoad.datos->corazon, 7);
+    game().adsAndroidBonifi.Inicializar();
     pump(0.5);
-    AdsAndroidBonifi::MostrarAnuncio(premio);
+    game().adsAndroidBonifi.MostrarAnuncio(premio);
     pump(5);
     ads().closeShowing();
     pump(0);
-    EXPECT_EQ(SaveLoad::datos->corazon, 7);
+    EXPECT_EQ(game().saveLoad.datos->corazon, 7);
 }
 
 TEST_F(HoldersTest, FailModeReportsAFailedShowAndClearsTheVideoFlag) {
@@ -205,46 +204,46 @@ TEST_F(HoldersTest, FailModeReportsAFailedShowAndClearsTheVideoFlag) {
     premio->setActive(false);
     frame();
     ads().setMode(plat::SimulatedAds::Mode::Fail);
-    AdsAndroidBonifi::Inicializar();
+    game().adsAndroidBonifi.Inicializar();
     pump(0.5);
-    ASSERT_TRUE(AdsAndroidBonifi::isLoad()) << "loads still succeed";
-    EXPECT_TRUE(AdsAndroidBonifi::MostrarAnuncio(premio));
-    EXPECT_TRUE(PartidaActual::enVideo);
+    ASSERT_TRUE(game().adsAndroidBonifi.isLoad()) << "loads still succeed";
+    EXPECT_TRUE(game().adsAndroidBonifi.MostrarAnuncio(premio));
+    EXPECT_TRUE(game().partidaActual.enVideo);
     pump(0);
     EXPECT_FALSE(ads().showing().active);
-    EXPECT_FALSE(PartidaActual::enVideo);
-    EXPECT_EQ(AdsAndroidBonifi::solicitud, 1);
-    EXPECT_EQ(AdsAndroidBonifi::requests, 2) << "a new load after the failed show";
+    EXPECT_FALSE(game().partidaActual.enVideo);
+    EXPECT_EQ(game().adsAndroidBonifi.solicitud, 1);
+    EXPECT_EQ(game().adsAndroidBonifi.requests, 2) << "a new load after the failed show";
     pump(10);
     EXPECT_FALSE(premio->activeSelf());
 
     // The interstitial has no failed-to-show handler: it loads again on the
     // next check that finds nothing loaded.
-    ADSInterstitial::Inicializar();
+    game().adsInterstitial.Inicializar();
     pump(0.5);
-    ADSInterstitial::MostrarAnuncio();
+    game().adsInterstitial.MostrarAnuncio();
     pump(3);
     EXPECT_FALSE(ads().showing().active);
-    EXPECT_EQ(SaveLoad::evaluador->accionesForAds, 0);
-    EXPECT_FALSE(ADSInterstitial::isLoad());
-    ADSInterstitial::MostrarAnuncio();
-    EXPECT_EQ(ADSInterstitial::requests, 2);
+    EXPECT_EQ(game().saveLoad.evaluador->accionesForAds, 0);
+    EXPECT_FALSE(game().adsInterstitial.isLoad());
+    game().adsInterstitial.MostrarAnuncio();
+    EXPECT_EQ(game().adsInterstitial.requests, 2);
 }
 
 TEST_F(HoldersTest, AnInterstitialOpeningSavesTheAdvertCountAndClosingReloads) {
-    ADSInterstitial::Inicializar();
+    game().adsInterstitial.Inicializar();
     pump(0.5);
-    SaveLoad::evaluador->accionesForAds = 30;
-    ADSInterstitial::solicitud = 5;
-    ADSInterstitial::MostrarAnuncio();
-    EXPECT_EQ(ADSInterstitial::shown, 1);
+    game().saveLoad.evaluador->accionesForAds = 30;
+    game().adsInterstitial.solicitud = 5;
+    game().adsInterstitial.MostrarAnuncio();
+    EXPECT_EQ(game().adsInterstitial.shown, 1);
     pump(0);
-    EXPECT_EQ(ADSInterstitial::solicitud, 0);
-    EXPECT_EQ(SaveLoad::evaluador->accionesForAds, 10);
+    EXPECT_EQ(game().adsInterstitial.solicitud, 0);
+    EXPECT_EQ(game().saveLoad.evaluador->accionesForAds, 10);
     ASSERT_TRUE(hasFile(SaveLoad::FileEvaluador));
-    SaveLoad::evaluador->accionesForAds = 99;
-    SaveLoad::LoadDataEvaluador();
-    EXPECT_EQ(SaveLoad::evaluador->accionesForAds, 10) << "saved at the opening";
+    game().saveLoad.evaluador->accionesForAds = 99;
+    game().saveLoad.LoadDataEvaluador();
+    EXPECT_EQ(game().saveLoad.evaluador->accionesForAds, 10) << "saved at the opening";
 
     // An interstitial can be closed only after two seconds.
     pump(1.5);
@@ -257,30 +256,30 @@ TEST_F(HoldersTest, AnInterstitialOpeningSavesTheAdvertCountAndClosingReloads) {
     ads().closeShowing();
     pump(0);
     EXPECT_FALSE(ads().showing().active);
-    EXPECT_EQ(ADSInterstitial::requests, 2);
+    EXPECT_EQ(game().adsInterstitial.requests, 2);
     pump(0.5);
-    EXPECT_TRUE(ADSInterstitial::isLoad());
+    EXPECT_TRUE(game().adsInterstitial.isLoad());
 }
 
 TEST_F(HoldersTest, AReplacedAdvertRaisesNothing) {
     // A holder that starts again while a load is under way must not end up
     // with two chains of retries.
     ads().setMode(plat::SimulatedAds::Mode::Empty);
-    ADSInterstitial::Inicializar();
+    game().adsInterstitial.Inicializar();
     pump(0.2);
-    ADSInterstitial::Inicializar();
+    game().adsInterstitial.Inicializar();
     pump(0.5);
-    EXPECT_EQ(ADSInterstitial::solicitud, 1);
-    EXPECT_EQ(ADSInterstitial::requests, 3);
+    EXPECT_EQ(game().adsInterstitial.solicitud, 1);
+    EXPECT_EQ(game().adsInterstitial.requests, 3);
 }
 
 TEST_F(HoldersTest, WithoutARegisteredServiceNothingFills) {
     eng::setAdService(nullptr);
-    AdsAndroidBonifi::Inicializar();
+    game().adsAndroidBonifi.Inicializar();
     for (int i = 0; i < 20; ++i) eng::adService().update(0.1);
-    EXPECT_FALSE(AdsAndroidBonifi::isLoad());
-    EXPECT_EQ(AdsAndroidBonifi::requests, 13);
-    EXPECT_EQ(AdsAndroidBonifi::solicitud, 13);
+    EXPECT_FALSE(game().adsAndroidBonifi.isLoad());
+    EXPECT_EQ(game().adsAndroidBonifi.requests, 13);
+    EXPECT_EQ(game().adsAndroidBonifi.solicitud, 13);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The action counter with its rating prompt and advert checks, the rate
 // control, web links and the address check they share.
 #include "game/rewards/evaluar.h"
+#include "game/game_state.h"
 #include "game/rewards/abrir_url.h"
 #include "rewards_fixture.h"
 
@@ -8,6 +9,7 @@ namespace rewards_test {
 namespace {
 
 using cumulo::EvaluarSiAplica;
+using cumulo::game;
 using cumulo::SaveLoad;
 
 class EvaluarTest : public RewardsTest {
@@ -20,7 +22,7 @@ protected:
             e.panelEvaluar = panelEvaluar;
         });
         bare = make("BotonSinPanel")->add<EvaluarSiAplica>();
-        cumulo::ADSInterstitial::Inicializar();
+        cumulo::game().adsInterstitial.Inicializar();
         pump(0.5);
         frame();
     }
@@ -35,8 +37,8 @@ protected:
             pump(0.5);
         }
     }
-    int acciones() { return SaveLoad::evaluador->acciones; }
-    int forAds() { return SaveLoad::evaluador->accionesForAds; }
+    int acciones() { return game().saveLoad.evaluador->acciones; }
+    int forAds() { return game().saveLoad.evaluador->accionesForAds; }
 
     eng::GameObject* panelEvaluar = nullptr;
     EvaluarSiAplica* counter = nullptr;
@@ -63,35 +65,35 @@ TEST_F(EvaluarTest, TheWorkedSequenceHoldsTapForTap) {
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(::testing::Message() << "tap " << r.tap);
-        int shownBefore = cumulo::ADSInterstitial::shown;
+        int shownBefore = cumulo::game().adsInterstitial.shown;
         counter->onTapped();
         pump(0);
         EXPECT_EQ(panelEvaluar->activeSelf(), r.prompt);
-        EXPECT_EQ(cumulo::ADSInterstitial::shown - shownBefore, r.interstitial ? 1 : 0);
+        EXPECT_EQ(cumulo::game().adsInterstitial.shown - shownBefore, r.interstitial ? 1 : 0);
         EXPECT_EQ(ads().showing().active, r.interstitial);
         EXPECT_EQ(acciones(), r.acciones);
         EXPECT_EQ(forAds(), r.forAds);
         // Written on every counted tap.
-        cumulo::Evaluador held = *SaveLoad::evaluador;
-        SaveLoad::LoadDataEvaluador();
-        EXPECT_EQ(*SaveLoad::evaluador, held);
+        cumulo::Evaluador held = *game().saveLoad.evaluador;
+        game().saveLoad.LoadDataEvaluador();
+        EXPECT_EQ(*game().saveLoad.evaluador, held);
         closeAll();
     }
 }
 
 TEST_F(EvaluarTest, WithNoInterstitialReadyEveryFurtherCheckTriesAgain) {
-    SaveLoad::evaluador->evaluo = true;
-    SaveLoad::evaluador->accionesForAds = 23;
+    game().saveLoad.evaluador->evaluo = true;
+    game().saveLoad.evaluador->accionesForAds = 23;
     ads().setMode(plat::SimulatedAds::Mode::Empty);
-    cumulo::ADSInterstitial::Reset();  // nothing loaded
+    cumulo::game().adsInterstitial.Reset();  // nothing loaded
     for (int i = 0; i < 3; ++i) {
         counter->onTapped();
-        EXPECT_EQ(cumulo::ADSInterstitial::solicitud, 0) << "each check starts a fresh load";
+        EXPECT_EQ(cumulo::game().adsInterstitial.solicitud, 0) << "each check starts a fresh load";
         pump(0.05);
     }
     EXPECT_EQ(forAds(), 26);
-    EXPECT_EQ(cumulo::ADSInterstitial::shown, 0);
-    EXPECT_EQ(cumulo::ADSInterstitial::requests, 3);
+    EXPECT_EQ(cumulo::game().adsInterstitial.shown, 0);
+    EXPECT_EQ(cumulo::game().adsInterstitial.requests, 3);
 }
 
 TEST_F(EvaluarTest, RatingEndsThePromptsAndOpensTheStorePage) {
@@ -104,12 +106,12 @@ TEST_F(EvaluarTest, RatingEndsThePromptsAndOpensTheStorePage) {
         e.urlTienda = "https://example.org/store";
     });
     evaluar->onTapped();
-    EXPECT_TRUE(SaveLoad::evaluador->evaluo);
+    EXPECT_TRUE(game().saveLoad.evaluador->evaluo);
     EXPECT_FALSE(panelEvaluar->activeSelf());
     EXPECT_EQ(platform.opened, std::vector<std::string>{"https://example.org/store"});
-    SaveLoad::ResetRecords();
-    SaveLoad::LoadDataEvaluador();
-    EXPECT_TRUE(SaveLoad::evaluador->evaluo) << "saved";
+    game().saveLoad.ResetRecords();
+    game().saveLoad.LoadDataEvaluador();
+    EXPECT_TRUE(game().saveLoad.evaluador->evaluo) << "saved";
 
     // From now on every counted tap is an advert check and the prompt never returns.
     int a = acciones(), f = forAds();
@@ -119,13 +121,13 @@ TEST_F(EvaluarTest, RatingEndsThePromptsAndOpensTheStorePage) {
         EXPECT_FALSE(panelEvaluar->activeSelf());
     }
     EXPECT_EQ(acciones(), a);
-    EXPECT_GE(cumulo::ADSInterstitial::shown, 1);
+    EXPECT_GE(cumulo::game().adsInterstitial.shown, 1);
     EXPECT_NE(forAds(), f);
 }
 
 TEST_F(EvaluarTest, ACounterWithoutAPanelAtTheLimitNeitherPromptsNorChecks) {
-    SaveLoad::evaluador->acciones = 14;
-    SaveLoad::evaluador->accionesForAds = 5;
+    game().saveLoad.evaluador->acciones = 14;
+    game().saveLoad.evaluador->accionesForAds = 5;
     bare->onTapped();
     EXPECT_EQ(acciones(), 15);
     EXPECT_EQ(forAds(), 5);

@@ -2,16 +2,14 @@
 // screen, and the periodic rewarded-video check in scaled time.
 #include "game/save/load_data.h"
 #include "content/scene.h"
+#include "game/game_state.h"
 #include "game/rewards/advert_screen.h"
 #include "rewards_fixture.h"
 
 namespace rewards_test {
 namespace {
 
-using cumulo::AdsAndroidBonifi;
-using cumulo::ADSInterstitial;
-using cumulo::ConfigEstatic;
-using cumulo::SaveLoad;
+using cumulo::game;
 
 class LoadDataTest : public RewardsTest {
 protected:
@@ -25,37 +23,37 @@ protected:
 };
 
 TEST_F(LoadDataTest, AFirstStartEndsWithDefaultsSwitchesOnAndBothServicesLoading) {
-    ConfigEstatic::isSonido = false;
-    ConfigEstatic::ismusica = false;
+    game().configEstatic.isSonido = false;
+    game().configEstatic.ismusica = false;
     start();
-    EXPECT_EQ(*SaveLoad::datos, cumulo::Datos{});
-    EXPECT_EQ(*SaveLoad::evaluador, cumulo::Evaluador{});
-    EXPECT_TRUE(ConfigEstatic::isSonido);
-    EXPECT_TRUE(ConfigEstatic::ismusica);
-    EXPECT_EQ(AdsAndroidBonifi::requests, 1);
-    EXPECT_EQ(ADSInterstitial::requests, 1);
+    EXPECT_EQ(*game().saveLoad.datos, cumulo::Datos{});
+    EXPECT_EQ(*game().saveLoad.evaluador, cumulo::Evaluador{});
+    EXPECT_TRUE(game().configEstatic.isSonido);
+    EXPECT_TRUE(game().configEstatic.ismusica);
+    EXPECT_EQ(game().adsAndroidBonifi.requests, 1);
+    EXPECT_EQ(game().adsInterstitial.requests, 1);
     EXPECT_TRUE(platform.screenKeptOn);
     EXPECT_EQ(ads().loadsStarted(), 2);
 }
 
 TEST_F(LoadDataTest, SavedRecordsAndSwitchesReplaceWhatWasHeld) {
-    SaveLoad::datos->coin = 4321;
-    SaveLoad::fechasActividad->youtube = eng::DateTime::fromLocal(2025, 1, 2, 3, 4, 5).value();
-    SaveLoad::evaluador->isSonido = false;
-    SaveLoad::evaluador->isMusica = true;
-    SaveLoad::evaluador->acciones = 9;
-    SaveLoad::SaveDataG();
-    SaveLoad::SaveDataFechas();
-    SaveLoad::SaveDataEvaluador();
-    SaveLoad::ResetRecords();
-    ConfigEstatic::isSonido = true;
-    ConfigEstatic::ismusica = false;
+    game().saveLoad.datos->coin = 4321;
+    game().saveLoad.fechasActividad->youtube = eng::DateTime::fromLocal(2025, 1, 2, 3, 4, 5).value();
+    game().saveLoad.evaluador->isSonido = false;
+    game().saveLoad.evaluador->isMusica = true;
+    game().saveLoad.evaluador->acciones = 9;
+    game().saveLoad.SaveDataG();
+    game().saveLoad.SaveDataFechas();
+    game().saveLoad.SaveDataEvaluador();
+    game().saveLoad.ResetRecords();
+    game().configEstatic.isSonido = true;
+    game().configEstatic.ismusica = false;
     start();
-    EXPECT_EQ(SaveLoad::datos->coin, 4321);
-    EXPECT_EQ(SaveLoad::fechasActividad->youtube, eng::DateTime::fromLocal(2025, 1, 2, 3, 4, 5).value());
-    EXPECT_EQ(SaveLoad::evaluador->acciones, 9);
-    EXPECT_FALSE(ConfigEstatic::isSonido);
-    EXPECT_TRUE(ConfigEstatic::ismusica);
+    EXPECT_EQ(game().saveLoad.datos->coin, 4321);
+    EXPECT_EQ(game().saveLoad.fechasActividad->youtube, eng::DateTime::fromLocal(2025, 1, 2, 3, 4, 5).value());
+    EXPECT_EQ(game().saveLoad.evaluador->acciones, 9);
+    EXPECT_FALSE(game().configEstatic.isSonido);
+    EXPECT_TRUE(game().configEstatic.ismusica);
 }
 
 // With no fill the holder gives up after its first 13 loads; from then on
@@ -64,7 +62,7 @@ TEST_F(LoadDataTest, SavedRecordsAndSwitchesReplaceWhatWasHeld) {
 TEST_F(LoadDataTest, TheVideoCheckRunsAt400ThenEvery250ScaledSecondsAndAPauseDelaysIt) {
     ads().setMode(plat::SimulatedAds::Mode::Empty);
     start();
-    auto checks = [] { return AdsAndroidBonifi::requests - 13; };
+    auto checks = [] { return game().adsAndroidBonifi.requests - 13; };
     auto runTo = [&](double gameTime) {
         while (engine.time().time < gameTime - 1e-6) frame(0.25);
         EXPECT_NEAR(engine.time().time, gameTime, 1e-6);
@@ -97,9 +95,9 @@ TEST_F(LoadDataTest, ALoadedVideoAtTheCheckStartsNothingAndTheNextCheckStillCome
     // loaded and leave it.
     start();
     for (int i = 0; i < 4; ++i) frame(0.25);
-    ASSERT_TRUE(AdsAndroidBonifi::isLoad());
+    ASSERT_TRUE(game().adsAndroidBonifi.isLoad());
     while (engine.time().time < 401) frame(0.5);
-    EXPECT_EQ(AdsAndroidBonifi::requests, 1);
+    EXPECT_EQ(game().adsAndroidBonifi.requests, 1);
     int scheduled = 0;
     for (auto& inv : engine.invocations())
         if (inv.name == "ReiniciarBono") {
@@ -117,7 +115,7 @@ TEST_F(LoadDataTest, DestroyingTheObjectEndsTheChecks) {
     frame(0.25);
     engine.scene().findAnyByName("LoadData")->destroy();
     while (engine.time().time < 700) frame(0.5);
-    EXPECT_EQ(AdsAndroidBonifi::requests, 13);
+    EXPECT_EQ(game().adsAndroidBonifi.requests, 13);
 }
 
 TEST_F(LoadDataTest, TheGamesSceneRunsTheSequenceBeforeAnyOtherBehaviour) {
@@ -127,8 +125,8 @@ TEST_F(LoadDataTest, TheGamesSceneRunsTheSequenceBeforeAnyOtherBehaviour) {
     EXPECT_EQ(first->name, "LoadData");
     ASSERT_FALSE(engine.scene().behaviours().empty());
     EXPECT_NE(dynamic_cast<cumulo::LoadData*>(engine.scene().behaviours().front()), nullptr);
-    EXPECT_EQ(ADSInterstitial::adUnitId, CUMULO_AD_UNIT_INTERSTITIAL);
-    EXPECT_EQ(AdsAndroidBonifi::adUnitId, CUMULO_AD_UNIT_REWARDED);
+    EXPECT_EQ(game().adsInterstitial.adUnitId, CUMULO_AD_UNIT_INTERSTITIAL);
+    EXPECT_EQ(game().adsAndroidBonifi.adUnitId, CUMULO_AD_UNIT_REWARDED);
 }
 
 }  // namespace

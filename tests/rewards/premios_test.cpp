@@ -1,14 +1,15 @@
 // Video and link rewards, the once-a-day rule on the controls that lead to
 // them, and the video control's availability.
 #include "game/rewards/premios.h"
+#include "game/game_state.h"
 #include "game/rewards/video_bono.h"
 #include "rewards_fixture.h"
 
 namespace rewards_test {
 namespace {
 
+using cumulo::game;
 using cumulo::OcultarByFechas;
-using cumulo::PartidaActual;
 using cumulo::PremioEnable;
 using cumulo::PremioPorURL;
 using cumulo::SaveLoad;
@@ -33,8 +34,8 @@ TEST_F(PremiosTest, PremioEnableGrantsEachChosenCounterAndAlwaysWritesBothFiles)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         removeFiles();
-        SaveLoad::ResetRecords();
-        eng::DateTime before = SaveLoad::fechasActividad->corazonByVideo;
+        game().saveLoad.ResetRecords();
+        eng::DateTime before = game().saveLoad.fechasActividad->corazonByVideo;
         eng::GameObject* o = make(std::string("Premio ") + c.name);
         o->setActive(false);
         o->addWith<PremioEnable>([&](PremioEnable& p) {
@@ -47,19 +48,19 @@ TEST_F(PremiosTest, PremioEnableGrantsEachChosenCounterAndAlwaysWritesBothFiles)
         frame();
         EXPECT_FALSE(hasFile(SaveLoad::FileDatos)) << "nothing while inactive";
         o->setActive(true);
-        EXPECT_EQ(SaveLoad::datos->corazon, c.corazones);
-        EXPECT_EQ(SaveLoad::datos->poder, c.poderesEsperados);
-        EXPECT_EQ(SaveLoad::datos->coin, c.monedas);
-        EXPECT_EQ(SaveLoad::fechasActividad->corazonByVideo, c.fecha ? now() : before);
+        EXPECT_EQ(game().saveLoad.datos->corazon, c.corazones);
+        EXPECT_EQ(game().saveLoad.datos->poder, c.poderesEsperados);
+        EXPECT_EQ(game().saveLoad.datos->coin, c.monedas);
+        EXPECT_EQ(game().saveLoad.fechasActividad->corazonByVideo, c.fecha ? now() : before);
         EXPECT_TRUE(hasFile(SaveLoad::FileFechas));
         EXPECT_TRUE(hasFile(SaveLoad::FileDatos));
         // What was written is what is held.
-        cumulo::Datos held = *SaveLoad::datos;
-        SaveLoad::ResetRecords();
-        SaveLoad::LoadDataG();
-        SaveLoad::LoadDataFechas();
-        EXPECT_EQ(*SaveLoad::datos, held);
-        EXPECT_EQ(SaveLoad::fechasActividad->corazonByVideo, c.fecha ? now() : before);
+        cumulo::Datos held = *game().saveLoad.datos;
+        game().saveLoad.ResetRecords();
+        game().saveLoad.LoadDataG();
+        game().saveLoad.LoadDataFechas();
+        EXPECT_EQ(*game().saveLoad.datos, held);
+        EXPECT_EQ(game().saveLoad.fechasActividad->corazonByVideo, c.fecha ? now() : before);
         o->destroy();
         frame();
     }
@@ -75,11 +76,11 @@ TEST_F(PremiosTest, PremioEnableGrantsAgainOnEveryNewActivationOnly) {
     frame();
     o->setActive(true);
     o->setActive(true);  // already active: no reaction
-    EXPECT_EQ(SaveLoad::datos->corazon, 6);
+    EXPECT_EQ(game().saveLoad.datos->corazon, 6);
     EXPECT_TRUE(o->activeSelf()) << "it leaves its object shown";
     o->setActive(false);
     o->setActive(true);
-    EXPECT_EQ(SaveLoad::datos->corazon, 7);
+    EXPECT_EQ(game().saveLoad.datos->corazon, 7);
 }
 
 class LinkTest : public RewardsTest {
@@ -100,32 +101,32 @@ protected:
 TEST_F(LinkTest, ATapOpensThePageGrantsWritesTheDatesAndSavesBoth) {
     PremioPorURL* p = link();
     frame();
-    eng::DateTime corazonBefore = SaveLoad::fechasActividad->corazonByVideo;
+    eng::DateTime corazonBefore = game().saveLoad.fechasActividad->corazonByVideo;
     p->onTapped();
     EXPECT_EQ(platform.opened, std::vector<std::string>{"https://example.org/page"});
-    EXPECT_EQ(SaveLoad::datos->corazon, 9);
-    EXPECT_EQ(SaveLoad::datos->coin, 1004);
-    EXPECT_EQ(SaveLoad::datos->poder, 5);
-    EXPECT_EQ(SaveLoad::fechasActividad->youtube, now());
-    EXPECT_EQ(SaveLoad::fechasActividad->facebook, now());
-    EXPECT_EQ(SaveLoad::fechasActividad->corazonByVideo, corazonBefore);
-    SaveLoad::ResetRecords();
-    SaveLoad::LoadDataG();
-    SaveLoad::LoadDataFechas();
-    EXPECT_EQ(SaveLoad::datos->corazon, 9);
-    EXPECT_EQ(SaveLoad::fechasActividad->facebook, now());
+    EXPECT_EQ(game().saveLoad.datos->corazon, 9);
+    EXPECT_EQ(game().saveLoad.datos->coin, 1004);
+    EXPECT_EQ(game().saveLoad.datos->poder, 5);
+    EXPECT_EQ(game().saveLoad.fechasActividad->youtube, now());
+    EXPECT_EQ(game().saveLoad.fechasActividad->facebook, now());
+    EXPECT_EQ(game().saveLoad.fechasActividad->corazonByVideo, corazonBefore);
+    game().saveLoad.ResetRecords();
+    game().saveLoad.LoadDataG();
+    game().saveLoad.LoadDataFechas();
+    EXPECT_EQ(game().saveLoad.datos->corazon, 9);
+    EXPECT_EQ(game().saveLoad.fechasActividad->facebook, now());
 }
 
 TEST_F(LinkTest, ATapDuringARunDoesNothingAtAll) {
     PremioPorURL* p = link();
     frame();
-    PartidaActual::jugando = true;
-    cumulo::Datos datos = *SaveLoad::datos;
-    cumulo::FechasActividad fechas = *SaveLoad::fechasActividad;
+    game().partidaActual.jugando = true;
+    cumulo::Datos datos = *game().saveLoad.datos;
+    cumulo::FechasActividad fechas = *game().saveLoad.fechasActividad;
     p->onTapped();
     EXPECT_TRUE(platform.opened.empty());
-    EXPECT_EQ(*SaveLoad::datos, datos);
-    EXPECT_EQ(*SaveLoad::fechasActividad, fechas);
+    EXPECT_EQ(*game().saveLoad.datos, datos);
+    EXPECT_EQ(*game().saveLoad.fechasActividad, fechas);
     EXPECT_FALSE(hasFile(SaveLoad::FileDatos));
     EXPECT_FALSE(hasFile(SaveLoad::FileFechas));
 }
@@ -137,7 +138,7 @@ TEST_F(LinkTest, AnAddressThatIsNotAWebPageIsSkippedButTheTapStillGrants) {
     EXPECT_TRUE(platform.opened.empty());
     ASSERT_FALSE(eng::Log::all().empty());
     EXPECT_NE(eng::Log::all().back().find("not a web address"), std::string::npos);
-    EXPECT_EQ(SaveLoad::datos->corazon, 9);
+    EXPECT_EQ(game().saveLoad.datos->corazon, 9);
 }
 
 TEST_F(LinkTest, ZeroAmountStillWritesTheChosenDates) {
@@ -146,9 +147,9 @@ TEST_F(LinkTest, ZeroAmountStillWritesTheChosenDates) {
     p->corazonFecha = true;
     frame();
     p->onTapped();
-    EXPECT_EQ(*SaveLoad::datos, cumulo::Datos{});
-    EXPECT_EQ(SaveLoad::fechasActividad->corazonByVideo, now());
-    EXPECT_EQ(SaveLoad::fechasActividad->youtube, now());
+    EXPECT_EQ(*game().saveLoad.datos, cumulo::Datos{});
+    EXPECT_EQ(game().saveLoad.fechasActividad->corazonByVideo, now());
+    EXPECT_EQ(game().saveLoad.fechasActividad->youtube, now());
     EXPECT_TRUE(hasFile(SaveLoad::FileFechas));
     EXPECT_TRUE(hasFile(SaveLoad::FileDatos));
 }
@@ -156,11 +157,11 @@ TEST_F(LinkTest, ZeroAmountStillWritesTheChosenDates) {
 eng::DateTime& storedDate(int validar) {
     switch (validar) {
         case 1:
-            return SaveLoad::fechasActividad->facebook;
+            return game().saveLoad.fechasActividad->facebook;
         case 2:
-            return SaveLoad::fechasActividad->youtube;
+            return game().saveLoad.fechasActividad->youtube;
         default:
-            return SaveLoad::fechasActividad->corazonByVideo;
+            return game().saveLoad.fechasActividad->corazonByVideo;
     }
 }
 
@@ -181,7 +182,7 @@ TEST_F(PremiosTest, OcultarByFechasFollowsItsDateByCalendarDay) {
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << "validar " << c.validar << " stored " << c.y << "-" << c.mo << "-" << c.d);
-        SaveLoad::ResetRecords();
+        game().saveLoad.ResetRecords();
         storedDate(c.validar) = eng::DateTime::fromLocal(c.y, c.mo, c.d, c.h, c.mi, 0).value();
         eng::GameObject* o = make("Control");
         o->addWith<OcultarByFechas>([&](OcultarByFechas& b) { b.validar = c.validar; });
@@ -194,7 +195,7 @@ TEST_F(PremiosTest, OcultarByFechasFollowsItsDateByCalendarDay) {
 }
 
 TEST_F(PremiosTest, AGrantAtOneMinutePastMidnightHidesTheLinkUntilTheNextDay) {
-    SaveLoad::fechasActividad->facebook = eng::DateTime::fromLocal(2026, 3, 9, 23, 59, 0).value();
+    game().saveLoad.fechasActividad->facebook = eng::DateTime::fromLocal(2026, 3, 9, 23, 59, 0).value();
     setNow(2026, 3, 10, 0, 1);
     eng::GameObject* o = make("BotonWebPremio1");
     o->add<eng::Control>();
@@ -236,14 +237,14 @@ TEST_F(DisponibleVideoTest, TheControlShowsExactlyWhileAVideoIsLoaded) {
     build(false);
     frame();
     EXPECT_FALSE(control->activeSelf()) << "nothing loaded yet";
-    cumulo::AdsAndroidBonifi::Inicializar();
+    cumulo::game().adsAndroidBonifi.Inicializar();
     pump(0.5);
     frame();
     EXPECT_TRUE(control->activeSelf());
-    SaveLoad::fechasActividad->corazonByVideo = now();
+    game().saveLoad.fechasActividad->corazonByVideo = now();
     frame();
     EXPECT_TRUE(control->activeSelf()) << "the date counts only with validarFechaCorazon";
-    cumulo::AdsAndroidBonifi::MostrarAnuncio(nullptr);
+    cumulo::game().adsAndroidBonifi.MostrarAnuncio(nullptr);
     frame();
     EXPECT_FALSE(control->activeSelf()) << "used up by the show";
 }
@@ -261,11 +262,11 @@ TEST_F(DisponibleVideoTest, TheDailyRuleHidesTheControlFromTheGrantUntilTheNextD
         {"in the future", eng::DateTime::fromLocal(2026, 4, 1, 8, 0, 0).value(), false},
     };
     build(true);
-    cumulo::AdsAndroidBonifi::Inicializar();
+    cumulo::game().adsAndroidBonifi.Inicializar();
     pump(0.5);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SaveLoad::fechasActividad->corazonByVideo = c.stored;
+        game().saveLoad.fechasActividad->corazonByVideo = c.stored;
         frame();
         EXPECT_EQ(control->activeSelf(), c.shown);
     }

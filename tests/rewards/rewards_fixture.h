@@ -1,8 +1,8 @@
 #pragma once
 // Shared set-up for the reward, advert and rating tests: one engine with the
 // recording headless platform, the simulated advert network (advanced by the
-// test, not by a scene), a local clock the test sets, and clean records in a
-// private data directory.
+// test, not by a scene), a local clock the test sets, and a fresh game state
+// with its records in a private data directory.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,11 +14,7 @@
 #include "engine/datetime.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "game/rewards/ads_android_bonifi.h"
-#include "game/rewards/ads_interstitial.h"
-#include "game/run/partida_actual.h"
-#include "game/save/config_estatic.h"
-#include "game/save/save_load.h"
+#include "game/game_state.h"
 #include "platform/ads/simulated_ads.h"
 #include "platform/headless/headless_platform.h"
 #include "support/temp_dir.h"
@@ -37,7 +33,7 @@ protected:
         app::resetProcessState();
         setNow(2026, 3, 10, 12, 0);
         eng::DateTime::setNowProvider([this] { return nowUnix; });
-        cumulo::SaveLoad::setDataDir(dir_.string());
+        cumulo::game().saveLoad.setDataDir(dir_.string());
         ASSERT_TRUE(plat::SimulatedAds::setMode("fill"));
     }
     void TearDown() override { app::resetProcessState(); }
@@ -69,6 +65,7 @@ protected:
     }
     void frame(double dt = 1.0 / 60) { engine.step(dt); }
 
+    cumulo::GameState gameState;  // a fresh one for each test, made first and gone last
     eng::Engine engine;
     plat::HeadlessPlatform platform;
     std::int64_t nowUnix = 0;

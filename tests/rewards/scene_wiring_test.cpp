@@ -8,6 +8,7 @@
 #include "app/state.h"
 #include "content/scene.h"
 #include "engine/components.h"
+#include "game/game_state.h"
 #include "game/menus/activar_desativar.h"
 #include "game/menus/paneles.h"
 #include "game/powers/revivir_con_bono.h"
@@ -19,7 +20,7 @@
 namespace rewards_test {
 namespace {
 
-using cumulo::SaveLoad;
+using cumulo::game;
 
 class SceneTest : public RewardsTest {
 protected:
@@ -27,7 +28,7 @@ protected:
         RewardsTest::SetUp();
         app::SessionSetup setup;
         setup.assets = CUMULO_TEST_ASSETS;
-        setup.dataDir = cumulo::SaveLoad::dataDir();
+        setup.dataDir = cumulo::game().saveLoad.dataDir();
         setup.clock = [this] { return nowUnix; };
         session.start(setup);
         console = &session.openConsole(platform, out);
@@ -125,14 +126,14 @@ TEST_F(SceneTest, TheShopVideoGrantsHeartsOnceADayThroughTheOverlay) {
     run("wait 1");
     run("expect ads.rewarded.loaded == true");
     run("expect active lacks BotonVideoCorazones");
-    EXPECT_EQ(SaveLoad::fechasActividad->corazonByVideo.localDay(), now().localDay());
+    EXPECT_EQ(game().saveLoad.fechasActividad->corazonByVideo.localDay(), now().localDay());
 }
 
 TEST_F(SceneTest, AnInterstitialBlocksTheMenuUntilItMayBeClosed) {
     run("wait 1");
     if (named("PanelIntro") && named("PanelIntro")->activeSelf()) run("tap BotonConfirmarIntro");
-    SaveLoad::evaluador->evaluo = true;
-    SaveLoad::evaluador->accionesForAds = 23;
+    game().saveLoad.evaluador->evaluo = true;
+    game().saveLoad.evaluador->accionesForAds = 23;
     run("tap BotonTienda");
     run("expect ads.onScreen.kind == \"interstitial\"");
     run("expect active lacks BotonCerrarAnuncio");

@@ -2,14 +2,14 @@
 #include <cmath>
 #include <limits>
 
+#include "game/game_state.h"
 #include "game/run/contador.h"
 #include "game/run/hud_counters.h"
 #include "run_fixture.h"
 
 namespace {
 
-using cumulo::PartidaActual;
-using cumulo::SaveLoad;
+using cumulo::game;
 
 TEST(Distancia, TruncatesTowardZeroPlusTwo) {
     struct Case {
@@ -40,13 +40,13 @@ TEST_F(ContadorTest, FollowsTheHeightBothWays) {
     eng::GameObject* player = make("PlayerJugador1");
     make("Contador")->addWith<cumulo::Contador>([&](cumulo::Contador& c) { c.ubicacion = player; });
     step();
-    EXPECT_EQ(PartidaActual::recorridoActual, 2);
+    EXPECT_EQ(game().partidaActual.recorridoActual, 2);
     player->setPosition({0, 98.5f, 0});
     step();
-    EXPECT_EQ(PartidaActual::recorridoActual, 100);
+    EXPECT_EQ(game().partidaActual.recorridoActual, 100);
     player->setPosition({1.9f, -3.5f, 0});
     step();
-    EXPECT_EQ(PartidaActual::recorridoActual, -1);
+    EXPECT_EQ(game().partidaActual.recorridoActual, -1);
 }
 
 TEST_F(ContadorTest, WithoutItsReferenceTheDistanceStays) {
@@ -54,10 +54,10 @@ TEST_F(ContadorTest, WithoutItsReferenceTheDistanceStays) {
     player->setPosition({0, 50, 0});
     make("Contador")->addWith<cumulo::Contador>([&](cumulo::Contador& c) { c.ubicacion = player; });
     step();
-    EXPECT_EQ(PartidaActual::recorridoActual, 52);
+    EXPECT_EQ(game().partidaActual.recorridoActual, 52);
     player->destroy();
     step(2);
-    EXPECT_EQ(PartidaActual::recorridoActual, 52);
+    EXPECT_EQ(game().partidaActual.recorridoActual, 52);
 }
 
 TEST(FormatoMetros, FiveDigitsAtLeastThenM) {
@@ -93,12 +93,12 @@ TEST_F(HudTest, EachCounterShowsItsSource) {
     auto* runCoins = labelWith<cumulo::GetPointActual>();
     auto* best = labelWith<cumulo::GetRecord>();
     auto* dist = labelWith<cumulo::GetRecorrido>();
-    SaveLoad::datos->coin = 1000;
-    SaveLoad::datos->corazon = 3;
-    SaveLoad::datos->poder = 0;
-    SaveLoad::datos->record = 250;
-    PartidaActual::coins = 17;
-    PartidaActual::recorridoActual = 42;
+    game().saveLoad.datos->coin = 1000;
+    game().saveLoad.datos->corazon = 3;
+    game().saveLoad.datos->poder = 0;
+    game().saveLoad.datos->record = 250;
+    game().partidaActual.coins = 17;
+    game().partidaActual.recorridoActual = 42;
     step();
     EXPECT_EQ(coin->text, "1000");
     EXPECT_EQ(heart->text, "3");
@@ -107,9 +107,9 @@ TEST_F(HudTest, EachCounterShowsItsSource) {
     EXPECT_EQ(best->text, "00250M");
     EXPECT_EQ(dist->text, "00042M");
 
-    SaveLoad::datos->coin = 0;
-    SaveLoad::datos->corazon = -2;
-    PartidaActual::recorridoActual = -1;
+    game().saveLoad.datos->coin = 0;
+    game().saveLoad.datos->corazon = -2;
+    game().partidaActual.recorridoActual = -1;
     step();
     EXPECT_EQ(coin->text, "0");
     EXPECT_EQ(heart->text, "-2");
@@ -124,8 +124,8 @@ TEST_F(HudTest, ShowsTheValueTheMomentItsPanelOpens) {
     auto* best = labelWith<cumulo::GetRecord>(panel);
     panel->setActive(false);
     step();
-    PartidaActual::recorridoActual = 777;
-    SaveLoad::datos->record = 900;
+    game().partidaActual.recorridoActual = 777;
+    game().saveLoad.datos->record = 900;
     panel->setActive(true);
     EXPECT_EQ(dist->text, "00777M");
     EXPECT_EQ(best->text, "00900M");
@@ -148,12 +148,12 @@ TEST_F(HudTest, ShowsTheValueOfTheFrameItIsDrawnIn) {
 // A reload of the saved record is what the labels show: no stale copy.
 TEST_F(HudTest, ReadsTheRecordThroughTheHolderAfterALoad) {
     auto* coin = labelWith<cumulo::GetCoin>();
-    SaveLoad::datos->coin = 55;
-    SaveLoad::SaveDataG();
-    SaveLoad::datos->coin = 1;
+    game().saveLoad.datos->coin = 55;
+    game().saveLoad.SaveDataG();
+    game().saveLoad.datos->coin = 1;
     step();
     EXPECT_EQ(coin->text, "1");
-    SaveLoad::LoadDataG();
+    game().saveLoad.LoadDataG();
     step();
     EXPECT_EQ(coin->text, "55");
 }

@@ -2,6 +2,7 @@
 // A run in miniature: the world with the character, the pause button, the
 // death menu with its countdown and heart revival, the game-over panel with
 // its badge, and the heart shop.
+#include "game/game_state.h"
 #include "game/powers/revivir.h"
 #include "game/powers/revivir_con_bono.h"
 #include "game/rewards/desativar_video_enable.h"
@@ -50,7 +51,7 @@ protected:
             p.Esplocion = explosion;
             p.Player = player;
         });
-        cumulo::PartidaActual::ResetGame();  // a run in progress
+        cumulo::game().partidaActual.ResetGame();  // a run in progress
         step();
     }
 

@@ -2,10 +2,11 @@
 // game-over step that banks the run.
 #include "death_scene.h"
 
+#include "game/game_state.h"
+
 namespace {
 
-using cumulo::PartidaActual;
-using cumulo::SaveLoad;
+using cumulo::game;
 
 class PerderTest : public cumulo_test::DeathSceneTest {};
 
@@ -18,8 +19,8 @@ TEST_F(PerderTest, AHazardKillsAndTheMenuComesTwoSecondsLater) {
     EXPECT_FALSE(hRef) << "the hazard is destroyed";
     EXPECT_FALSE(player->activeSelf());
     EXPECT_FALSE(pause->activeSelf());
-    EXPECT_FALSE(PartidaActual::conVida);
-    EXPECT_TRUE(PartidaActual::jugando) << "suspended, not over";
+    EXPECT_FALSE(game().partidaActual.conVida);
+    EXPECT_TRUE(game().partidaActual.jugando) << "suspended, not over";
     eng::GameObject* fx = scene().findAnyByName("Explosion");
     ASSERT_NE(fx, nullptr);
     EXPECT_FLOAT_EQ(fx->position().x, 1.9f);
@@ -43,13 +44,13 @@ TEST_F(PerderTest, OnlyHazardsWithoutAPowerKill) {
         bool power;
     } cases[] = {{"Coin", false}, {"Nubes", false}, {"Malo", true}};
     for (const Case& c : cases) {
-        PartidaActual::poderActivo = c.power;
+        game().partidaActual.poderActivo = c.power;
         eng::ObjRef h(hazard(player->position(), c.tag, world));
         step();
         EXPECT_TRUE(h) << c.tag;
         EXPECT_TRUE(player->activeSelf()) << c.tag;
         EXPECT_TRUE(pause->activeSelf()) << c.tag;
-        EXPECT_TRUE(PartidaActual::conVida) << c.tag;
+        EXPECT_TRUE(game().partidaActual.conVida) << c.tag;
         EXPECT_EQ(countNamed("Explosion"), 0) << c.tag;
         h->destroy();
         step();
@@ -76,23 +77,23 @@ TEST_F(MenuPerderTest, CountsDownInRealTimeThroughAPause) {
     EXPECT_FALSE(menu->activeSelf());
     EXPECT_TRUE(gameOver->activeSelf());
     EXPECT_TRUE(pause->activeSelf()) << "back for the next run";
-    EXPECT_FALSE(PartidaActual::jugando);
+    EXPECT_FALSE(game().partidaActual.jugando);
     step();
     EXPECT_FALSE(worldAlive());
 }
 
 TEST_F(MenuPerderTest, GameOverBanksTheCoinsAndSaves) {
-    SaveLoad::datos->coin = 1000;
-    PartidaActual::coins = 37;
+    game().saveLoad.datos->coin = 1000;
+    game().partidaActual.coins = 37;
     dieAndWaitForMenu();
     seconds(5);
-    EXPECT_EQ(SaveLoad::datos->coin, 1037);
+    EXPECT_EQ(game().saveLoad.datos->coin, 1037);
     ASSERT_TRUE(savedDatos());
-    SaveLoad::datos->coin = 0;
-    SaveLoad::LoadDataG();
-    EXPECT_EQ(SaveLoad::datos->coin, 1037);
+    game().saveLoad.datos->coin = 0;
+    game().saveLoad.LoadDataG();
+    EXPECT_EQ(game().saveLoad.datos->coin, 1037);
     // The finished run's numbers stay for the panel until the next reset.
-    EXPECT_EQ(PartidaActual::coins, 37);
+    EXPECT_EQ(game().partidaActual.coins, 37);
 }
 
 // An equal distance is not a record; one more is, and is saved.
@@ -107,16 +108,16 @@ class RecordTest : public cumulo_test::DeathSceneTest, public ::testing::WithPar
 
 TEST_P(RecordTest, NewRecordOnlyWhenStrictlyFarther) {
     const RecordCase& c = GetParam();
-    SaveLoad::datos->record = c.stored;
+    game().saveLoad.datos->record = c.stored;
     badge->setActive(!c.badge);  // shows the badge is set, not left over
     dieAndWaitForMenu();
-    PartidaActual::recorridoActual = c.run;
+    game().partidaActual.recorridoActual = c.run;
     seconds(5);
     EXPECT_EQ(badge->activeSelf(), c.badge);
-    EXPECT_EQ(SaveLoad::datos->record, c.after);
-    SaveLoad::datos->record = -5;
-    SaveLoad::LoadDataG();
-    EXPECT_EQ(SaveLoad::datos->record, c.after) << "saved";
+    EXPECT_EQ(game().saveLoad.datos->record, c.after);
+    game().saveLoad.datos->record = -5;
+    game().saveLoad.LoadDataG();
+    EXPECT_EQ(game().saveLoad.datos->record, c.after) << "saved";
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, RecordTest,
@@ -126,39 +127,39 @@ INSTANTIATE_TEST_SUITE_P(Distances, RecordTest,
 // While a video or the shop holds the run, the countdown starts over; once
 // the flag is cleared, the next cycle ends the run.
 TEST_F(MenuPerderTest, AVideoKeepsTheCountdownGoing) {
-    SaveLoad::datos->coin = 100;
-    PartidaActual::coins = 9;
+    game().saveLoad.datos->coin = 100;
+    game().partidaActual.coins = 9;
     dieAndWaitForMenu();
-    PartidaActual::enVideo = true;
+    game().partidaActual.enVideo = true;
     seconds(5);
     EXPECT_EQ(logged("Envi"), 1);
     EXPECT_EQ(label->text, "5");
     EXPECT_TRUE(menu->activeSelf());
-    EXPECT_TRUE(PartidaActual::jugando);
-    EXPECT_EQ(SaveLoad::datos->coin, 100);
+    EXPECT_TRUE(game().partidaActual.jugando);
+    EXPECT_EQ(game().saveLoad.datos->coin, 100);
     EXPECT_FALSE(savedDatos());
     seconds(5);
     EXPECT_EQ(logged("Envi"), 2);
     seconds(2);
-    PartidaActual::enVideo = false;
+    game().partidaActual.enVideo = false;
     seconds(2.99);
     EXPECT_EQ(logged("else"), 0);
     seconds(0.01);
     EXPECT_EQ(logged("else"), 1);
-    EXPECT_EQ(SaveLoad::datos->coin, 109);
+    EXPECT_EQ(game().saveLoad.datos->coin, 109);
 }
 
 // Hiding the menu (a revival) stops the countdown before it ends anything.
 TEST_F(MenuPerderTest, HidingTheMenuStopsTheCountdown) {
-    PartidaActual::coins = 3;
+    game().partidaActual.coins = 3;
     dieAndWaitForMenu();
     seconds(3);
     menu->setActive(false);
     seconds(10);
     EXPECT_EQ(logged("else"), 0);
-    EXPECT_TRUE(PartidaActual::jugando);
+    EXPECT_TRUE(game().partidaActual.jugando);
     EXPECT_TRUE(worldAlive());
-    EXPECT_EQ(SaveLoad::datos->coin, 1000);
+    EXPECT_EQ(game().saveLoad.datos->coin, 1000);
     // Shown again, it counts from 5 afresh.
     menu->setActive(true);
     EXPECT_EQ(label->text, "5");
@@ -167,7 +168,7 @@ TEST_F(MenuPerderTest, HidingTheMenuStopsTheCountdown) {
 // Without a death menu in the scene the death still happens; the run just
 // never reaches its end.
 TEST(PerderSinMenu, DiesWithoutAMenu) {
-    cumulo::PartidaActual::RestoreInitial();
+    cumulo::GameState state;
     eng::Engine e;
     plat::HeadlessPlatform p;
     e.setPlatform(&p);
@@ -180,9 +181,8 @@ TEST(PerderSinMenu, DiesWithoutAMenu) {
     h->add<eng::Collider>();
     e.step(0.01);
     EXPECT_FALSE(player->activeSelf());
-    EXPECT_FALSE(cumulo::PartidaActual::conVida);
+    EXPECT_FALSE(cumulo::game().partidaActual.conVida);
     for (int i = 0; i < 300; ++i) e.step(0.01);
-    cumulo::PartidaActual::RestoreInitial();
 }
 
 }  // namespace

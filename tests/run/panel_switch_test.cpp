@@ -1,13 +1,13 @@
 // The general panel switch, as the run's menus use it, and the flag that the
 // heart shop clears when it closes.
+#include "game/game_state.h"
 #include "game/menus/activar_desativar.h"
 #include "game/rewards/desativar_video_enable.h"
 #include "run_fixture.h"
 
 namespace {
 
-using cumulo::PartidaActual;
-using cumulo::SaveLoad;
+using cumulo::game;
 
 class ActivarDesativarTest : public cumulo_test::RunTest {
 protected:
@@ -57,16 +57,16 @@ TEST_F(ActivarDesativarTest, LeavingTheRunBanksNothing) {
     eng::GameObject* boton = button("BotonSalir");
     boton->addWith<cumulo::ActivarDesativar>([&](cumulo::ActivarDesativar& s) { s.irToMenuP = true; });
     step();
-    PartidaActual::ResetGame();
-    PartidaActual::coins = 40;
-    SaveLoad::datos->coin = 1000;
+    game().partidaActual.ResetGame();
+    game().partidaActual.coins = 40;
+    game().saveLoad.datos->coin = 1000;
     engine.time().timeScale = 0;
     tap(boton);
     step();
     EXPECT_EQ(engine.time().timeScale, 1.0f);
-    EXPECT_FALSE(PartidaActual::jugando);
+    EXPECT_FALSE(game().partidaActual.jugando);
     EXPECT_EQ(scene().findWithTag("GameJugando"), nullptr);
-    EXPECT_EQ(SaveLoad::datos->coin, 1000);
+    EXPECT_EQ(game().saveLoad.datos->coin, 1000);
     EXPECT_FALSE(savedDatos());
 }
 
@@ -79,10 +79,10 @@ TEST_F(ActivarDesativarTest, MenuOnlySwitchIgnoresTapsDuringARun) {
         s.soloSinoJuega = true;
     });
     step();
-    PartidaActual::jugando = true;
+    game().partidaActual.jugando = true;
     tap(boton);
     EXPECT_FALSE(panel->activeSelf());
-    PartidaActual::jugando = false;
+    game().partidaActual.jugando = false;
     tap(boton);
     EXPECT_TRUE(panel->activeSelf());
 }
@@ -94,18 +94,18 @@ TEST_F(DesativarVideoEnableTest, ClearsTheFlagOnlyWhenHidden) {
     shop->add<cumulo::DesativarVideoEnable>();
     shop->setActive(false);
     step();
-    PartidaActual::enVideo = true;
+    game().partidaActual.enVideo = true;
     shop->setActive(true);
-    EXPECT_TRUE(PartidaActual::enVideo);
+    EXPECT_TRUE(game().partidaActual.enVideo);
     shop->setActive(false);
-    EXPECT_FALSE(PartidaActual::enVideo);
+    EXPECT_FALSE(game().partidaActual.enVideo);
     // Hidden with its parent counts as hidden.
     eng::GameObject* parent = make("Lienzo");
     shop->setParent(parent);
     shop->setActive(true);
-    PartidaActual::enVideo = true;
+    game().partidaActual.enVideo = true;
     parent->setActive(false);
-    EXPECT_FALSE(PartidaActual::enVideo);
+    EXPECT_FALSE(game().partidaActual.enVideo);
 }
 
 }  // namespace

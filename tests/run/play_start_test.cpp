@@ -1,4 +1,5 @@
 // The play control, the cameras and the key-driven mover.
+#include "game/game_state.h"
 #include "game/run/cam_personajes.h"
 #include "game/run/move_cam.h"
 #include "game/run/play_inicio.h"
@@ -7,7 +8,7 @@
 
 namespace {
 
-using cumulo::PartidaActual;
+using cumulo::game;
 
 class PlayInicioTest : public cumulo_test::RunTest {
 protected:
@@ -40,14 +41,14 @@ protected:
 };
 
 TEST_F(PlayInicioTest, ATapResetsTheRunAndStartsTheWorldAfterTheLeadIn) {
-    PartidaActual::coins = 40;
-    PartidaActual::recorridoActual = 300;
-    PartidaActual::conVida = false;
+    game().partidaActual.coins = 40;
+    game().partidaActual.recorridoActual = 300;
+    game().partidaActual.conVida = false;
     int before = efectos;
     tap(boton);
-    EXPECT_TRUE(PartidaActual::jugando);
-    EXPECT_EQ(PartidaActual::coins, 0);
-    EXPECT_TRUE(PartidaActual::conVida);
+    EXPECT_TRUE(game().partidaActual.jugando);
+    EXPECT_EQ(game().partidaActual.coins, 0);
+    EXPECT_TRUE(game().partidaActual.conVida);
     ASSERT_EQ(animator->triggersFired().size(), 1u);
     EXPECT_EQ(animator->triggersFired()[0], "Jugar");
     EXPECT_EQ(efectos, before + 1) << "the background effect restarts";
@@ -70,10 +71,10 @@ TEST_F(PlayInicioTest, ATapResetsTheRunAndStartsTheWorldAfterTheLeadIn) {
 TEST_F(PlayInicioTest, ASecondTapWithinTheLeadInMakesNoSecondWorld) {
     tap(boton);
     seconds(1.0);
-    PartidaActual::coins = 5;  // picked up... as if; a second reset would clear it
+    game().partidaActual.coins = 5;  // picked up... as if; a second reset would clear it
     EXPECT_FALSE(boton->get<eng::Control>()->interactable) << "locked for the lead-in";
     tap(boton);
-    EXPECT_EQ(PartidaActual::coins, 5);
+    EXPECT_EQ(game().partidaActual.coins, 5);
     EXPECT_EQ(animator->triggersFired().size(), 1u);
     seconds(3.0);
     EXPECT_EQ(worlds(), 1);
@@ -88,7 +89,7 @@ TEST_F(PlayInicioTest, StartsAgainOnceTheRunIsOver) {
     tap(boton);
     seconds(1.6);
     scene().findWithTag("GameJugando")->destroy();
-    PartidaActual::jugando = false;
+    game().partidaActual.jugando = false;
     menu->setActive(true);
     step();
     tap(boton);
@@ -105,7 +106,7 @@ TEST_F(PlayInicioTest, WithoutAnAnimatorOrEffectTheRunStillStarts) {
     });
     step();
     tap(solo);
-    EXPECT_TRUE(PartidaActual::jugando);
+    EXPECT_TRUE(game().partidaActual.jugando);
     seconds(1.6);
     EXPECT_EQ(worlds(), 1);
     EXPECT_FALSE(plain->activeSelf());

@@ -2,27 +2,28 @@
 // holds the countdown while it is open.
 #include "death_scene.h"
 
+#include "game/game_state.h"
+
 namespace {
 
-using cumulo::PartidaActual;
-using cumulo::SaveLoad;
+using cumulo::game;
 
 class RevivirTest : public cumulo_test::DeathSceneTest {};
 
 TEST_F(RevivirTest, APaidRevivalWithTheLastHeart) {
-    SaveLoad::datos->corazon = 1;
+    game().saveLoad.datos->corazon = 1;
     player->setPosition({-1.9f, 44, 0});
     step();
     dieAndWaitForMenu();
     seconds(1);
     tap(reviveButton);
-    EXPECT_EQ(SaveLoad::datos->corazon, 0);
+    EXPECT_EQ(game().saveLoad.datos->corazon, 0);
     ASSERT_TRUE(savedDatos()) << "written at once";
-    SaveLoad::datos->corazon = 9;
-    SaveLoad::LoadDataG();
-    EXPECT_EQ(SaveLoad::datos->corazon, 0);
+    game().saveLoad.datos->corazon = 9;
+    game().saveLoad.LoadDataG();
+    EXPECT_EQ(game().saveLoad.datos->corazon, 0);
     EXPECT_FALSE(menu->activeSelf());
-    EXPECT_TRUE(PartidaActual::conVida);
+    EXPECT_TRUE(game().partidaActual.conVida);
     EXPECT_TRUE(pause->activeSelf());
     eng::GameObject* fx = scene().findAnyByName("EfectoRevivir");
     ASSERT_NE(fx, nullptr);
@@ -36,28 +37,28 @@ TEST_F(RevivirTest, APaidRevivalWithTheLastHeart) {
     EXPECT_FLOAT_EQ(player->position().y, 44) << "where it was hit";
     seconds(10);
     EXPECT_EQ(logged("else"), 0) << "the countdown went with the menu";
-    EXPECT_TRUE(PartidaActual::jugando);
+    EXPECT_TRUE(game().partidaActual.jugando);
 }
 
 TEST_F(RevivirTest, WithoutHeartsTheShopOpensAndNothingIsSpent) {
-    SaveLoad::datos->corazon = 0;
+    game().saveLoad.datos->corazon = 0;
     dieAndWaitForMenu();
     tap(reviveButton);
     EXPECT_TRUE(shop->activeSelf());
-    EXPECT_TRUE(PartidaActual::enVideo);
-    EXPECT_EQ(SaveLoad::datos->corazon, 0);
+    EXPECT_TRUE(game().partidaActual.enVideo);
+    EXPECT_EQ(game().saveLoad.datos->corazon, 0);
     EXPECT_FALSE(savedDatos());
     EXPECT_TRUE(menu->activeSelf());
-    EXPECT_FALSE(PartidaActual::conVida);
+    EXPECT_FALSE(game().partidaActual.conVida);
     // The shop holds the countdown...
     seconds(5);
     EXPECT_EQ(logged("Envi"), 1);
     // ...hearts are bought, the shop closes, and a new tap revives.
-    SaveLoad::datos->corazon = 3;
+    game().saveLoad.datos->corazon = 3;
     shop->setActive(false);
-    EXPECT_FALSE(PartidaActual::enVideo) << "closing the shop releases the countdown";
+    EXPECT_FALSE(game().partidaActual.enVideo) << "closing the shop releases the countdown";
     tap(reviveButton);
-    EXPECT_EQ(SaveLoad::datos->corazon, 2);
+    EXPECT_EQ(game().saveLoad.datos->corazon, 2);
     EXPECT_FALSE(menu->activeSelf());
     seconds(0.3);
     EXPECT_TRUE(player->activeSelf());
@@ -65,14 +66,14 @@ TEST_F(RevivirTest, WithoutHeartsTheShopOpensAndNothingIsSpent) {
 
 // A closed shop lets the countdown end the run at the end of its cycle.
 TEST_F(RevivirTest, ClosingTheShopWithoutBuyingEndsTheRun) {
-    SaveLoad::datos->corazon = 0;
+    game().saveLoad.datos->corazon = 0;
     dieAndWaitForMenu();
     tap(reviveButton);
     seconds(6);
     shop->setActive(false);
     seconds(4);
     EXPECT_EQ(logged("else"), 1);
-    EXPECT_FALSE(PartidaActual::jugando);
+    EXPECT_FALSE(game().partidaActual.jugando);
 }
 
 TEST_F(RevivirTest, TheDestroyerIsMadeOnlyWhenSet) {
@@ -84,24 +85,24 @@ TEST_F(RevivirTest, TheDestroyerIsMadeOnlyWhenSet) {
         seconds(0.3);
         EXPECT_TRUE(player->activeSelf());
     }
-    EXPECT_EQ(SaveLoad::datos->corazon, 3) << "two paid revivals, two hearts";
+    EXPECT_EQ(game().saveLoad.datos->corazon, 3) << "two paid revivals, two hearts";
 }
 
 // The coins of the whole run are banked once, at the one game over.
 TEST_F(RevivirTest, CoinsAreBankedOnceAcrossARevival) {
-    SaveLoad::datos->coin = 500;
-    PartidaActual::coins = 10;
+    game().saveLoad.datos->coin = 500;
+    game().partidaActual.coins = 10;
     dieAndWaitForMenu();
     tap(reviveButton);
     seconds(0.5);
-    PartidaActual::coins += 5;
+    game().partidaActual.coins += 5;
     dieAndWaitForMenu();
     EXPECT_EQ(label->text, "5") << "a fresh countdown";
     seconds(5);
     EXPECT_EQ(logged("else"), 1);
-    EXPECT_EQ(SaveLoad::datos->coin, 515);
+    EXPECT_EQ(game().saveLoad.datos->coin, 515);
     seconds(10);
-    EXPECT_EQ(SaveLoad::datos->coin, 515);
+    EXPECT_EQ(game().saveLoad.datos->coin, 515);
 }
 
 class RevivirConBonoTest : public cumulo_test::DeathSceneTest {
@@ -118,22 +119,22 @@ protected:
 };
 
 TEST_F(RevivirConBonoTest, EachActivationRevivesForFree) {
-    SaveLoad::datos->corazon = 0;
+    game().saveLoad.datos->corazon = 0;
     for (int round = 0; round < 2; ++round) {
         dieAndWaitForMenu();
         premio->setActive(true);
         EXPECT_FALSE(premio->activeSelf()) << "hides itself for the next reward";
         EXPECT_FALSE(menu->activeSelf());
-        EXPECT_TRUE(PartidaActual::conVida);
+        EXPECT_TRUE(game().partidaActual.conVida);
         EXPECT_TRUE(pause->activeSelf());
         seconds(0.25);
         EXPECT_TRUE(player->activeSelf()) << "the invocation outlives the deactivation";
     }
-    EXPECT_EQ(SaveLoad::datos->corazon, 0);
+    EXPECT_EQ(game().saveLoad.datos->corazon, 0);
     EXPECT_FALSE(savedDatos());
     EXPECT_EQ(countNamed("EfectoRevivir"), 2);
     seconds(10);
-    EXPECT_TRUE(PartidaActual::jugando);
+    EXPECT_TRUE(game().partidaActual.jugando);
 }
 
 TEST_F(RevivirConBonoTest, TheDestroyerGoesWhereTheCharacterWasHit) {

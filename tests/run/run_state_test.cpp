@@ -4,16 +4,16 @@
 #include <cstdint>
 #include <limits>
 
+#include "game/game_state.h"
 #include "game/run/partida_actual.h"
 
 namespace {
 
-using cumulo::PartidaActual;
+using cumulo::game;
 
 class PartidaActualTest : public ::testing::Test {
 protected:
-    void SetUp() override { PartidaActual::RestoreInitial(); }
-    void TearDown() override { PartidaActual::RestoreInitial(); }
+    cumulo::GameState gameState;  // a fresh one for each test
 };
 
 // Both ends of every band count; the curve dips after 2000.
@@ -33,60 +33,61 @@ TEST_F(PartidaActualTest, SpeedFollowsTheDistanceBands) {
         {9001, 7.5f}, {kMax, 7.5f},
     };
     for (float base : {6.2f, 3.0f}) {
-        PartidaActual::velocidadVuelo = base;
+        game().partidaActual.velocidadVuelo = base;
         for (const Case& c : cases) {
-            PartidaActual::recorridoActual = c.distance;
-            EXPECT_FLOAT_EQ(PartidaActual::getSpeedY(), base + c.increment) << c.distance << " base " << base;
+            game().partidaActual.recorridoActual = c.distance;
+            EXPECT_FLOAT_EQ(game().partidaActual.getSpeedY(), base + c.increment)
+                << c.distance << " base " << base;
         }
     }
-    EXPECT_FLOAT_EQ(PartidaActual::velocidadVuelo, 3.0f) << "reading the speed changes nothing";
+    EXPECT_FLOAT_EQ(game().partidaActual.velocidadVuelo, 3.0f) << "reading the speed changes nothing";
 }
 
 TEST_F(PartidaActualTest, APowerSetsTheSpeedWhateverTheDistance) {
-    PartidaActual::ResetGame();
-    PartidaActual::poderActivo = true;
+    game().partidaActual.ResetGame();
+    game().partidaActual.poderActivo = true;
     for (std::int32_t d : {-50, 0, 5000, 9001}) {
-        PartidaActual::recorridoActual = d;
-        EXPECT_FLOAT_EQ(PartidaActual::getSpeedY(), 5.2f) << d;
+        game().partidaActual.recorridoActual = d;
+        EXPECT_FLOAT_EQ(game().partidaActual.getSpeedY(), 5.2f) << d;
     }
-    PartidaActual::velocidadPoder = 12;
-    EXPECT_FLOAT_EQ(PartidaActual::getSpeedY(), 12.0f);
+    game().partidaActual.velocidadPoder = 12;
+    EXPECT_FLOAT_EQ(game().partidaActual.getSpeedY(), 12.0f);
 }
 
 // Every field but the time of day goes back; the run is on.
 TEST_F(PartidaActualTest, ResetStartsARunAndKeepsTheNight) {
-    EXPECT_FALSE(PartidaActual::jugando);
-    EXPECT_TRUE(PartidaActual::conVida);
-    PartidaActual::velocidadVuelo = 1;
-    PartidaActual::velocidadHorizontal = 3;
-    PartidaActual::left = true;
-    PartidaActual::coins = 40;
-    PartidaActual::timeItemBadMin = 9;
-    PartidaActual::timeItemBadMax = 9;
-    PartidaActual::poderActivo = true;
-    PartidaActual::recorridoActual = 777;
-    PartidaActual::velocidadPoder = 20;
-    PartidaActual::velocidadPoderH = 1;
-    PartidaActual::conVida = false;
-    PartidaActual::isNoche = true;
-    PartidaActual::enVideo = true;
-    PartidaActual::isJefe = true;
-    PartidaActual::ResetGame();
-    EXPECT_FLOAT_EQ(PartidaActual::velocidadVuelo, 6.2f);
-    EXPECT_EQ(PartidaActual::velocidadHorizontal, 50);
-    EXPECT_FALSE(PartidaActual::left);
-    EXPECT_EQ(PartidaActual::coins, 0);
-    EXPECT_FLOAT_EQ(PartidaActual::timeItemBadMin, 1.5f);
-    EXPECT_FLOAT_EQ(PartidaActual::timeItemBadMax, 4.0f);
-    EXPECT_FALSE(PartidaActual::poderActivo);
-    EXPECT_EQ(PartidaActual::recorridoActual, 0);
-    EXPECT_FLOAT_EQ(PartidaActual::velocidadPoder, 5.2f);
-    EXPECT_EQ(PartidaActual::velocidadPoderH, 20);
-    EXPECT_TRUE(PartidaActual::conVida);
-    EXPECT_TRUE(PartidaActual::jugando);
-    EXPECT_TRUE(PartidaActual::isNoche) << "the time of day carries over";
-    EXPECT_FALSE(PartidaActual::enVideo);
-    EXPECT_FALSE(PartidaActual::isJefe);
+    EXPECT_FALSE(game().partidaActual.jugando);
+    EXPECT_TRUE(game().partidaActual.conVida);
+    game().partidaActual.velocidadVuelo = 1;
+    game().partidaActual.velocidadHorizontal = 3;
+    game().partidaActual.left = true;
+    game().partidaActual.coins = 40;
+    game().partidaActual.timeItemBadMin = 9;
+    game().partidaActual.timeItemBadMax = 9;
+    game().partidaActual.poderActivo = true;
+    game().partidaActual.recorridoActual = 777;
+    game().partidaActual.velocidadPoder = 20;
+    game().partidaActual.velocidadPoderH = 1;
+    game().partidaActual.conVida = false;
+    game().partidaActual.isNoche = true;
+    game().partidaActual.enVideo = true;
+    game().partidaActual.isJefe = true;
+    game().partidaActual.ResetGame();
+    EXPECT_FLOAT_EQ(game().partidaActual.velocidadVuelo, 6.2f);
+    EXPECT_EQ(game().partidaActual.velocidadHorizontal, 50);
+    EXPECT_FALSE(game().partidaActual.left);
+    EXPECT_EQ(game().partidaActual.coins, 0);
+    EXPECT_FLOAT_EQ(game().partidaActual.timeItemBadMin, 1.5f);
+    EXPECT_FLOAT_EQ(game().partidaActual.timeItemBadMax, 4.0f);
+    EXPECT_FALSE(game().partidaActual.poderActivo);
+    EXPECT_EQ(game().partidaActual.recorridoActual, 0);
+    EXPECT_FLOAT_EQ(game().partidaActual.velocidadPoder, 5.2f);
+    EXPECT_EQ(game().partidaActual.velocidadPoderH, 20);
+    EXPECT_TRUE(game().partidaActual.conVida);
+    EXPECT_TRUE(game().partidaActual.jugando);
+    EXPECT_TRUE(game().partidaActual.isNoche) << "the time of day carries over";
+    EXPECT_FALSE(game().partidaActual.enVideo);
+    EXPECT_FALSE(game().partidaActual.isJefe);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The run as the game's own scene builds it: names the behaviours look up,
 // the wiring between the screens, and one run from the play tap to home.
 #include "app/session.h"
+#include "game/game_state.h"
 #include "game/menus/activar_desativar.h"
 #include "game/powers/revivir.h"
 #include "game/powers/revivir_con_bono.h"
@@ -16,8 +17,7 @@
 
 namespace {
 
-using cumulo::PartidaActual;
-using cumulo::SaveLoad;
+using cumulo::game;
 
 class RunSceneTest : public cumulo_test::RunTest {
 protected:
@@ -115,8 +115,8 @@ TEST_F(RunSceneTest, ThePlayTapReplaysTheBackgroundEffect) {
 TEST_F(RunSceneTest, OneRunFromPlayToHome) {
     eng::GameObject* menu = named("PanelInicio");
     eng::Vec3 menuAt = menu->localPosition();
-    SaveLoad::datos->coin = 200;
-    SaveLoad::datos->record = 1;
+    game().saveLoad.datos->coin = 200;
+    game().saveLoad.datos->record = 1;
     tap(named("BotonJugar"));
     seconds(1.6);
     eng::GameObject* player = scene().find("PlayerJugador1");
@@ -126,7 +126,7 @@ TEST_F(RunSceneTest, OneRunFromPlayToHome) {
     auto* cam = named("FollowCam")->get<eng::FollowCamera>();
     EXPECT_EQ(cam->target.get(), player);
 
-    PartidaActual::coins = 7;
+    game().partidaActual.coins = 7;
     hitPlayer();
     seconds(2);
     ASSERT_TRUE(named("MenuPerdio")->activeSelf());
@@ -136,15 +136,15 @@ TEST_F(RunSceneTest, OneRunFromPlayToHome) {
     EXPECT_EQ(countNamed("DestructorBad"), 1);
     seconds(0.3);
     EXPECT_TRUE(player->activeSelf());
-    EXPECT_EQ(SaveLoad::datos->corazon, 5) << "the video costs no heart";
+    EXPECT_EQ(game().saveLoad.datos->corazon, 5) << "the video costs no heart";
 
     hitPlayer();
     seconds(2);
     seconds(5);
     EXPECT_TRUE(named("PanelGameOver")->activeSelf());
     EXPECT_TRUE(named("NuevoRecord")->activeSelf());
-    EXPECT_EQ(SaveLoad::datos->coin, 207);
-    EXPECT_FALSE(PartidaActual::jugando);
+    EXPECT_EQ(game().saveLoad.datos->coin, 207);
+    EXPECT_FALSE(game().partidaActual.jugando);
     step();
     EXPECT_EQ(scene().findWithTag("GameJugando"), nullptr);
     EXPECT_FALSE(named("ImagePause")->activeInHierarchy()) << "the interface went with the world";

@@ -2,6 +2,7 @@
 // character is replaced by a flying picture that lands where the run's
 // character appears; nothing of it stays once the world is there.
 #include "game/run/start_flight.h"
+#include "game/game_state.h"
 #include "game/run/play_inicio.h"
 #include "game/save/save_load.h"
 #include "run_fixture.h"
@@ -59,7 +60,7 @@ TEST_F(VueloTest, TheChosenCharacterFliesFromTheMenuToItsRunPlaceDuringTheLeadIn
 }
 
 TEST_F(VueloTest, TheSecondCharacterFliesWhenItIsTheChosenOne) {
-    cumulo::SaveLoad::datos->playerSelect = 2;
+    cumulo::game().saveLoad.datos->playerSelect = 2;
     tap(boton);
     step();
     EXPECT_FALSE(figura[0]->activeSelf());

@@ -6,6 +6,7 @@
 
 #include "app/session.h"
 #include "engine/engine.h"
+#include "game/game_state.h"
 #include "game/run/control.h"
 #include "game/run/partida_actual.h"
 #include "game/save/config_estatic.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-using cumulo::PartidaActual;
+using cumulo::game;
 
 class SteeringTest : public ::testing::Test {
 protected:
@@ -26,7 +27,7 @@ protected:
 
     void SetUp() override {
         app::resetProcessState();
-        PartidaActual::ResetGame();
+        game().partidaActual.ResetGame();
         engine.scene().create("Camara")->add<eng::Camera>();
     }
     void TearDown() override { app::resetProcessState(); }
@@ -85,6 +86,7 @@ protected:
     float x() const { return player->position().x; }
     unsigned sounds() const { return audio->playCount(); }
 
+    cumulo::GameState gameState;  // a fresh one for each test, made first and gone last
     eng::Engine engine;
     plat::HeadlessPlatform platform;
     cumulo_test::InputScript input{platform};
@@ -110,12 +112,12 @@ TEST_F(SteeringTest, DragsStepBetweenTheColumns) {
     int i = 0;
     for (const Case& c : cases) {
         sprite->flipX = !c.facesLeft;  // shows the facing is set again
-        PartidaActual::left = !c.facesLeft;
+        game().partidaActual.left = !c.facesLeft;
         drag(c.dx);
         EXPECT_NEAR(x(), c.column, 1e-4f) << "drag " << i;
         EXPECT_EQ(sounds(), c.sounds) << "drag " << i;
         EXPECT_EQ(sprite->flipX, c.facesLeft) << "drag " << i;
-        EXPECT_EQ(PartidaActual::left, c.facesLeft) << "drag " << i;
+        EXPECT_EQ(game().partidaActual.left, c.facesLeft) << "drag " << i;
         EXPECT_EQ(jetFlip->activeSelf(), c.facesLeft) << "drag " << i;
         EXPECT_EQ(jet->activeSelf(), !c.facesLeft) << "drag " << i;
         EXPECT_EQ(int(control->left) + int(control->center) + int(control->rigth), 1) << "drag " << i;
@@ -156,7 +158,7 @@ TEST_F(SteeringTest, EasesTowardTheColumnAtTheSidewaysRate) {
     moveTo(kX + 50);  // the step, and the first easing frame: t = 0.01 * 50
     EXPECT_NEAR(x(), 1.9f * 0.5f, 1e-4f);
     EXPECT_FLOAT_EQ(player->position().z, 0);
-    PartidaActual::velocidadHorizontal = 200;  // t clamps at 1
+    game().partidaActual.velocidadHorizontal = 200;  // t clamps at 1
     step();
     EXPECT_NEAR(x(), 1.9f, 1e-5f);
 }
@@ -204,7 +206,7 @@ TEST_F(SteeringTest, ClimbsFromHalfASecondOn) {
     EXPECT_GT(y, 0);
     step();
     EXPECT_NEAR(player->position().y - y, 6.2f * kDt, 1e-4f);
-    PartidaActual::recorridoActual = 2001;
+    game().partidaActual.recorridoActual = 2001;
     y = player->position().y;
     step();
     EXPECT_NEAR(player->position().y - y, 9.2f * kDt, 1e-4f);
@@ -321,31 +323,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, StalePress,
 TEST_F(SteeringTest, MissingPartsOnlyDropTheirOwnEffects) {
     struct Case {
         bool sprite, jets;
-        bool leftAfterStepLeft;  // PartidaActual::left after a step left
+        bool leftAfterStepLeft;  // game().partidaActual.left after a step left
     } cases[] = {{true, false, false}, {false, true, false}, {false, false, false}};
     for (const Case& c : cases) {
-        PartidaActual::ResetGame();
+        game().partidaActual.ResetGame();
         jet = jetFlip = nullptr;
         sprite = nullptr;
         makePlayer(c.sprite, c.jets);
         drag(-100);
         EXPECT_NEAR(x(), -1.9f, 1e-4f) << c.sprite << c.jets;
-        EXPECT_EQ(PartidaActual::left, c.leftAfterStepLeft) << c.sprite << c.jets;
+        EXPECT_EQ(game().partidaActual.left, c.leftAfterStepLeft) << c.sprite << c.jets;
         if (c.jets) {
             EXPECT_TRUE(jet->activeSelf()) << "no swap without a sprite";
         }
-        PartidaActual::left = true;
+        game().partidaActual.left = true;
         drag(100);
         EXPECT_NEAR(x(), 0, 1e-4f);
         // A step right swaps the jets whenever both are set.
-        EXPECT_EQ(PartidaActual::left, !c.jets) << c.sprite << c.jets;
+        EXPECT_EQ(game().partidaActual.left, !c.jets) << c.sprite << c.jets;
         player->destroy();
         step();
     }
 }
 
 TEST_F(SteeringTest, NoSoundWhenTheSoundIsOff) {
-    cumulo::ConfigEstatic::isSonido = false;
+    cumulo::game().configEstatic.isSonido = false;
     makePlayer();
     drag(100);
     EXPECT_NEAR(x(), 1.9f, 1e-4f);

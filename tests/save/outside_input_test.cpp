@@ -13,6 +13,7 @@
 #include "app/session.h"
 #include "engine/log.h"
 #include "engine/utf8.h"
+#include "game/game_state.h"
 #include "game/save/dump.h"
 #include "game/save/save_load.h"
 #include "support/temp_dir.h"
@@ -26,9 +27,10 @@ class OutsideInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         app::resetProcessState();
-        SaveLoad::setDataDir(root_);
+        game().saveLoad.setDataDir(root_);
     }
     void TearDown() override { app::resetProcessState(); }
+    GameState gameState;  // a fresh one for each test
     cumulo_test::TempDataDir folder_;
     std::string root_ = folder_.path();
 };
@@ -38,10 +40,10 @@ TEST_F(OutsideInputTest, ANameThatIsNotUtf8StaysPrintable) {
     const std::string dir = root_ + "/caf\xe9-\xff";  // Latin-1 bytes
     ASSERT_TRUE(fs::create_directory(dir));
     ASSERT_TRUE(fs::create_directory(dir + "/DatosG.Zandrel"));  // refused: a directory
-    SaveLoad::setDataDir(dir);
-    SaveLoad::datos->coin = 77;
-    SaveLoad::LoadDataG();
-    EXPECT_EQ(SaveLoad::datos->coin, 77);
+    game().saveLoad.setDataDir(dir);
+    game().saveLoad.datos->coin = 77;
+    game().saveLoad.LoadDataG();
+    EXPECT_EQ(game().saveLoad.datos->coin, 77);
     ASSERT_EQ(eng::Log::all().size(), 1u);
     EXPECT_TRUE(eng::isValidUtf8(eng::Log::all()[0]));
     EXPECT_NO_THROW((void)nlohmann::json(eng::Log::all()).dump());
@@ -55,9 +57,9 @@ TEST_F(OutsideInputTest, ANameThatIsNotUtf8StaysPrintable) {
 // open() on a FIFO blocks until a writer comes; the reader must not wait.
 TEST_F(OutsideInputTest, AFifoAtASavePathIsRefusedWithoutWaiting) {
     ASSERT_EQ(::mkfifo((root_ + "/DatosG.Zandrel").c_str(), 0600), 0);
-    SaveLoad::datos->coin = 12;
-    SaveLoad::LoadDataG();
-    EXPECT_EQ(SaveLoad::datos->coin, 12);
+    game().saveLoad.datos->coin = 12;
+    game().saveLoad.LoadDataG();
+    EXPECT_EQ(game().saveLoad.datos->coin, 12);
     ASSERT_EQ(eng::Log::all().size(), 1u);
     EXPECT_NE(eng::Log::all()[0].find("not a regular file"), std::string::npos) << eng::Log::all()[0];
 }
@@ -67,14 +69,14 @@ TEST_F(OutsideInputTest, AFifoAtASavePathIsRefusedWithoutWaiting) {
 TEST_F(OutsideInputTest, ALoadRemovesAStaleTemporaryFileButNoLink) {
     const std::string file = root_ + "/DatosFechas.Zandrel";
     std::ofstream(file + ".tmp") << "half a save";
-    SaveLoad::LoadDataFechas();
+    game().saveLoad.LoadDataFechas();
     EXPECT_FALSE(fs::exists(file + ".tmp"));
     EXPECT_TRUE(eng::Log::all().empty());
 
     const std::string target = root_ + "/keep.me";
     std::ofstream(target) << "not ours";
     fs::create_symlink(target, file + ".tmp");
-    SaveLoad::LoadDataFechas();
+    game().saveLoad.LoadDataFechas();
     EXPECT_TRUE(fs::is_symlink(file + ".tmp"));
     EXPECT_TRUE(fs::exists(target));
 }

@@ -9,6 +9,7 @@
 
 #include "app/session.h"
 #include "engine/log.h"
+#include "game/game_state.h"
 #include "game/save/codec.h"
 #include "game/save/save_load.h"
 #include "support/temp_dir.h"
@@ -24,7 +25,7 @@ class SaveLoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
         app::resetProcessState();
-        SaveLoad::setDataDir(dir_);
+        game().saveLoad.setDataDir(dir_);
     }
     void TearDown() override { app::resetProcessState(); }
 
@@ -44,6 +45,7 @@ protected:
         return names;
     }
 
+    GameState gameState;  // a fresh one for each test
     cumulo_test::TempDataDir data_;
     std::string dir_ = data_.path();
 };
@@ -57,13 +59,13 @@ TEST_F(SaveLoadTest, FirstStartWithoutFilesKeepsTheDefaults) {
     eng::DateTime::setNowProvider([&] { return start; });
     cumulo_test::ScopedTz tz("UTC0");
 
-    SaveLoad::LoadDataG();
-    SaveLoad::LoadDataFechas();
-    SaveLoad::LoadDataEvaluador();
-    EXPECT_EQ(*SaveLoad::datos, (Datos{0, 1000, 5, 5, 1, false, false}));
-    EXPECT_EQ(*SaveLoad::evaluador, (Evaluador{0, false, 0, true, true}));
-    for (auto d : {SaveLoad::fechasActividad->facebook, SaveLoad::fechasActividad->youtube,
-                   SaveLoad::fechasActividad->corazonByVideo}) {
+    game().saveLoad.LoadDataG();
+    game().saveLoad.LoadDataFechas();
+    game().saveLoad.LoadDataEvaluador();
+    EXPECT_EQ(*game().saveLoad.datos, (Datos{0, 1000, 5, 5, 1, false, false}));
+    EXPECT_EQ(*game().saveLoad.evaluador, (Evaluador{0, false, 0, true, true}));
+    for (auto d : {game().saveLoad.fechasActividad->facebook, game().saveLoad.fechasActividad->youtube,
+                   game().saveLoad.fechasActividad->corazonByVideo}) {
         EXPECT_EQ(d.toLocalString(), "2026-12-21T09:30:00.0000000");
         EXPECT_EQ(d.kind(), eng::DateTime::Local);
     }
@@ -82,9 +84,9 @@ TEST_F(SaveLoadTest, FreshRecordsComeFromTheHoldersFirstUse) {
     });
     clock += 1000;  // time passes before anybody touches the holder
     EXPECT_EQ(readings, 0);
-    EXPECT_EQ(SaveLoad::datos->coin, 1000);  // any first use builds all three
+    EXPECT_EQ(game().saveLoad.datos->coin, 1000);  // any first use builds all three
     EXPECT_EQ(readings, 3);
-    const auto& f = *SaveLoad::fechasActividad;
+    const auto& f = *game().saveLoad.fechasActividad;
     const std::int64_t dayAgo =
         eng::DateTime::UnixEpochTicks + cumulo_test::utcTicks(2026, 4, 30, 12, 0, 0) + 1000;
     // One clock reading per field, in declaration order.
@@ -103,27 +105,27 @@ TEST_F(SaveLoadTest, SaveThenLoadGivesBackEveryField) {
     };
     ASSERT_EQ(dates.facebook.kind(), 3);
 
-    *SaveLoad::datos = kOddDatos;
-    *SaveLoad::fechasActividad = dates;
-    *SaveLoad::evaluador = kOddEvaluador;
-    SaveLoad::SaveDataG();
-    SaveLoad::SaveDataFechas();
-    SaveLoad::SaveDataEvaluador();
+    *game().saveLoad.datos = kOddDatos;
+    *game().saveLoad.fechasActividad = dates;
+    *game().saveLoad.evaluador = kOddEvaluador;
+    game().saveLoad.SaveDataG();
+    game().saveLoad.SaveDataFechas();
+    game().saveLoad.SaveDataEvaluador();
     EXPECT_EQ(dirEntries(),
               (std::vector<std::string>{"DatosFechas.Zandrel", "DatosG.Zandrel", "Evaluador.Zandrel"}));
     EXPECT_EQ(fs::file_size(path("/DatosG.Zandrel")), 212u);
     EXPECT_EQ(fs::file_size(path("/DatosFechas.Zandrel")), 185u);
     EXPECT_EQ(fs::file_size(path("/Evaluador.Zandrel")), 187u);
 
-    SaveLoad::ResetRecords();
-    SaveLoad::LoadDataG();
-    SaveLoad::LoadDataFechas();
-    SaveLoad::LoadDataEvaluador();
-    EXPECT_EQ(*SaveLoad::datos, kOddDatos);
-    EXPECT_EQ(*SaveLoad::fechasActividad, dates);
-    EXPECT_EQ(*SaveLoad::evaluador, kOddEvaluador);
+    game().saveLoad.ResetRecords();
+    game().saveLoad.LoadDataG();
+    game().saveLoad.LoadDataFechas();
+    game().saveLoad.LoadDataEvaluador();
+    EXPECT_EQ(*game().saveLoad.datos, kOddDatos);
+    EXPECT_EQ(*game().saveLoad.fechasActividad, dates);
+    EXPECT_EQ(*game().saveLoad.evaluador, kOddEvaluador);
     // The date in the repeated hour reads back as a local time of that day.
-    const auto d = SaveLoad::fechasActividad->facebook;
+    const auto d = game().saveLoad.fechasActividad->facebook;
     EXPECT_EQ(d.kind(), eng::DateTime::LocalAmbiguousDst);
     EXPECT_TRUE(d.isLocal());
     EXPECT_EQ(d.toLocalString(), "2026-10-25T02:30:00.0000000");
@@ -132,17 +134,17 @@ TEST_F(SaveLoadTest, SaveThenLoadGivesBackEveryField) {
 }
 
 TEST_F(SaveLoadTest, PathIsTheDirectoryFollowedByTheFileName) {
-    EXPECT_EQ(SaveLoad::dataDir(), dir_);
-    EXPECT_EQ(SaveLoad::pathOf(SaveLoad::FileDatos), dir_ + "/DatosG.Zandrel");
-    EXPECT_EQ(SaveLoad::pathOf(SaveLoad::FileFechas), dir_ + "/DatosFechas.Zandrel");
-    EXPECT_EQ(SaveLoad::pathOf(SaveLoad::FileEvaluador), dir_ + "/Evaluador.Zandrel");
+    EXPECT_EQ(game().saveLoad.dataDir(), dir_);
+    EXPECT_EQ(game().saveLoad.pathOf(SaveLoad::FileDatos), dir_ + "/DatosG.Zandrel");
+    EXPECT_EQ(game().saveLoad.pathOf(SaveLoad::FileFechas), dir_ + "/DatosFechas.Zandrel");
+    EXPECT_EQ(game().saveLoad.pathOf(SaveLoad::FileEvaluador), dir_ + "/Evaluador.Zandrel");
 }
 
 TEST_F(SaveLoadTest, ASaveOverwritesTheWholeFile) {
-    SaveLoad::datos->coin = 5;
-    SaveLoad::SaveDataG();
-    SaveLoad::datos->coin = 6;
-    SaveLoad::SaveDataG();
+    game().saveLoad.datos->coin = 5;
+    game().saveLoad.SaveDataG();
+    game().saveLoad.datos->coin = 6;
+    game().saveLoad.SaveDataG();
     Datos expected;
     expected.coin = 6;
     EXPECT_EQ(readFile("/DatosG.Zandrel"), encode(expected));
@@ -175,11 +177,11 @@ TEST_F(SaveLoadTest, RefusedFilesKeepTheRecordAndLogOnce) {
 
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.bytes.size()));
-        *SaveLoad::datos = kOddDatos;
+        *game().saveLoad.datos = kOddDatos;
         writeFile("/DatosG.Zandrel", c.bytes);
         eng::Log::clear();
-        SaveLoad::LoadDataG();
-        EXPECT_EQ(*SaveLoad::datos, kOddDatos);
+        game().saveLoad.LoadDataG();
+        EXPECT_EQ(*game().saveLoad.datos, kOddDatos);
         ASSERT_EQ(eng::Log::all().size(), 1u);
         const std::string& line = eng::Log::all()[0];
         EXPECT_NE(line.find(path("/DatosG.Zandrel")), std::string::npos) << line;
@@ -190,22 +192,22 @@ TEST_F(SaveLoadTest, RefusedFilesKeepTheRecordAndLogOnce) {
 
 TEST_F(SaveLoadTest, UnreadablePathKeepsTheRecord) {
     fs::create_directory(path("/Evaluador.Zandrel"));  // a directory where the file should be
-    *SaveLoad::evaluador = kOddEvaluador;
-    SaveLoad::LoadDataEvaluador();
-    EXPECT_EQ(*SaveLoad::evaluador, kOddEvaluador);
+    *game().saveLoad.evaluador = kOddEvaluador;
+    game().saveLoad.LoadDataEvaluador();
+    EXPECT_EQ(*game().saveLoad.evaluador, kOddEvaluador);
     ASSERT_EQ(eng::Log::all().size(), 1u);
     EXPECT_NE(eng::Log::all()[0].find("Evaluador.Zandrel"), std::string::npos);
 }
 
 TEST_F(SaveLoadTest, FailedSaveLogsAndKeepsTheOldFile) {
-    SaveLoad::SaveDataG();
+    game().saveLoad.SaveDataG();
     const Bytes old = readFile("/DatosG.Zandrel");
     // Block the temporary file's name so the new file cannot be written.
     fs::create_directory(path("/DatosG.Zandrel.tmp"));
-    SaveLoad::datos->coin = 1;
-    SaveLoad::SaveDataG();
+    game().saveLoad.datos->coin = 1;
+    game().saveLoad.SaveDataG();
     EXPECT_EQ(readFile("/DatosG.Zandrel"), old);
-    EXPECT_EQ(SaveLoad::datos->coin, 1);  // the record in memory is not touched
+    EXPECT_EQ(game().saveLoad.datos->coin, 1);  // the record in memory is not touched
     ASSERT_EQ(eng::Log::all().size(), 1u);
     EXPECT_NE(eng::Log::all()[0].find(path("/DatosG.Zandrel")), std::string::npos);
     EXPECT_NE(eng::Log::all()[0].find("not saved"), std::string::npos);
@@ -213,11 +215,11 @@ TEST_F(SaveLoadTest, FailedSaveLogsAndKeepsTheOldFile) {
 
 TEST_F(SaveLoadTest, UnwritableDirectoryLogsAndLeavesNothingBehind) {
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
-    SaveLoad::SaveDataEvaluador();
+    game().saveLoad.SaveDataEvaluador();
     const Bytes old = readFile("/Evaluador.Zandrel");
     ASSERT_EQ(::chmod(dir_.c_str(), 0500), 0);
-    SaveLoad::evaluador->acciones = 9;
-    SaveLoad::SaveDataEvaluador();
+    game().saveLoad.evaluador->acciones = 9;
+    game().saveLoad.SaveDataEvaluador();
     ::chmod(dir_.c_str(), 0700);
     EXPECT_EQ(readFile("/Evaluador.Zandrel"), old);
     EXPECT_EQ(eng::Log::all().size(), 1u);
@@ -225,33 +227,33 @@ TEST_F(SaveLoadTest, UnwritableDirectoryLogsAndLeavesNothingBehind) {
 }
 
 TEST_F(SaveLoadTest, MissingDirectoryLogsOnceAndReturns) {
-    SaveLoad::setDataDir(dir_ + "/gone");
-    SaveLoad::SaveDataFechas();
+    game().saveLoad.setDataDir(dir_ + "/gone");
+    game().saveLoad.SaveDataFechas();
     EXPECT_EQ(eng::Log::all().size(), 1u);
     EXPECT_FALSE(fs::exists(dir_ + "/gone"));
     eng::Log::clear();
-    SaveLoad::LoadDataFechas();  // nothing there: a first start, not a failure
+    game().saveLoad.LoadDataFechas();  // nothing there: a first start, not a failure
     EXPECT_TRUE(eng::Log::all().empty());
 }
 
 TEST_F(SaveLoadTest, NoDataDirectoryNeverWritesToTheRoot) {
-    SaveLoad::setDataDir("");
-    SaveLoad::datos->coin = 3;
-    SaveLoad::SaveDataG();
+    game().saveLoad.setDataDir("");
+    game().saveLoad.datos->coin = 3;
+    game().saveLoad.SaveDataG();
     ASSERT_EQ(eng::Log::all().size(), 1u);
     EXPECT_NE(eng::Log::all()[0].find("no data directory"), std::string::npos);
-    SaveLoad::LoadDataG();
-    EXPECT_EQ(SaveLoad::datos->coin, 3);
+    game().saveLoad.LoadDataG();
+    EXPECT_EQ(game().saveLoad.datos->coin, 3);
 }
 
 TEST_F(SaveLoadTest, ALoadReplacesOnlyItsOwnRecord) {
-    *SaveLoad::datos = kOddDatos;
-    SaveLoad::SaveDataG();
-    *SaveLoad::datos = Datos{};
-    SaveLoad::evaluador->acciones = 5;
-    SaveLoad::LoadDataG();
-    EXPECT_EQ(*SaveLoad::datos, kOddDatos);
-    EXPECT_EQ(SaveLoad::evaluador->acciones, 5);
+    *game().saveLoad.datos = kOddDatos;
+    game().saveLoad.SaveDataG();
+    *game().saveLoad.datos = Datos{};
+    game().saveLoad.evaluador->acciones = 5;
+    game().saveLoad.LoadDataG();
+    EXPECT_EQ(*game().saveLoad.datos, kOddDatos);
+    EXPECT_EQ(game().saveLoad.evaluador->acciones, 5);
 }
 
 }  // namespace

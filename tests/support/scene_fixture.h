@@ -1,8 +1,8 @@
 #pragma once
 // The small-scene fixture the game's test folders share: one engine stepping
 // 1/100 s frames (so 0.25, 0.7 and 1.5 s are whole frames), the headless
-// platform fed by an input script, a private data directory, and clean run
-// state and records around each test.
+// platform fed by an input script, a private data directory, and a fresh game
+// state (run state, records, settings) for each test.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,6 +12,7 @@
 #include "app/session.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "game/game_state.h"
 #include "game/run/partida_actual.h"
 #include "game/save/config_estatic.h"
 #include "game/save/save_load.h"
@@ -29,7 +30,7 @@ protected:
 
     void SetUp() override {
         app::resetProcessState();
-        cumulo::SaveLoad::setDataDir(data.path());
+        cumulo::game().saveLoad.setDataDir(data.path());
     }
     void TearDown() override { app::resetProcessState(); }
 
@@ -64,6 +65,7 @@ protected:
         return o;
     }
 
+    cumulo::GameState gameState;  // a fresh one for each test, made first and gone last
     TempDataDir data;
     eng::Engine engine;
     plat::HeadlessPlatform platform;

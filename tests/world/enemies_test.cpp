@@ -1,6 +1,7 @@
 #include <cmath>
 #include <set>
 
+#include "game/game_state.h"
 #include "game/hazards/enemigos.h"
 #include "world_fixture.h"
 
@@ -102,7 +103,7 @@ TEST_F(EnemyTest, AnEnemigoShootsFromItsMuzzleTurnedByItsRotation) {
     EXPECT_EQ(e->disparosPlaneados(), 2);
     run(3.9);
     EXPECT_EQ(missiles(), 0u) << "first shot 4 to 8 s after the start";
-    PartidaActual::conVida = false;  // hold it still so the muzzle stays put
+    game().partidaActual.conVida = false;  // hold it still so the muzzle stays put
     eng::Vec3 muzzle = e->ubicacionBala->position();
     while (missiles() == 0 && now() < 10) step();
     ASSERT_EQ(missiles(), 1u);
@@ -127,7 +128,7 @@ TEST_F(EnemyTest, MissilesAppearAtTheAlienWithTheNeutralRotation) {
     g->setLocalRotation(25);  // a turned holder must not turn its missiles
     Alien* a = makeAlien({-1, 4, 0}, true, false);
     step();
-    PartidaActual::conVida = false;
+    game().partidaActual.conVida = false;
     eng::Vec3 at = a->gameObject()->position();
     while (missiles() == 0 && now() < 6) step();
     ASSERT_EQ(missiles(), 1u);
@@ -140,7 +141,7 @@ TEST_F(EnemyTest, MissilesAppearAtTheAlienWithTheNeutralRotation) {
 TEST_F(EnemyTest, WhileDeadAnEnemyStandsStillButItsPendingShotStillFiresAndCloses) {
     Alien* a = makeAlien({0.5f, 5, 0});
     player->setLocalPosition({1.9f, 0, 0});
-    PartidaActual::conVida = false;
+    game().partidaActual.conVida = false;
     step();
     run(10);
     EXPECT_EQ(a->gameObject()->position(), (eng::Vec3{0.5f, 5, 0}));
@@ -151,12 +152,12 @@ TEST_F(EnemyTest, WhileDeadAnEnemyStandsStillButItsPendingShotStillFiresAndClose
 TEST_F(EnemyTest, EnemiesClimbAtTheCharactersSpeed) {
     Alien* a = makeAlien({0, 5, 0});
     Enemigo* e = makeEnemigo({0, 5, 0});
-    PartidaActual::recorridoActual = 600;  // 8.2 units a second
+    game().partidaActual.recorridoActual = 600;  // 8.2 units a second
     step(1, 0.5);
     EXPECT_NEAR(a->gameObject()->position().y, 5 + 8.2f * 0.5f, 1e-4);
     EXPECT_NEAR(e->gameObject()->position().y, 5 + 8.2f * 0.5f, 1e-4);
-    PartidaActual::poderActivo = true;
-    PartidaActual::velocidadPoder = 12;
+    game().partidaActual.poderActivo = true;
+    game().partidaActual.velocidadPoder = 12;
     step(1, 0.25);
     EXPECT_NEAR(a->gameObject()->position().y, 9.1f + 3, 1e-4);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 
+#include "game/game_state.h"
 #include "world_fixture.h"
 
 using namespace cumulo;
@@ -66,11 +67,11 @@ TEST_F(MoverTest, ABirdFlyingRightIsMirroredFromItsFirstFrame) {
 }
 
 TEST_F(MoverTest, ABaseSpeedChangeChangesTheBirdsClimb) {
-    PartidaActual::velocidadVuelo = 9;
+    game().partidaActual.velocidadVuelo = 9;
     Bird* b = makeBird(true, 0);
     step(60);
     EXPECT_NEAR(b->gameObject()->position().y, 13, 1e-3);
-    PartidaActual::recorridoActual = 5000;  // the distance does not count for birds
+    game().partidaActual.recorridoActual = 5000;  // the distance does not count for birds
     step(60);
     EXPECT_NEAR(b->gameObject()->position().y, 16, 1e-3);
 }

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "game/game_state.h"
 #include "game/powers/poderes.h"
 #include "game/save/save_load.h"
 #include "world_fixture.h"
@@ -57,7 +58,7 @@ TEST_P(CoinContact, CountsForTheCharacterVanishesOnCoinsAndCloudsIgnoresTheRest)
     eng::ObjRef ref(coin);
     step();
     touch(other, coin);
-    EXPECT_EQ(PartidaActual::coins, c.counts ? 1 : 0);
+    EXPECT_EQ(game().partidaActual.coins, c.counts ? 1 : 0);
     EXPECT_EQ(!ref, c.removed);
     auto fx = effects("Brillo");
     ASSERT_EQ(fx.size(), c.counts ? 1u : 0u);
@@ -74,8 +75,8 @@ INSTANTIATE_TEST_SUITE_P(Tags, CoinContact,
                          [](const auto& info) { return std::string(info.param.tag); });
 
 TEST_F(PickupTest, ThreeCoinsRaiseTheRunCountAndLeaveTheSavedTotalAlone) {
-    SaveLoad::ResetRecords();
-    int saved = SaveLoad::datos->coin;
+    game().saveLoad.ResetRecords();
+    int saved = game().saveLoad.datos->coin;
     eng::GameObject* player = thing("PlayerJugador1", "Player");
     std::vector<eng::GameObject*> coins;
     for (int i = 0; i < 3; ++i) {
@@ -85,8 +86,8 @@ TEST_F(PickupTest, ThreeCoinsRaiseTheRunCountAndLeaveTheSavedTotalAlone) {
     }
     step();
     for (auto* c : coins) touch(player, c);
-    EXPECT_EQ(PartidaActual::coins, 3);
-    EXPECT_EQ(SaveLoad::datos->coin, saved);
+    EXPECT_EQ(game().partidaActual.coins, 3);
+    EXPECT_EQ(game().saveLoad.datos->coin, saved);
 }
 
 TEST_F(PickupTest, ACoinTouchedByTwoFormsAtOnceCountsOnce) {
@@ -98,7 +99,7 @@ TEST_F(PickupTest, ACoinTouchedByTwoFormsAtOnceCountsOnce) {
     player->setPosition(coin->position());
     rocket->setPosition(coin->position());
     step();
-    EXPECT_EQ(PartidaActual::coins, 1);
+    EXPECT_EQ(game().partidaActual.coins, 1);
     EXPECT_EQ(effects("Brillo").size(), 1u);
 }
 
@@ -172,7 +173,7 @@ TEST_P(CloudBurst, TheCharacterBurstsACloudLeavingAnEffectForFiveSeconds) {
     EXPECT_TRUE(f);
     run(0.2);
     EXPECT_FALSE(f);
-    EXPECT_EQ(PartidaActual::coins, 0) << "clouds change nothing in the run state";
+    EXPECT_EQ(game().partidaActual.coins, 0) << "clouds change nothing in the run state";
 }
 
 INSTANTIATE_TEST_SUITE_P(Tags, CloudBurst,
@@ -283,11 +284,11 @@ TEST_F(BreakerTest, EndingPowersItEndsThePowerAndSwitchesItselfOffAfterTheFirstH
     eng::GameObject* second = thing("Malo", "Malo");
     eng::ObjRef r2(second);
     step(2);
-    ASSERT_TRUE(PartidaActual::poderActivo);
+    ASSERT_TRUE(game().partidaActual.poderActivo);
     touch(first, d->gameObject());
     EXPECT_FALSE(d->gameObject()->activeSelf());
     run(0.5);  // the camera steps back to its framing first
-    EXPECT_FALSE(PartidaActual::poderActivo);
+    EXPECT_FALSE(game().partidaActual.poderActivo);
     EXPECT_FALSE(p->activeSelf());
     touch(second, d->gameObject());
     EXPECT_TRUE(r2);
@@ -302,14 +303,14 @@ TEST_F(BreakerTest, AHazardTakenByAnotherBreakerInTheSameFrameStillEndsThePower)
     eng::GameObject* bad = thing("Malo", "Malo");
     eng::ObjRef rb(bad);
     step(2);
-    ASSERT_TRUE(PartidaActual::poderActivo);
+    ASSERT_TRUE(game().partidaActual.poderActivo);
     touch(bad, plain->gameObject());
     EXPECT_FALSE(rb);
     EXPECT_EQ(effects("Explosion").size(), 1u) << "one hazard, one explosion";
     EXPECT_TRUE(plain->gameObject()->activeSelf());
     EXPECT_FALSE(ending->gameObject()->activeSelf());
     run(0.5);
-    EXPECT_FALSE(PartidaActual::poderActivo);
+    EXPECT_FALSE(game().partidaActual.poderActivo);
 }
 
 struct NoPowerCase {
@@ -346,19 +347,19 @@ TEST_F(PickupTest, TheBossFlagIsSetWhileActiveAndClearedByAnyDeactivationOrDestr
     eng::GameObject* b = scene().create("Jefe2");
     b->add<IndicarBadActi>();
     b->setActive(false);
-    EXPECT_FALSE(PartidaActual::isJefe);
+    EXPECT_FALSE(game().partidaActual.isJefe);
     step();
-    EXPECT_TRUE(PartidaActual::isJefe);
+    EXPECT_TRUE(game().partidaActual.isJefe);
     b->setActive(true);
-    EXPECT_TRUE(PartidaActual::isJefe);
+    EXPECT_TRUE(game().partidaActual.isJefe);
     b->setActive(false);
-    EXPECT_FALSE(PartidaActual::isJefe) << "a flag, not a count";
+    EXPECT_FALSE(game().partidaActual.isJefe) << "a flag, not a count";
     a->setActive(false);
     a->setActive(true);
-    EXPECT_TRUE(PartidaActual::isJefe);
+    EXPECT_TRUE(game().partidaActual.isJefe);
     a->destroy();
     step();
-    EXPECT_FALSE(PartidaActual::isJefe);
+    EXPECT_FALSE(game().partidaActual.isJefe);
 }
 
 TEST_F(PickupTest, ABossCopiedFromATemplateRaisesTheFlagAtOnce) {
@@ -366,10 +367,10 @@ TEST_F(PickupTest, ABossCopiedFromATemplateRaisesTheFlagAtOnce) {
     t->root()->add<IndicarBadActi>();
     step();
     eng::GameObject* j = scene().instantiate(*t, {0, 0, 0});
-    EXPECT_TRUE(PartidaActual::isJefe);
+    EXPECT_TRUE(game().partidaActual.isJefe);
     j->destroy();
     step();
-    EXPECT_FALSE(PartidaActual::isJefe);
+    EXPECT_FALSE(game().partidaActual.isJefe);
 }
 
 }  // namespace

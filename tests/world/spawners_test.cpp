@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "game/game_state.h"
 #include "game/hazards/enemigos.h"
 #include "world_fixture.h"
 
@@ -103,7 +104,7 @@ class ChainWhileDead : public SpawnerTest, public ::testing::WithParamInterface<
 
 TEST_P(ChainWhileDead, CreatesNothingWhileDeadAndResumesAfterARevival) {
     eng::GameObject* g = makeSpawner(GetParam(), anchorAt({0, 10, 0}));
-    PartidaActual::conVida = false;
+    game().partidaActual.conVida = false;
     step();
     run(120);
     EXPECT_TRUE(kids(g).empty());
@@ -114,8 +115,8 @@ TEST_P(ChainWhileDead, CreatesNothingWhileDeadAndResumesAfterARevival) {
         if (inv.owner == b) ++pending;
     EXPECT_EQ(pending, 1u);
 
-    PartidaActual::conVida = true;  // a revival
-    run(101);                       // longer than the slowest chain's delay
+    game().partidaActual.conVida = true;  // a revival
+    run(101);                             // longer than the slowest chain's delay
     EXPECT_FALSE(kids(g).empty());
 }
 
@@ -293,7 +294,7 @@ TEST_P(CombDraw, FallsBackToItem6AndCreatesNothingWithoutIt) {
         for (int i = 0; i < 6; ++i)
             if (c.setMask & (1u << i)) *slots[i] = bare("item" + std::to_string(i + 1));
     });
-    PartidaActual::timeItemBadMin = PartidaActual::timeItemBadMax = 1.0f;  // one tick a second
+    game().partidaActual.timeItemBadMin = game().partidaActual.timeItemBadMax = 1.0f;  // one tick a second
     step();
     run(3.0 + 1200);
     std::map<std::string, int> seen;
@@ -431,10 +432,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WorldTest, ASlotCreatesNothingWhileTheCharacterIsDead) {
     eng::GameObject* o = scene().create("Slot");
     auto* slot = o->addWith<ItemBadCreate>([&](ItemBadCreate& b) { b.item1 = b.item8 = bare("Mina"); });
-    PartidaActual::conVida = false;
+    game().partidaActual.conVida = false;
     step();
     EXPECT_TRUE(kids(o).empty());
-    PartidaActual::conVida = true;
+    game().partidaActual.conVida = true;
     run(5);
     EXPECT_TRUE(kids(o).empty()) << "the slot chooses only once, when it starts";
     slot->InstancialItem(slot->item1);
@@ -472,7 +473,7 @@ protected:
     }
     // Passes the next threshold and waits for the enemy it schedules.
     void passThreshold() {
-        PartidaActual::recorridoActual = spawner->umbral() + 1;
+        game().partidaActual.recorridoActual = spawner->umbral() + 1;
         run(5.1);
     }
 
@@ -493,7 +494,7 @@ class AlienThreshold : public AlienSpawnerTest, public ::testing::WithParamInter
 
 TEST_P(AlienThreshold, FiresOnlyAbove400) {
     build(1);
-    PartidaActual::recorridoActual = GetParam().distance;
+    game().partidaActual.recorridoActual = GetParam().distance;
     step();
     EXPECT_EQ(spawner->isInvoking(), GetParam().schedules);
     if (GetParam().schedules) {
@@ -512,7 +513,7 @@ INSTANTIATE_TEST_SUITE_P(Distances, AlienThreshold,
 
 TEST_F(AlienSpawnerTest, TheEnemyComesFiveSecondsAfterTheThresholdAtTheAnchorWithTheCharacter) {
     build(1);
-    PartidaActual::recorridoActual = 401;
+    game().partidaActual.recorridoActual = 401;
     step();
     double t0 = now();
     run(4.9);
@@ -545,15 +546,15 @@ TEST_F(AlienSpawnerTest, ThresholdsRiseBy500To599AndFireOncePerThreshold) {
 
 TEST_F(AlienSpawnerTest, ADeathInTheFiveSecondsCancelsThatEnemyAndKeepsTheThreshold) {
     build(1);
-    PartidaActual::recorridoActual = 401;
+    game().partidaActual.recorridoActual = 401;
     step();
     int umbral = spawner->umbral();
     run(2);
-    PartidaActual::conVida = false;
+    game().partidaActual.conVida = false;
     run(4);
     EXPECT_TRUE(enemyNames().empty());
     EXPECT_EQ(spawner->umbral(), umbral);
-    PartidaActual::conVida = true;
+    game().partidaActual.conVida = true;
     run(10);
     EXPECT_TRUE(enemyNames().empty()) << "the threshold is not given back";
 }

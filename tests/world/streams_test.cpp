@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/platform.h"
 #include "engine/random.h"
+#include "game/game_state.h"
 #include "game/replay/replay_state.h"
 #include "game/run/partida_actual.h"
 #include "game/world/spawners.h"
@@ -28,10 +29,10 @@ eng::TemplatePtr bare(const std::string& name) { return std::make_shared<eng::Te
 
 // Two minutes of every timed spawner climbing past one anchor.
 std::vector<Spawn> layout(std::uint64_t seed, bool noisy) {
+    GameState state;
     eng::Engine engine;
     eng::Platform platform;
     engine.setPlatform(&platform);
-    PartidaActual::RestoreInitial();
     eng::Random::seed(7);
     ReplayState::reset();
     RunSeed& runSeed = replayState().runSeed;
@@ -75,7 +76,6 @@ std::vector<Spawn> layout(std::uint64_t seed, bool noisy) {
     const SpawnLog& log = replayState().spawnLog;
     for (const SpawnLog::Entry& e : log.entries()) out.push_back({e.t, log.name(e.name), e.x});
     ReplayState::reset();
-    PartidaActual::RestoreInitial();
     return out;
 }
 

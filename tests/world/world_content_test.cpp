@@ -5,6 +5,7 @@
 #include <set>
 
 #include "content/world_generators.h"
+#include "game/game_state.h"
 #include "game/hazards/enemigos.h"
 #include "game/hazards/movers.h"
 #include "game/hazards/pickups.h"
@@ -162,7 +163,7 @@ TEST_F(ContentTest, EachEnemyShootsFromItsOwnCopyAndLeavesWhenDone) {
         for (auto& k : gen->children()) k->destroy();
         step();
     }
-    EXPECT_FALSE(PartidaActual::isJefe) << "the boss took its flag with it";
+    EXPECT_FALSE(game().partidaActual.isJefe) << "the boss took its flag with it";
 }
 
 TEST_F(ContentTest, EffectsMadeByTheirOwnersAreRemovedByThemAndTheReviveEffectByItself) {
@@ -192,11 +193,11 @@ TEST_F(ContentTest, TheBadItemBreakerClearsHazardsAroundItAndThenGoes) {
 class Escalador : public eng::Cloneable<Escalador, eng::Behaviour> {
 public:
     void onFrame() override {
-        if (!PartidaActual::conVida) return;
+        if (!game().partidaActual.conVida) return;
         eng::Vec3 p = gameObject()->position();
-        p.y += PartidaActual::getSpeedY() * eng::time().deltaTime;
+        p.y += game().partidaActual.getSpeedY() * eng::time().deltaTime;
         gameObject()->setPosition(p);
-        PartidaActual::recorridoActual = static_cast<int>(p.y) + 2;
+        game().partidaActual.recorridoActual = static_cast<int>(p.y) + 2;
     }
 };
 
@@ -277,8 +278,8 @@ TEST_F(WholeWorld, ATenMinuteRunStaysBoundedAndLeavesNothingBehind) {
         }
     }
     enemiesSeen = static_cast<int>(enemies.size());
-    EXPECT_GT(PartidaActual::recorridoActual, 5000);
-    EXPECT_GT(PartidaActual::coins, 100);
+    EXPECT_GT(game().partidaActual.recorridoActual, 5000);
+    EXPECT_GT(game().partidaActual.coins, 100);
     EXPECT_GE(enemiesSeen, 5);
     EXPECT_TRUE(tagsSeen.count("Coin") && tagsSeen.count("Nubes") && tagsSeen.count("ActivarPoder"));
     RecordProperty("peak_objects", static_cast<int>(peak));
@@ -288,13 +289,13 @@ TEST_F(WholeWorld, ATenMinuteRunStaysBoundedAndLeavesNothingBehind) {
 
 TEST_F(WholeWorld, NothingNewAppearsWhileTheCharacterIsDead) {
     run(30);
-    PartidaActual::conVida = false;
+    game().partidaActual.conVida = false;
     step();
     std::set<const eng::GameObject*> before;
     for (auto* o : spawned()) before.insert(o);
     run(20);
     for (auto* o : spawned()) EXPECT_TRUE(before.count(o)) << o->name << " appeared while dead";
-    PartidaActual::conVida = true;
+    game().partidaActual.conVida = true;
     run(5);
     std::size_t fresh = 0;
     for (auto* o : spawned()) fresh += before.count(o) ? 0 : 1;

@@ -1,6 +1,6 @@
 #pragma once
-// A small scene for the world tests: one engine, the run state back at its
-// process-start values, a fixed random seed, and helpers to step game time.
+// A small scene for the world tests: one engine, a fresh game state (the run
+// state at its start values), a fixed random seed, and helpers to step game time.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,7 +11,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
-#include "game/run/partida_actual.h"
+#include "game/game_state.h"
 
 namespace cumulo_test {
 
@@ -57,6 +57,7 @@ protected:
         return a;
     }
 
+    cumulo::GameState gameState;  // a fresh one for each test, made first and gone last
     eng::Engine engine;
 };
 

@@ -1,6 +1,7 @@
 #include "game/audio/control_music.h"
 
 #include "engine/engine.h"
+#include "game/game_state.h"
 #include "game/run/partida_actual.h"
 #include "game/save/config_estatic.h"
 
@@ -22,26 +23,26 @@ void ControlMusic::VerificalAudio() {
     if (!verificar) return;
     auto playing = [](const eng::CompRef<eng::AudioSource>& t) { return t && t->isPlaying(); };
 
-    if (!ConfigEstatic::ismusica) {
+    if (!game().configEstatic.ismusica) {
         // Straight to silence; a boss track already playing is left alone.
         if (auto* a = audioJugando.get()) a->stop();
         if (auto* a = audioMenu.get()) a->stop();
         return;
     }
-    if (!PartidaActual::jugando) {
+    if (!game().partidaActual.jugando) {
         if (playing(audioMenu)) return;
         startRoutine(FadeIn(audioMenu, kFadeInTime));
         startRoutine(FadeOut(audioJugando, kFadeOutTime));
         startRoutine(FadeOut(audioJefe, kFadeOutTime));
         return;
     }
-    if (!playing(audioJugando) && !PartidaActual::isJefe) {
+    if (!playing(audioJugando) && !game().partidaActual.isJefe) {
         startRoutine(FadeIn(audioJugando, kFadeInTime));
         startRoutine(FadeOut(audioMenu, kFadeOutTime));
         startRoutine(FadeOut(audioJefe, kFadeOutTime));
         return;
     }
-    if (PartidaActual::isJefe && !playing(audioJefe)) {
+    if (game().partidaActual.isJefe && !playing(audioJefe)) {
         startRoutine(FadeIn(audioJefe, kFadeInTime));
         startRoutine(FadeOut(audioJugando, kFadeOutTime));
     }

@@ -1,5 +1,6 @@
 #include "game/audio/switches.h"
 
+#include "game/game_state.h"
 #include "game/save/config_estatic.h"
 #include "game/save/save_load.h"
 
@@ -14,28 +15,28 @@ void show(const eng::ObjRef& on, const eng::ObjRef& off, bool value) {
 
 }  // namespace
 
-void BotonMusica::onActivated() { show(conMusica, sinMusica, ConfigEstatic::ismusica); }
+void BotonMusica::onActivated() { show(conMusica, sinMusica, game().configEstatic.ismusica); }
 
 void BotonMusica::onTapped() {
-    bool nuevo = !ConfigEstatic::ismusica;
+    bool nuevo = !game().configEstatic.ismusica;
     show(conMusica, sinMusica, nuevo);
-    ConfigEstatic::ismusica = nuevo;
-    SaveLoad::evaluador->isMusica = nuevo;
-    SaveLoad::SaveDataEvaluador();
+    game().configEstatic.ismusica = nuevo;
+    game().saveLoad.evaluador->isMusica = nuevo;
+    game().saveLoad.SaveDataEvaluador();
 }
 
-void BotonEfectMusic::onActivated() { show(conMusica, sinMusica, ConfigEstatic::isSonido); }
+void BotonEfectMusic::onActivated() { show(conMusica, sinMusica, game().configEstatic.isSonido); }
 
 void BotonEfectMusic::onTapped() {
-    bool nuevo = !ConfigEstatic::isSonido;
+    bool nuevo = !game().configEstatic.isSonido;
     show(conMusica, sinMusica, nuevo);
-    ConfigEstatic::isSonido = nuevo;
-    SaveLoad::evaluador->isSonido = nuevo;
-    SaveLoad::SaveDataEvaluador();
+    game().configEstatic.isSonido = nuevo;
+    game().saveLoad.evaluador->isSonido = nuevo;
+    game().saveLoad.SaveDataEvaluador();
 }
 
 void playEffect(eng::AudioSource* audio) {
-    if (audio && ConfigEstatic::isSonido) audio->play();
+    if (audio && game().configEstatic.isSonido) audio->play();
 }
 
 void SonarEfectStar::onActivated() { playEffect(audio.get()); }

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/random.h"
+#include "game/game_state.h"
 #include "game/run/partida_actual.h"
 
 namespace cumulo {
@@ -21,7 +22,7 @@ void quitarPeligro(eng::GameObject& other) {
 // Climbs at the character's speed so the enemy keeps its height on screen.
 eng::Vec3 subir(const eng::GameObject& o) {
     eng::Vec3 p = o.position();
-    p.y += PartidaActual::getSpeedY() * eng::time().deltaTime;
+    p.y += game().partidaActual.getSpeedY() * eng::time().deltaTime;
     p.z = 0;
     return p;
 }
@@ -40,7 +41,7 @@ eng::Vec3 seguir(eng::Vec3 p, const eng::GameObject& player, float rate) {
 template <class Tirador>
 void siguienteDisparo(Tirador& t) {
     ++t.disparo;
-    if (t.disparo <= t.cantidadADisparar && PartidaActual::conVida) {
+    if (t.disparo <= t.cantidadADisparar && game().partidaActual.conVida) {
         t.DispararMisil();
         t.invoke(&Tirador::Disparar, eng::Random::range(0.3f, 2.5f), "Disparar");
     } else {
@@ -58,7 +59,7 @@ void Alien::onStart() {
 }
 
 void Alien::onFrame() {
-    if (!PartidaActual::conVida) return;
+    if (!game().partidaActual.conVida) return;
     eng::GameObject* self = gameObject();
     eng::Vec3 p = subir(*self);
     self->setPosition(p);
@@ -89,7 +90,7 @@ void Enemigo::onStart() {
 }
 
 void Enemigo::onFrame() {
-    if (!PartidaActual::conVida) return;
+    if (!game().partidaActual.conVida) return;
     eng::GameObject* self = gameObject();
     eng::Vec3 p = subir(*self);
     self->setPosition(p);

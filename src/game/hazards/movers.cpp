@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/engine.h"
+#include "game/game_state.h"
 #include "game/run/partida_actual.h"
 
 namespace cumulo {
@@ -24,7 +25,7 @@ void Bird::onFrame() {
     eng::Vec3 p = self->position();
     float paso = isVivo ? velocidad : velocidad / 2;
     p.x += Left ? -paso : paso;
-    p.y += PartidaActual::velocidadVuelo / (isVivo ? 3.0f : 6.0f) * eng::time().deltaTime;
+    p.y += game().partidaActual.velocidadVuelo / (isVivo ? 3.0f : 6.0f) * eng::time().deltaTime;
     p.z = 0;
     self->setPosition(p);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/random.h"
+#include "game/game_state.h"
 #include "game/powers/poderes.h"
 #include "game/run/partida_actual.h"
 
@@ -23,7 +24,7 @@ void Coin::onContact(eng::GameObject& other) {
     // Already taken this frame (two forms of the character can touch at once).
     if (self->destroyPending()) return;
     if (esPersonaje(other)) {
-        PartidaActual::coins += 1;
+        game().partidaActual.coins += 1;
         self->destroy();
         efecto(efect, self->position(), kEfectoVida);
     } else if (other.tag == "Coin" || other.tag == "Nubes") {
@@ -69,8 +70,8 @@ void DestruirItemMalo::onContact(eng::GameObject& other) {
     gameObject()->setActive(false);
 }
 
-void IndicarBadActi::onActivated() { PartidaActual::isJefe = true; }
-void IndicarBadActi::onDeactivated() { PartidaActual::isJefe = false; }
-void IndicarBadActi::onDestroyed() { PartidaActual::isJefe = false; }
+void IndicarBadActi::onActivated() { game().partidaActual.isJefe = true; }
+void IndicarBadActi::onDeactivated() { game().partidaActual.isJefe = false; }
+void IndicarBadActi::onDestroyed() { game().partidaActual.isJefe = false; }
 
 }  // namespace cumulo

@@ -5,14 +5,10 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/utf8.h"
+#include "game/game_state.h"
 
 namespace cumulo {
 namespace {
-
-std::string& deviceLanguage() {
-    static std::string code = "en";
-    return code;
-}
 
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -22,12 +18,10 @@ void DeviceLanguage::set(std::string code) {
     // Keep the first preference only.
     auto cut = code.find_first_of(",:; ");
     if (cut != std::string::npos) code.resize(cut);
-    deviceLanguage() = code.empty() ? "en" : std::move(code);
+    code_ = code.empty() ? "en" : std::move(code);
 }
 
-const std::string& DeviceLanguage::get() { return deviceLanguage(); }
-
-bool DeviceLanguage::isSpanish() { return isSpanishLanguage(get()); }
+bool DeviceLanguage::isSpanish() const { return isSpanishLanguage(code_); }
 
 bool isSpanishLanguage(std::string_view code) {
     // Language part: everything before the region, encoding or modifier.
@@ -37,7 +31,7 @@ bool isSpanishLanguage(std::string_view code) {
 }
 
 void Config::Load() {
-    std::string_view path = DeviceLanguage::isSpanish() ? PathEspanol : PathIngles;
+    std::string_view path = game().deviceLanguage.isSpanish() ? PathEspanol : PathIngles;
     std::optional<std::string> text = eng::Resources::loadText(std::string(path));
     if (!text) return;
     LoadFromText(*text);

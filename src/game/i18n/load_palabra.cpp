@@ -1,12 +1,13 @@
 #include "game/i18n/load_palabra.h"
 
 #include "engine/components.h"
+#include "game/game_state.h"
 #include "game/i18n/config.h"
 
 namespace cumulo {
 
 void LoadPalabra::onCreated() {
-    const Idioma* idioma = Config::idioma.get();
+    const Idioma* idioma = game().config.idioma.get();
     if (!idioma) return;  // no language file: the scene's text stays
     auto* label = gameObject()->get<eng::TextLabel>();
     if (!label) return;
@@ -16,7 +17,7 @@ void LoadPalabra::onCreated() {
 void ObjByIdioma::onCreated() {
     eng::GameObject* def = defaut.get();
     eng::GameObject* esp = espanol.get();
-    if (DeviceLanguage::isSpanish()) {
+    if (game().deviceLanguage.isSpanish()) {
         if (def) def->setActive(false);
         if (esp) esp->setActive(true);
     } else {

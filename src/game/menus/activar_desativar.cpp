@@ -1,12 +1,13 @@
 #include "game/menus/activar_desativar.h"
 
 #include "engine/engine.h"
+#include "game/game_state.h"
 #include "game/run/partida_actual.h"
 
 namespace cumulo {
 
 void ActivarDesativar::onTapped() {
-    if (soloSinoJuega && PartidaActual::jugando) return;
+    if (soloSinoJuega && game().partidaActual.jugando) return;
     if (activar) {
         // Hide first so its activation reactions run again.
         activar->setActive(false);
@@ -18,7 +19,7 @@ void ActivarDesativar::onTapped() {
     if (irToMenuP) {
         // Leaving banks nothing; only the game-over step does.
         eng::time().timeScale = 1;
-        PartidaActual::jugando = false;
+        game().partidaActual.jugando = false;
         if (eng::GameObject* world = eng::scene().findWithTag("GameJugando")) world->destroy();
     }
 }

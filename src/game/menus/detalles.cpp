@@ -1,5 +1,6 @@
 #include "game/menus/detalles.h"
 
+#include "game/game_state.h"
 #include "game/save/config_estatic.h"
 #include "game/save/save_load.h"
 
@@ -11,27 +12,27 @@ std::string ShowShortfall::Falta(int precio, int coins) {
 }
 
 void ShowShortfall::onTapped() {
-    int coins = SaveLoad::datos->coin;
+    int coins = game().saveLoad.datos->coin;
     if (coins >= precio) return;
     if (eng::TextLabel* p = precioTexto.get()) p->text = std::to_string(precio);
     if (eng::TextLabel* f = faltaTexto.get()) f->text = Falta(precio, coins);
 }
 
 void ByUnlock::Aplicar() {
-    if (eng::GameObject* b = bloqueado.get()) b->setActive(!SaveLoad::datos->player2Unlock);
+    if (eng::GameObject* b = bloqueado.get()) b->setActive(!game().saveLoad.datos->player2Unlock);
 }
 
-void UnlockCelebration::onActivated() { antes_ = SaveLoad::datos->player2Unlock; }
+void UnlockCelebration::onActivated() { antes_ = game().saveLoad.datos->player2Unlock; }
 
 void UnlockCelebration::onFrame() {
-    bool ahora = SaveLoad::datos->player2Unlock;
+    bool ahora = game().saveLoad.datos->player2Unlock;
     if (ahora && !antes_) {
         if (eng::GameObject* f = fiesta.get()) {
             f->setActive(false);
             f->setActive(true);  // starts over
         }
         eng::AudioSource* a = audio.get();
-        if (a && ConfigEstatic::isSonido) a->play();
+        if (a && game().configEstatic.isSonido) a->play();
     }
     antes_ = ahora;
 }

@@ -1,6 +1,7 @@
 #include "game/menus/paneles.h"
 
 #include "engine/engine.h"
+#include "game/game_state.h"
 #include "game/menus/tecla_atras.h"
 #include "game/run/partida_actual.h"
 #include "game/save/config_estatic.h"
@@ -10,7 +11,7 @@ namespace cumulo {
 
 namespace {
 void sonar(const eng::CompRef<eng::AudioSource>& audio) {
-    if (eng::AudioSource* a = audio.get(); a && ConfigEstatic::isSonido) a->play();
+    if (eng::AudioSource* a = audio.get(); a && game().configEstatic.isSonido) a->play();
 }
 }  // namespace
 
@@ -22,7 +23,7 @@ void IrToInicio::onTapped() {
 void Salir::onTapped() { eng::engine().platform().quit(); }
 
 void Atras::onFrame() {
-    if (!TeclaAtras() || PartidaActual::jugando) return;
+    if (!TeclaAtras() || game().partidaActual.jugando) return;
     // The exit question sits after panel6: a sub-panel opened above it closes first.
     const eng::ObjRef* orden[] = {&panel1, &panel2, &panel3, &panel4, &panel5, &panel6, &panelSalir, &panel7};
     bool cerrado = false;
@@ -38,7 +39,7 @@ void Atras::onFrame() {
 }
 
 void AtrasMenuPerdio::onFrame() {
-    if (!TeclaAtras() || PartidaActual::jugando) return;
+    if (!TeclaAtras() || game().partidaActual.jugando) return;
     sonar(audio);
     if (PanelActivar) PanelActivar->setActive(true);
     if (panelDesativar) panelDesativar->setActive(false);
@@ -53,7 +54,7 @@ void InactivarTime::onActivated() {
 void InactivarTime::Inactivar() { gameObject()->setActive(false); }
 
 void IntroAGame::onStart() {
-    if (PartidaActual::jugando || SaveLoad::datos->hasJugado) {
+    if (game().partidaActual.jugando || game().saveLoad.datos->hasJugado) {
         gameObject()->remove(this);
         return;
     }
@@ -66,8 +67,8 @@ void IntroAGame::MostrarIntro() {
 }
 
 void ConfirmarIntrucion::onTapped() {
-    SaveLoad::datos->hasJugado = true;
-    SaveLoad::SaveDataG();
+    game().saveLoad.datos->hasJugado = true;
+    game().saveLoad.SaveDataG();
 }
 
 void CloseOnBack::onFrame() {

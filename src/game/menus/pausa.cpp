@@ -1,6 +1,7 @@
 #include "game/menus/pausa.h"
 
 #include "engine/engine.h"
+#include "game/game_state.h"
 #include "game/menus/tecla_atras.h"
 #include "game/run/partida_actual.h"
 
@@ -66,7 +67,9 @@ void ControlAtras::Buscar() {
 }
 
 // Alive again but the character not yet shown: the quarter second of a revival.
-bool ControlAtras::Regresando() const { return PartidaActual::conVida && personaje && !personaje->activeSelf(); }
+bool ControlAtras::Regresando() const {
+    return game().partidaActual.conVida && personaje && !personaje->activeSelf();
+}
 
 void ControlAtras::onStart() {
     Buscar();
@@ -80,12 +83,12 @@ void ControlAtras::onFrame() {
             panelConfirmar->setActive(false);
         } else if (panelPause && panelPause->activeSelf()) {
             Reanudar(panelPause.get(), Contador.get(), butonPause.get());
-        } else if (PartidaActual::conVida) {
+        } else if (game().partidaActual.conVida) {
             Pausar(panelPause.get(), Contador.get(), butonPause.get());
         }
     }
     if (!pausaPendiente) return;
-    if (!PartidaActual::conVida)
+    if (!game().partidaActual.conVida)
         pausaPendiente = false;  // died first: the death card holds by itself
     else
         PausarSiJuega();  // the character is back (or still on its way)
@@ -98,7 +101,7 @@ bool ControlAtras::PausarSiJuega() {
         pausaPendiente = false;
         return false;
     }
-    if (!PartidaActual::conVida) return false;
+    if (!game().partidaActual.conVida) return false;
     if (Regresando()) {
         pausaPendiente = true;
         return false;
@@ -117,7 +120,7 @@ bool PausarPorFoco() {
     }
     // No run world: between the play tap and the world's creation the run is
     // already under way.
-    if (PartidaActual::jugando) pausaPendiente = true;
+    if (game().partidaActual.jugando) pausaPendiente = true;
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "game/menus/seleccion.h"
 
+#include "game/game_state.h"
 #include "game/save/save_load.h"
 
 namespace cumulo {
@@ -7,7 +8,7 @@ namespace cumulo {
 namespace {
 // A saved 0 (records from before the choice existed) means the first character.
 bool esElegido(std::int32_t personaje) {
-    std::int32_t elegido = SaveLoad::datos->playerSelect;
+    std::int32_t elegido = game().saveLoad.datos->playerSelect;
     return personaje == elegido || (elegido == 0 && personaje == 1);
 }
 void mostrar(const eng::ObjRef& o, bool on) {
@@ -48,34 +49,34 @@ void ButtonSeleccionar::onActivated() {
 
 void ButtonSeleccionar::onTapped() {
     Marcar();
-    SaveLoad::datos->playerSelect = playerSelect;
-    SaveLoad::SaveDataG();
+    game().saveLoad.datos->playerSelect = playerSelect;
+    game().saveLoad.SaveDataG();
 }
 
 // ---- DesbloquearPlayer -------------------------------------------------------
 
 void DesbloquearPlayer::OcultarSiDesbloqueado() {
-    if (SaveLoad::datos->player2Unlock) mostrar(bUnlock, false);
+    if (game().saveLoad.datos->player2Unlock) mostrar(bUnlock, false);
 }
 
 void DesbloquearPlayer::onStart() { OcultarSiDesbloqueado(); }
 void DesbloquearPlayer::onFrame() { OcultarSiDesbloqueado(); }
 
 void DesbloquearPlayer::onTapped() {
-    if (SaveLoad::datos->player2Unlock) return;
-    if (SaveLoad::datos->coin < precio) {
+    if (game().saveLoad.datos->player2Unlock) return;
+    if (game().saveLoad.datos->coin < precio) {
         mostrar(panelSinMonedas, true);
         return;
     }
-    SaveLoad::datos->coin -= precio;
-    SaveLoad::datos->player2Unlock = true;
-    SaveLoad::SaveDataG();
+    game().saveLoad.datos->coin -= precio;
+    game().saveLoad.datos->player2Unlock = true;
+    game().saveLoad.SaveDataG();
 }
 
 // ---- SelectPl ----------------------------------------------------------------
 
 void SelectPl::Cambiar() {
-    bool segundo = SaveLoad::datos->playerSelect == 2;
+    bool segundo = game().saveLoad.datos->playerSelect == 2;
     mostrar(player1, !segundo);
     mostrar(player2, segundo);
 }
@@ -86,22 +87,22 @@ void SelectPl::onFrame() { Cambiar(); }
 // ---- SelectPlayerGamen -------------------------------------------------------
 
 void SelectPlayerGamen::onActivated() {
-    if (SaveLoad::datos->playerSelect != 2) return;
+    if (game().saveLoad.datos->playerSelect != 2) return;
     if (eng::Animator* a = _animator.get()) a->setTrigger("SelectPlayer2");
 }
 
 // ---- ItemByMonedas -----------------------------------------------------------
 
 void ItemByMonedas::onTapped() {
-    if (SaveLoad::datos->coin < precio) {
+    if (game().saveLoad.datos->coin < precio) {
         mostrar(panelSinMonedas, true);
         return;
     }
-    if (vida) SumarSaturado(SaveLoad::datos->corazon, cantidad);
-    if (poder) SumarSaturado(SaveLoad::datos->poder, cantidad);
+    if (vida) SumarSaturado(game().saveLoad.datos->corazon, cantidad);
+    if (poder) SumarSaturado(game().saveLoad.datos->poder, cantidad);
     DesativarMas();
-    SaveLoad::datos->coin -= precio;
-    SaveLoad::SaveDataG();
+    game().saveLoad.datos->coin -= precio;
+    game().saveLoad.SaveDataG();
 }
 
 void ItemByMonedas::DesativarMas() {

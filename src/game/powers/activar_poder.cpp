@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/random.h"
+#include "game/game_state.h"
 #include "game/run/find.h"
 #include "game/run/partida_actual.h"
 #include "game/save/save_load.h"
@@ -31,7 +32,7 @@ void ActivarPoder::onFrame() {
         toqueEnControl = false;
         // A control's tap, or any tap while the character is down, is not a
         // play-field tap: it neither counts nor starts a reset.
-        if (!enControl && PartidaActual::conVida) {
+        if (!enControl && game().partidaActual.conVida) {
             if (!movioT) ++tapCount;
             reinicios.push_back(eng::time().time + kTiempoReinicio);
             startRoutine(Countdown());
@@ -40,7 +41,7 @@ void ActivarPoder::onFrame() {
     } else if (t && t->phase == eng::TouchPhase::Moved) {
         movioT = true;  // a slide is steering, not a tap
     }
-    if (tapCount == 2 && PartidaActual::conVida) {
+    if (tapCount == 2 && game().partidaActual.conVida) {
         ActictivarPoder();
         tapCount = 0;
         stopAllRoutines();
@@ -71,7 +72,7 @@ eng::Routine ActivarPoder::Countdown() {
 
 void ActivarPoder::ActictivarPoder() {
     if (cantidadPoderes) cantidadPoderes->setActive(true);
-    if (SaveLoad::datos->poder <= 0 || PartidaActual::poderActivo) return;
+    if (game().saveLoad.datos->poder <= 0 || game().partidaActual.poderActivo) return;
     switch (eng::Random::range(1, 4)) {
         case 1:
             if (poder1) poder1->setActive(true);
@@ -88,8 +89,8 @@ void ActivarPoder::ActictivarPoder() {
     if (Efect) Efect->setActive(true);
     if (Limpiador) Limpiador->setActive(true);
     invoke(&ActivarPoder::DesativarEfect, 1.0f, "DesativarEfect");
-    SaveLoad::datos->poder -= 1;
-    SaveLoad::SaveDataG();
+    game().saveLoad.datos->poder -= 1;
+    game().saveLoad.SaveDataG();
 }
 
 void ActivarPoder::DesativarEfect() {

@@ -1,6 +1,7 @@
 #include "game/powers/colicion_player.h"
 
 #include "engine/random.h"
+#include "game/game_state.h"
 #include "game/run/partida_actual.h"
 #include "game/save/save_load.h"
 
@@ -8,9 +9,9 @@ namespace cumulo {
 
 void ColicionPlayer::onContact(eng::GameObject& other) {
     if (other.tag != "ActivarPoder") return;
-    if (PartidaActual::poderActivo) {
+    if (game().partidaActual.poderActivo) {
         // Banked; it reaches the file with the next save of the record.
-        SumarSaturado(SaveLoad::datos->poder, 1);
+        SumarSaturado(game().saveLoad.datos->poder, 1);
     } else {
         switch (eng::Random::range(1, 4)) {
             case 1:

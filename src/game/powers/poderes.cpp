@@ -1,6 +1,7 @@
 #include "game/powers/poderes.h"
 
 #include "engine/engine.h"
+#include "game/game_state.h"
 #include "game/run/partida_actual.h"
 
 namespace cumulo {
@@ -23,8 +24,8 @@ void Poderes::onDestroyed() {
 }
 
 void Poderes::IniciarPoder() {
-    PartidaActual::poderActivo = true;
-    PartidaActual::velocidadPoder = velocidadVuelo;
+    game().partidaActual.poderActivo = true;
+    game().partidaActual.velocidadPoder = velocidadVuelo;
     if (cam) cam->bias = m_BiasY;
     if (tiempoPoder > 0) invoke(&Poderes::Finalizar, tiempoPoder, "Finalizar");
 }
@@ -39,14 +40,14 @@ void Poderes::BajarCamara() {
         return;
     }
     if (_animator) _animator->setTrigger("Final");
-    if (!isBurbuja) PartidaActual::poderActivo = false;
+    if (!isBurbuja) game().partidaActual.poderActivo = false;
     invoke(&Poderes::Desativar, 2.5f, "Desativar");
 }
 
 void Poderes::Desativar() {
     if (Completo) Completo->setActive(false);
     enCurso = false;
-    if (isBurbuja) PartidaActual::poderActivo = false;
+    if (isBurbuja) game().partidaActual.poderActivo = false;
 }
 
 void Poderes::QuitarPoder() { RegularCam(); }
@@ -65,7 +66,7 @@ void Poderes::RegularCam() {
     }
     if (Completo) Completo->setActive(false);
     enCurso = false;
-    PartidaActual::poderActivo = false;
+    game().partidaActual.poderActivo = false;
 }
 
 }  // namespace cumulo

@@ -1,6 +1,7 @@
 #include "game/powers/revivir.h"
 
 #include "engine/engine.h"
+#include "game/game_state.h"
 #include "game/run/find.h"
 #include "game/run/partida_actual.h"
 #include "game/save/save_load.h"
@@ -11,21 +12,21 @@ void Revivir::onTapped() {
     player = FindInActiveObjectByName("PlayerJugador1");
     menuMuerte = FindInActiveObjectByName("MenuPerdio");
     buttonPausa = FindInActiveObjectByName("ImagePause");
-    if (SaveLoad::datos->corazon <= 0) {
+    if (game().saveLoad.datos->corazon <= 0) {
         if (munuCorazonBuy) munuCorazonBuy->setActive(true);
-        PartidaActual::enVideo = true;  // holds the countdown while the shop is open
+        game().partidaActual.enVideo = true;  // holds the countdown while the shop is open
         return;
     }
     // Without a character there is nothing to bring back: keep the heart.
     if (!player) return;
-    SaveLoad::datos->corazon -= 1;
-    SaveLoad::SaveDataG();
+    game().saveLoad.datos->corazon -= 1;
+    game().saveLoad.SaveDataG();
     if (menuMuerte) menuMuerte->setActive(false);
     eng::Vec3 donde = player->position();
     if (detructorBad) eng::scene().instantiate(*detructorBad, donde);
     if (efecto) eng::scene().instantiate(*efecto, donde);
     invoke(&Revivir::RevivirPlayer, kRegreso, "RevivirPlayer");
-    PartidaActual::conVida = true;
+    game().partidaActual.conVida = true;
     if (buttonPausa) buttonPausa->setActive(true);
 }
 

@@ -1,6 +1,7 @@
 #include "game/powers/revivir_con_bono.h"
 
 #include "engine/engine.h"
+#include "game/game_state.h"
 #include "game/run/find.h"
 #include "game/run/partida_actual.h"
 
@@ -17,7 +18,7 @@ void RevivirConBono::Revivir() {
         if (efecto) eng::scene().instantiate(*efecto, player->position());
         // Survives this object hiding itself below.
         invoke(&RevivirConBono::RevivirPlayer, kRegreso, "RevivirPlayer");
-        PartidaActual::conVida = true;
+        game().partidaActual.conVida = true;
         if (buttonPausa) buttonPausa->setActive(true);
     }
     gameObject()->setActive(false);  // ready for the next reward

@@ -6,6 +6,7 @@
 #include "engine/datetime.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "game/game_state.h"
 #include "game/replay/small_file.h"
 #include "game/save/save_load.h"
 
@@ -98,9 +99,9 @@ std::string DailyHistory::format(const std::vector<Day>& days) {
 void DailyHistory::load() {
     if (days_) return;
     days_.emplace();
-    if (SaveLoad::dataDir().empty()) return;
+    if (game().saveLoad.dataDir().empty()) return;
     bool missing = false;
-    auto text = readSmallFile(SaveLoad::pathOf(kFile), missing);
+    auto text = readSmallFile(game().saveLoad.pathOf(kFile), missing);
     if (missing) return;
     std::string why = "unreadable or too large";
     if (!text || !parse(*text, *days_, why)) {

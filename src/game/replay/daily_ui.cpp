@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "game/game_state.h"
 #include "game/replay/replay_state.h"
 #include "game/run/partida_actual.h"
 #include "game/run/play_inicio.h"
@@ -14,7 +15,7 @@
 namespace cumulo {
 
 void PlayDaily::onTapped() {
-    if (PartidaActual::jugando || replayState().playing()) return;
+    if (game().partidaActual.jugando || replayState().playing()) return;
     PlayInicio* p = play ? play->get<PlayInicio>() : nullptr;
     if (!p) return;
     replayState().runSeed.force(DailyHistory::todaysSeed());
@@ -35,19 +36,19 @@ void DailyCard::onActivated() {
 }
 
 void DailyBackKey::onFrame() {
-    if (!eng::input().getKeyDown(eng::Key::Back) || PartidaActual::jugando) return;
+    if (!eng::input().getKeyDown(eng::Key::Back) || game().partidaActual.jugando) return;
     gameObject()->setActive(false);
     if (exitQuestion) exitQuestion->setActive(false);
 }
 
 void WatchReplay::onTapped() {
-    if (PartidaActual::jugando || replayState().playing()) return;
+    if (game().partidaActual.jugando || replayState().playing()) return;
     // The run this card shows (also one just watched), else the last one saved.
     replay::Recording r;
     std::string why;
     if (const replay::Recording* shown = replayState().onCard()) {
         r = *shown;
-    } else if (!replay::readFile(SaveLoad::pathOf(ReplayState::kLastFile), r, why)) {
+    } else if (!replay::readFile(game().saveLoad.pathOf(ReplayState::kLastFile), r, why)) {
         eng::debugLog("replay: " + why);
         return;
     }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "game/game_state.h"
 #include "game/replay/small_file.h"
 #include "game/save/save_load.h"
 
@@ -11,9 +12,9 @@ namespace cumulo {
 bool GhostSettings::enabled() {
     if (!on_) {
         on_ = true;
-        if (!SaveLoad::dataDir().empty()) {
+        if (!game().saveLoad.dataDir().empty()) {
             bool missing = false;
-            auto text = readSmallFile(SaveLoad::pathOf(kFile), missing);
+            auto text = readSmallFile(game().saveLoad.pathOf(kFile), missing);
             if (text && (*text == "0\n" || *text == "1\n"))
                 on_ = *text == "1\n";
             else if (!missing)

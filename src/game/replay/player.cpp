@@ -1,5 +1,6 @@
 #include "game/replay/player.h"
 
+#include "game/game_state.h"
 #include "game/menus/pausa.h"
 #include "game/run/partida_actual.h"
 #include "game/save/save_load.h"
@@ -9,22 +10,22 @@ namespace cumulo {
 void ReplayPlayer::begin(const replay::Recording& r) {
     Playback p;
     p.rep = r;
-    p.datos = *SaveLoad::datos;
-    p.fechas = *SaveLoad::fechasActividad;
-    p.evaluador = *SaveLoad::evaluador;
+    p.datos = *game().saveLoad.datos;
+    p.fechas = *game().saveLoad.fechasActividad;
+    p.evaluador = *game().saveLoad.evaluador;
     playback_ = std::move(p);
-    SaveLoad::congelado = true;
+    game().saveLoad.congelado = true;
 }
 
 void ReplayPlayer::applyStart() const {
     const replay::Recording& r = playback_->rep;
-    Datos& d = *SaveLoad::datos;
+    Datos& d = *game().saveLoad.datos;
     d.playerSelect = r.playerSelect;
     d.corazon = r.corazon;
     d.poder = r.poder;
     d.record = r.record;
     d.hasJugado = true;
-    PartidaActual::isNoche = r.night;
+    game().partidaActual.isNoche = r.night;
 }
 
 void ReplayPlayer::feed(std::uint32_t frame, eng::InputState& in) {
@@ -64,10 +65,10 @@ void ReplayPlayer::stop() {
     if (!playback_) return;
     // The recorded run's window may have been away at its end; this one is not.
     windowFocusBack();
-    *SaveLoad::datos = playback_->datos;
-    *SaveLoad::fechasActividad = playback_->fechas;
-    *SaveLoad::evaluador = playback_->evaluador;
-    SaveLoad::congelado = false;
+    *game().saveLoad.datos = playback_->datos;
+    *game().saveLoad.fechasActividad = playback_->fechas;
+    *game().saveLoad.evaluador = playback_->evaluador;
+    game().saveLoad.congelado = false;
     playback_.reset();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "game/game_state.h"
 #include "game/run/partida_actual.h"
 #include "game/save/save_load.h"
 
@@ -18,11 +19,11 @@ void ReplayRecorder::start(std::uint64_t seed, bool daily) {
     r.seed = seed;
     r.step = step_;
     r.daily = daily;
-    r.night = PartidaActual::isNoche;
-    r.playerSelect = SaveLoad::datos->playerSelect;
-    r.corazon = SaveLoad::datos->corazon;
-    r.poder = SaveLoad::datos->poder;
-    r.record = SaveLoad::datos->record;
+    r.night = game().partidaActual.isNoche;
+    r.playerSelect = game().saveLoad.datos->playerSelect;
+    r.corazon = game().saveLoad.datos->corazon;
+    r.poder = game().saveLoad.datos->poder;
+    r.record = game().saveLoad.datos->record;
     recording_ = std::move(r);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "game/game_state.h"
 #include "game/run/partida_actual.h"
 #include "game/run/play_inicio.h"
 #include "game/save/save_load.h"
@@ -50,22 +51,22 @@ void ReplayState::readInput(eng::InputState& in) {
         return;
     }
     if (!runSeen_ && eng::scene().findWithTag("GameJugando")) runSeen_ = true;
-    if (!PartidaActual::conVida && deathSeen_ == replay::kNoDeath) deathSeen_ = frame_ - 1;
+    if (!game().partidaActual.conVida && deathSeen_ == replay::kNoDeath) deathSeen_ = frame_ - 1;
 
-    bool ended = !PartidaActual::jugando;
+    bool ended = !game().partidaActual.jugando;
     if (player.active() && frame_ >= player.frames()) ended = true;
     if (ended) {
         Result res;
         res.frames = frame_;
         res.deathFrame = deathSeen_;
-        res.distance = PartidaActual::recorridoActual;
-        res.coins = PartidaActual::coins;
+        res.distance = game().partidaActual.recorridoActual;
+        res.coins = game().partidaActual.coins;
         res.played = player.active();
         last_ = res;
         // A recording always ends with its run; a file that stops short must
         // not hand the player a live run started from its values.
         bool wasPlaying = player.active();
-        if (wasPlaying && PartidaActual::jugando)
+        if (wasPlaying && game().partidaActual.jugando)
             leave();
         else
             finish();
@@ -100,7 +101,7 @@ bool ReplayState::play(const replay::Recording& r, std::string& why) {
         why = "a replay is already playing";
         return false;
     }
-    if (PartidaActual::jugando) {
+    if (game().partidaActual.jugando) {
         why = "a run is in progress";
         return false;
     }
@@ -132,7 +133,7 @@ bool ReplayState::play(const replay::Recording& r, std::string& why) {
 void ReplayState::leave() {
     if (!player.active()) return;
     if (eng::GameObject* world = eng::scene().findWithTag("GameJugando")) world->destroy();
-    PartidaActual::jugando = false;
+    game().partidaActual.jugando = false;
     finish();
     if (toMainMenu) toMainMenu();
     eng::engine().time().timeScale = 1;
@@ -147,11 +148,11 @@ void ReplayState::finish() {
     replay::Recording r = *recorder.finish(last_->frames, last_->deathFrame, last_->distance, last_->coins);
     if (!runSeen_) return;  // left during the lead-in: nothing was played
     onCard_ = r;
-    writeReplay(SaveLoad::pathOf(kLastFile), r);
+    writeReplay(game().saveLoad.pathOf(kLastFile), r);
     recorder.writeExtra(r);
     const replay::Recording* b = best();
     if (!b || r.distance > b->distance) {
-        writeReplay(SaveLoad::pathOf(kBestFile), r);
+        writeReplay(game().saveLoad.pathOf(kBestFile), r);
         best_ = std::move(r);
         bestLoaded_ = true;
     }
@@ -166,8 +167,8 @@ const replay::Recording* ReplayState::best() {
 void ReplayState::loadBest() {
     bestLoaded_ = true;
     best_.reset();
-    if (SaveLoad::dataDir().empty()) return;
-    std::string path = SaveLoad::pathOf(kBestFile);
+    if (game().saveLoad.dataDir().empty()) return;
+    std::string path = game().saveLoad.pathOf(kBestFile);
     replay::Recording r;
     std::string why;
     std::error_code ec;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "game/game_state.h"
 #include "game/save/file_io.h"
 #include "game/save/save_load.h"
 
@@ -31,10 +32,10 @@ std::optional<std::string> readSmallFile(const std::string& path, bool& missing)
 }
 
 bool writeSmallFile(const char* file, const std::string& text) {
-    if (SaveLoad::dataDir().empty() || SaveLoad::congelado) return false;
+    if (game().saveLoad.dataDir().empty() || game().saveLoad.congelado) return false;
     std::string why;
     std::vector<std::uint8_t> bytes(text.begin(), text.end());
-    if (!replaceFileAtomically(SaveLoad::pathOf(file), bytes, why)) {
+    if (!replaceFileAtomically(game().saveLoad.pathOf(file), bytes, why)) {
         eng::debugLog(std::string("save: ") + (file + 1) + " not saved: " + why);
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The rewarded video holder: keeps one video loaded in advance and, when the
 // player has watched one, activates the reward object of the last request.
+// One of the game state's parts (`game().adsAndroidBonifi`, game/game_state.h).
 #include <memory>
 #include <string>
 
@@ -11,34 +12,36 @@ namespace cumulo {
 
 class AdsAndroidBonifi {
 public:
-    static inline int solicitud = 0;  // failed loads or shows in a row
-    static inline int solicitudPermi = 13;
+    int solicitud = 0;  // failed loads or shows in a row
+    int solicitudPermi = 13;
 
     // Deployment setting: the rewarded ad unit (the scene sets it).
-    static inline std::string adUnitId;
+    std::string adUnitId;
 
-    static void Inicializar();
-    static bool isLoad();
+    void Inicializar();
+    bool isLoad() const;
     // Remembers `premi` and shows the video if one is loaded; true when shown.
-    static bool MostrarAnuncio(eng::GameObject* premi);
+    bool MostrarAnuncio(eng::GameObject* premi);
 
-    static void HandleRewardedAdLoaded(eng::Advert& sender, const eng::AdArgs& args);
-    static void HandleRewardedAdFailedToLoad(eng::Advert& sender, const eng::AdErrorArgs& args);
-    static void HandleRewardedAdOpening(eng::Advert& sender, const eng::AdArgs& args);
-    static void HandleRewardedAdFailedToShow(eng::Advert& sender, const eng::AdErrorArgs& args);
-    static void HandleUserEarnedReward(eng::Advert& sender, const eng::AdRewardArgs& args);
-    static void HandleRewardedAdClosed(eng::Advert& sender, const eng::AdArgs& args);
+    // The advert's events reach the holder of the current game state.
+    void HandleRewardedAdLoaded(eng::Advert& sender, const eng::AdArgs& args);
+    void HandleRewardedAdFailedToLoad(eng::Advert& sender, const eng::AdErrorArgs& args);
+    void HandleRewardedAdOpening(eng::Advert& sender, const eng::AdArgs& args);
+    void HandleRewardedAdFailedToShow(eng::Advert& sender, const eng::AdErrorArgs& args);
+    void HandleUserEarnedReward(eng::Advert& sender, const eng::AdRewardArgs& args);
+    void HandleRewardedAdClosed(eng::Advert& sender, const eng::AdArgs& args);
 
     // For the console and tests.
-    static inline int requests = 0;
-    static inline int shown = 0;
-    static eng::GameObject* premioActual() { return premio.get(); }
-    static const eng::Advert* current() { return rewardedAd.get(); }
-    static void Reset();
+    int requests = 0;
+    int shown = 0;
+    eng::GameObject* premioActual() const { return premio.get(); }
+    const eng::Advert* current() const { return rewardedAd.get(); }
+    // Back to a fresh holder's state; the ad unit is kept.
+    void Reset();
 
 private:
-    static inline std::shared_ptr<eng::Advert> rewardedAd;
-    static inline eng::ObjRef premio;
+    std::shared_ptr<eng::Advert> rewardedAd;
+    eng::ObjRef premio;
 };
 
 }  // namespace cumulo

@@ -1,23 +1,32 @@
 #include "game/rewards/ads_interstitial.h"
 
-#include "game/save/save_load.h"
+#include "game/game_state.h"
 
 namespace cumulo {
+
+namespace {
+// An event handler that calls `handler` on the holder of the current game
+// state: an advert the network still holds may outlive the holder that made it.
+template <class Args>
+auto onCurrent(void (ADSInterstitial::*handler)(eng::Advert&, const Args&)) {
+    return [handler](eng::Advert& sender, const Args& args) { (game().adsInterstitial.*handler)(sender, args); };
+}
+}  // namespace
 
 void ADSInterstitial::Inicializar() {
     // The previous advert object is dropped; its pending events go with it.
     interstitial = eng::adService().createInterstitial(adUnitId);
-    interstitial->OnAdLoaded += HandleOnAdLoaded;
-    interstitial->OnAdFailedToLoad += HandleOnAdFailedToLoad;
-    interstitial->OnAdOpening += HandleOnAdOpened;
-    interstitial->OnAdClosed += HandleOnAdClosed;
-    interstitial->OnAdLeavingApplication += HandleOnAdLeavingApplication;
+    interstitial->OnAdLoaded += onCurrent(&ADSInterstitial::HandleOnAdLoaded);
+    interstitial->OnAdFailedToLoad += onCurrent(&ADSInterstitial::HandleOnAdFailedToLoad);
+    interstitial->OnAdOpening += onCurrent(&ADSInterstitial::HandleOnAdOpened);
+    interstitial->OnAdClosed += onCurrent(&ADSInterstitial::HandleOnAdClosed);
+    interstitial->OnAdLeavingApplication += onCurrent(&ADSInterstitial::HandleOnAdLeavingApplication);
     eng::AdRequest request = eng::AdRequest::Builder().Build();
     ++requests;
     interstitial->LoadAd(request);
 }
 
-bool ADSInterstitial::isLoad() { return interstitial && interstitial->IsLoaded(); }
+bool ADSInterstitial::isLoad() const { return interstitial && interstitial->IsLoaded(); }
 
 void ADSInterstitial::MostrarAnuncio() {
     if (isLoad()) {
@@ -38,8 +47,9 @@ void ADSInterstitial::HandleOnAdFailedToLoad(eng::Advert&, const eng::AdErrorArg
 
 void ADSInterstitial::HandleOnAdOpened(eng::Advert&, const eng::AdArgs&) {
     solicitud = 0;
-    SaveLoad::evaluador->accionesForAds = 10;
-    SaveLoad::SaveDataEvaluador();
+    SaveLoad& saves = game().saveLoad;
+    saves.evaluador->accionesForAds = 10;
+    saves.SaveDataEvaluador();
 }
 
 void ADSInterstitial::HandleOnAdClosed(eng::Advert&, const eng::AdArgs&) {
@@ -50,11 +60,9 @@ void ADSInterstitial::HandleOnAdClosed(eng::Advert&, const eng::AdArgs&) {
 void ADSInterstitial::HandleOnAdLeavingApplication(eng::Advert&, const eng::AdArgs&) { solicitud = 0; }
 
 void ADSInterstitial::Reset() {
-    interstitial.reset();
-    solicitud = 0;
-    solicitudPermi = 13;
-    requests = 0;
-    shown = 0;
+    std::string unit = std::move(adUnitId);
+    *this = ADSInterstitial{};
+    adUnitId = std::move(unit);
 }
 
 }  // namespace cumulo

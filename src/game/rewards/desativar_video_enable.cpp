@@ -1,7 +1,9 @@
 #include "game/rewards/desativar_video_enable.h"
 
+#include "game/game_state.h"
+
 namespace cumulo {
 
-void DesativarVideoEnable::onDeactivated() { PartidaActual::enVideo = false; }
+void DesativarVideoEnable::onDeactivated() { game().partidaActual.enVideo = false; }
 
 }  // namespace cumulo

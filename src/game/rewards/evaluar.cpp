@@ -1,5 +1,6 @@
 #include "game/rewards/evaluar.h"
 
+#include "game/game_state.h"
 #include "game/rewards/abrir_url.h"
 #include "game/rewards/ads_interstitial.h"
 #include "game/save/config_estatic.h"
@@ -8,33 +9,33 @@
 namespace cumulo {
 
 void EvaluarSiAplica::onTapped() {
-    if (SaveLoad::evaluador->evaluo) {
+    if (game().saveLoad.evaluador->evaluo) {
         VerificarMostrarADS();
     } else {
-        SaveLoad::evaluador->acciones += 1;
-        if (SaveLoad::evaluador->acciones < ConfigEstatic::accionesEvaluar) {
+        game().saveLoad.evaluador->acciones += 1;
+        if (game().saveLoad.evaluador->acciones < game().configEstatic.accionesEvaluar) {
             VerificarMostrarADS();
         } else if (eng::GameObject* panel = panelEvaluar.get()) {
             panel->setActive(true);
-            SaveLoad::evaluador->acciones = 1;
+            game().saveLoad.evaluador->acciones = 1;
         }
         // Without a panel the count stays where it is; the next counter
         // control that has one prompts.
     }
-    SaveLoad::SaveDataEvaluador();
+    game().saveLoad.SaveDataEvaluador();
 }
 
 void EvaluarSiAplica::VerificarMostrarADS() {
-    SaveLoad::evaluador->accionesForAds += 1;
+    game().saveLoad.evaluador->accionesForAds += 1;
     // Lowered only when an interstitial opens, so while none can be shown
     // every further check tries again.
-    if (SaveLoad::evaluador->accionesForAds > ConfigEstatic::accionesMostrarAds)
-        ADSInterstitial::MostrarAnuncio();
+    if (game().saveLoad.evaluador->accionesForAds > game().configEstatic.accionesMostrarAds)
+        game().adsInterstitial.MostrarAnuncio();
 }
 
 void Evaluar::onTapped() {
-    SaveLoad::evaluador->evaluo = true;
-    SaveLoad::SaveDataEvaluador();
+    game().saveLoad.evaluador->evaluo = true;
+    game().saveLoad.SaveDataEvaluador();
     AbrirDireccion(urlTienda);
     if (eng::GameObject* panel = panelEvaluar.get()) panel->setActive(false);
 }

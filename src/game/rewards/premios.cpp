@@ -1,6 +1,7 @@
 #include "game/rewards/premios.h"
 
 #include "engine/datetime.h"
+#include "game/game_state.h"
 #include "game/rewards/abrir_url.h"
 #include "game/run/partida_actual.h"
 #include "game/save/save_load.h"
@@ -10,42 +11,42 @@ namespace cumulo {
 void PremioEnable::onActivated() { Premio(); }
 
 void PremioEnable::Premio() {
-    if (corazon) SumarSaturado(SaveLoad::datos->corazon, cantidad);
-    if (poderes) SumarSaturado(SaveLoad::datos->poder, cantidad);
-    if (coins) SumarSaturado(SaveLoad::datos->coin, cantidad);
-    if (fechaCorazon) SaveLoad::fechasActividad->corazonByVideo = eng::DateTime::Now();
-    SaveLoad::SaveDataFechas();
-    SaveLoad::SaveDataG();
+    if (corazon) SumarSaturado(game().saveLoad.datos->corazon, cantidad);
+    if (poderes) SumarSaturado(game().saveLoad.datos->poder, cantidad);
+    if (coins) SumarSaturado(game().saveLoad.datos->coin, cantidad);
+    if (fechaCorazon) game().saveLoad.fechasActividad->corazonByVideo = eng::DateTime::Now();
+    game().saveLoad.SaveDataFechas();
+    game().saveLoad.SaveDataG();
 }
 
 void PremioPorURL::onTapped() {
-    if (PartidaActual::jugando) return;
+    if (game().partidaActual.jugando) return;
     AbrirDireccion(url);
-    if (corazon) SumarSaturado(SaveLoad::datos->corazon, cantidad);
-    if (poderes) SumarSaturado(SaveLoad::datos->poder, cantidad);
-    if (coins) SumarSaturado(SaveLoad::datos->coin, cantidad);
+    if (corazon) SumarSaturado(game().saveLoad.datos->corazon, cantidad);
+    if (poderes) SumarSaturado(game().saveLoad.datos->poder, cantidad);
+    if (coins) SumarSaturado(game().saveLoad.datos->coin, cantidad);
     ModificarUltimaFecha();
 }
 
 void PremioPorURL::ModificarUltimaFecha() {
-    if (corazonFecha) SaveLoad::fechasActividad->corazonByVideo = eng::DateTime::Now();
-    if (youtubeFecha) SaveLoad::fechasActividad->youtube = eng::DateTime::Now();
-    if (faceboockFecha) SaveLoad::fechasActividad->facebook = eng::DateTime::Now();
-    SaveLoad::SaveDataFechas();
-    SaveLoad::SaveDataG();
+    if (corazonFecha) game().saveLoad.fechasActividad->corazonByVideo = eng::DateTime::Now();
+    if (youtubeFecha) game().saveLoad.fechasActividad->youtube = eng::DateTime::Now();
+    if (faceboockFecha) game().saveLoad.fechasActividad->facebook = eng::DateTime::Now();
+    game().saveLoad.SaveDataFechas();
+    game().saveLoad.SaveDataG();
 }
 
 void OcultarByFechas::onFrame() {
     eng::DateTime fecha;
     switch (validar) {
         case 1:
-            fecha = SaveLoad::fechasActividad->facebook;
+            fecha = game().saveLoad.fechasActividad->facebook;
             break;
         case 2:
-            fecha = SaveLoad::fechasActividad->youtube;
+            fecha = game().saveLoad.fechasActividad->youtube;
             break;
         case 3:
-            fecha = SaveLoad::fechasActividad->corazonByVideo;
+            fecha = game().saveLoad.fechasActividad->corazonByVideo;
             break;
         default:
             return;

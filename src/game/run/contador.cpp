@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "game/game_state.h"
 #include "game/run/partida_actual.h"
 
 namespace cumulo {
@@ -21,7 +22,7 @@ int Contador::Distancia(float y) {
 
 void Contador::onFrame() {
     if (!ubicacion) return;
-    PartidaActual::recorridoActual = Distancia(ubicacion->position().y);
+    game().partidaActual.recorridoActual = Distancia(ubicacion->position().y);
 }
 
 }  // namespace cumulo

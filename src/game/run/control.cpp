@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "game/game_state.h"
 #include "game/run/partida_actual.h"
 #include "game/save/config_estatic.h"
 
@@ -39,7 +40,7 @@ void Control::onFrame() {
     MoverPlayer();
     if (volar) {
         eng::Vec3 p = gameObject()->position();
-        gameObject()->setPosition({p.x, p.y + PartidaActual::getSpeedY() * eng::time().deltaTime, 0});
+        gameObject()->setPosition({p.x, p.y + game().partidaActual.getSpeedY() * eng::time().deltaTime, 0});
     }
 }
 
@@ -85,7 +86,7 @@ void Control::TrackPress(eng::Vec2 screenPos) {
 
 void Control::PlayStep() {
     eng::AudioSource* a = audio.get();
-    if (a && ConfigEstatic::isSonido) a->play();
+    if (a && game().configEstatic.isSonido) a->play();
 }
 
 void Control::StepRight() {
@@ -103,7 +104,7 @@ void Control::StepRight() {
     if (jet && jetFlip) {
         jetFlip->setActive(false);
         jet->setActive(true);
-        PartidaActual::left = false;
+        game().partidaActual.left = false;
     }
 }
 
@@ -123,7 +124,7 @@ void Control::StepLeft() {
         if (jet && jetFlip) {
             jetFlip->setActive(true);
             jet->setActive(false);
-            PartidaActual::left = true;
+            game().partidaActual.left = true;
         }
     }
 }
@@ -140,8 +141,8 @@ void Control::MoverPlayer() {
         return;
     eng::Vec3 p = gameObject()->position();
     derecha = {target, p.y};
-    float t =
-        std::clamp(eng::time().deltaTime * static_cast<float>(PartidaActual::velocidadHorizontal), 0.0f, 1.0f);
+    float t = std::clamp(eng::time().deltaTime * static_cast<float>(game().partidaActual.velocidadHorizontal),
+                         0.0f, 1.0f);
     gameObject()->setPosition({p.x + (derecha.x - p.x) * t, p.y + (derecha.y - p.y) * t, 0});
 }
 

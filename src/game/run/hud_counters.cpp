@@ -1,6 +1,7 @@
 #include "game/run/hud_counters.h"
 
 #include "engine/components.h"
+#include "game/game_state.h"
 #include "game/run/partida_actual.h"
 #include "game/save/save_load.h"
 
@@ -20,11 +21,11 @@ void CounterText::Refrescar() {
     if (auto* l = gameObject()->get<eng::TextLabel>()) l->text = Texto();
 }
 
-std::string GetCoin::Texto() const { return std::to_string(SaveLoad::datos->coin); }
-std::string GetCorazon::Texto() const { return std::to_string(SaveLoad::datos->corazon); }
-std::string GetPoderes::Texto() const { return std::to_string(SaveLoad::datos->poder); }
-std::string GetPointActual::Texto() const { return std::to_string(PartidaActual::coins); }
-std::string GetRecord::Texto() const { return FormatoMetros(SaveLoad::datos->record); }
-std::string GetRecorrido::Texto() const { return FormatoMetros(PartidaActual::recorridoActual); }
+std::string GetCoin::Texto() const { return std::to_string(game().saveLoad.datos->coin); }
+std::string GetCorazon::Texto() const { return std::to_string(game().saveLoad.datos->corazon); }
+std::string GetPoderes::Texto() const { return std::to_string(game().saveLoad.datos->poder); }
+std::string GetPointActual::Texto() const { return std::to_string(game().partidaActual.coins); }
+std::string GetRecord::Texto() const { return FormatoMetros(game().saveLoad.datos->record); }
+std::string GetRecorrido::Texto() const { return FormatoMetros(game().partidaActual.recorridoActual); }
 
 }  // namespace cumulo

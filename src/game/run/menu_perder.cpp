@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "game/game_state.h"
 #include "game/run/partida_actual.h"
 #include "game/save/save_load.h"
 
@@ -19,7 +20,7 @@ eng::Routine MenuPerder::Cuenta() {
         co_await eng::waitFocusedRealtime(1.0f);
     }
     if (eng::TextLabel* l = txt.get()) l->text = "";
-    if (PartidaActual::enVideo) {
+    if (game().partidaActual.enVideo) {
         eng::debugLog("Envi");
         startRoutine(Cuenta());
         co_return;
@@ -32,16 +33,16 @@ void MenuPerder::FinDelJuego() {
     gameObject()->setActive(false);
     if (menuP) menuP->setActive(true);
     if (pausa) pausa->setActive(true);
-    PartidaActual::jugando = false;
+    game().partidaActual.jugando = false;
     if (eng::GameObject* world = eng::scene().findWithTag("GameJugando")) world->destroy();
-    SumarSaturado(SaveLoad::datos->coin, PartidaActual::coins);
-    if (SaveLoad::datos->record < PartidaActual::recorridoActual) {
+    SumarSaturado(game().saveLoad.datos->coin, game().partidaActual.coins);
+    if (game().saveLoad.datos->record < game().partidaActual.recorridoActual) {
         if (newRecord) newRecord->setActive(true);
-        SaveLoad::datos->record = PartidaActual::recorridoActual;
+        game().saveLoad.datos->record = game().partidaActual.recorridoActual;
     } else if (newRecord) {
         newRecord->setActive(false);
     }
-    SaveLoad::SaveDataG();
+    game().saveLoad.SaveDataG();
 }
 
 }  // namespace cumulo

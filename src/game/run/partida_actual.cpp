@@ -15,7 +15,7 @@ constexpr Band kBands[] = {
 };
 }  // namespace
 
-float PartidaActual::getSpeedY() {
+float PartidaActual::getSpeedY() const {
     if (poderActivo) return velocidadPoder;
     float inc = 7.5f;
     for (const Band& b : kBands) {
@@ -28,26 +28,10 @@ float PartidaActual::getSpeedY() {
 }
 
 void PartidaActual::ResetGame() {
-    velocidadVuelo = 6.2f;
-    velocidadHorizontal = 50;
-    left = false;
-    coins = 0;
-    timeItemBadMin = 1.5f;
-    timeItemBadMax = 4.0f;
-    poderActivo = false;
-    recorridoActual = 0;
-    velocidadPoder = 5.2f;
-    velocidadPoderH = 20;
-    conVida = true;
+    const bool noche = isNoche;
+    *this = PartidaActual{};
+    isNoche = noche;
     jugando = true;
-    enVideo = false;
-    isJefe = false;
-}
-
-void PartidaActual::RestoreInitial() {
-    ResetGame();
-    jugando = false;
-    isNoche = false;
 }
 
 }  // namespace cumulo

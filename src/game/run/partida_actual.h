@@ -3,30 +3,31 @@
 
 namespace cumulo {
 
-// State of the current run, for the whole process.
+// State of the current run; one of the game state's parts
+// (`game().partidaActual`, game/game_state.h).
 struct PartidaActual {
-    static inline float velocidadVuelo = 6.2f;
-    static inline std::int32_t velocidadHorizontal = 50;
-    static inline bool left = false;
-    static inline std::int32_t coins = 0;
-    static inline float timeItemBadMin = 1.5f;
-    static inline float timeItemBadMax = 4.0f;
-    static inline bool poderActivo = false;
-    static inline std::int32_t recorridoActual = 0;
-    static inline float velocidadPoder = 5.2f;
-    static inline std::int32_t velocidadPoderH = 20;
-    static inline bool conVida = true;
-    static inline bool jugando = false;
-    static inline bool isNoche = false;
-    static inline bool enVideo = false;
-    static inline bool isJefe = false;
+    float velocidadVuelo = 6.2f;
+    std::int32_t velocidadHorizontal = 50;
+    bool left = false;
+    std::int32_t coins = 0;
+    float timeItemBadMin = 1.5f;
+    float timeItemBadMax = 4.0f;
+    bool poderActivo = false;
+    std::int32_t recorridoActual = 0;
+    float velocidadPoder = 5.2f;
+    std::int32_t velocidadPoderH = 20;
+    bool conVida = true;
+    bool jugando = false;
+    bool isNoche = false;
+    bool enVideo = false;
+    bool isJefe = false;
 
     // Climbing speed for this frame, world units per second.
-    static float getSpeedY();
-    // Back to the start of a run; the time of day carries over.
-    static void ResetGame();
-    // The process-start values (tests and a fresh console session).
-    static void RestoreInitial();
+    float getSpeedY() const;
+    // Back to the start of a run, playing; the time of day carries over.
+    void ResetGame();
+    // The values of a fresh game state.
+    void RestoreInitial() { *this = PartidaActual{}; }
 };
 
 }  // namespace cumulo

@@ -1,6 +1,7 @@
 #include "game/run/perder.h"
 
 #include "engine/engine.h"
+#include "game/game_state.h"
 #include "game/run/find.h"
 #include "game/run/partida_actual.h"
 
@@ -12,7 +13,7 @@ void Perder::onCreated() {
 }
 
 void Perder::onContact(eng::GameObject& other) {
-    if (other.tag != "Malo" || PartidaActual::poderActivo) return;
+    if (other.tag != "Malo" || game().partidaActual.poderActivo) return;
     if (Esplocion) {
         eng::GameObject* fx = eng::scene().instantiate(*Esplocion, gameObject()->position());
         fx->destroy(kExplosionLife);
@@ -20,7 +21,7 @@ void Perder::onContact(eng::GameObject& other) {
     if (Player) Player->setActive(false);
     if (buttonPausa) buttonPausa->setActive(false);
     other.destroy();
-    PartidaActual::conVida = false;
+    game().partidaActual.conVida = false;
     invoke(&Perder::ShowMenuPerder, kMenuDelay, "ShowMenuPerder");
 }
 

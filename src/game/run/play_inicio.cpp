@@ -1,6 +1,7 @@
 #include "game/run/play_inicio.h"
 
 #include "engine/engine.h"
+#include "game/game_state.h"
 #include "game/replay/replay_state.h"
 #include "game/run/partida_actual.h"
 
@@ -15,14 +16,14 @@ void PlayInicio::onActivated() { DesbloquearMenu(); }
 
 void PlayInicio::onTapped() {
     // ResetGame sets jugando, so taps during the lead-in and the run are ignored.
-    if (PartidaActual::jugando) return;
+    if (game().partidaActual.jugando) return;
     BloquearMenu();
     if (eng::Animator* a = animacionJugar.get()) a->setTrigger("Jugar");
     if (fondoEfect) {
         fondoEfect->setActive(false);
         fondoEfect->setActive(true);  // restarts its effect
     }
-    PartidaActual::ResetGame();
+    game().partidaActual.ResetGame();
     // The run's seed, and the recording of its input, start with the tap.
     replayState().runSeed.start();
     replayState().runStarted();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "game/game_state.h"
 #include "game/run/partida_actual.h"
 #include "game/save/save_load.h"
 
@@ -11,11 +12,11 @@ namespace cumulo {
 
 void StartFlight::onFrame() {
     eng::Engine& e = eng::engine();
-    bool leadIn = PartidaActual::jugando && !e.scene().findWithTag("GameJugando");
+    bool leadIn = game().partidaActual.jugando && !e.scene().findWithTag("GameJugando");
     if (leadIn && !volando_) inicio_ = e.time().time;
     volando_ = leadIn;
     if (eng::GameObject* m = personajeMenu.get()) m->setActive(!volando_);
-    bool dos = SaveLoad::datos->playerSelect == 2;
+    bool dos = game().saveLoad.datos->playerSelect == 2;
     eng::GameObject* f1 = figura1.get();
     eng::GameObject* f2 = figura2.get();
     if (f1) f1->setActive(volando_ && !dos);

@@ -1,6 +1,7 @@
 #include "game/save/load_data.h"
 
 #include "engine/engine.h"
+#include "game/game_state.h"
 #include "game/rewards/ads_android_bonifi.h"
 #include "game/rewards/ads_interstitial.h"
 #include "game/save/config_estatic.h"
@@ -9,19 +10,19 @@
 namespace cumulo {
 
 void LoadData::onCreated() {
-    SaveLoad::LoadDataG();
-    SaveLoad::LoadDataFechas();
-    SaveLoad::LoadDataEvaluador();
-    AdsAndroidBonifi::Inicializar();
-    ADSInterstitial::Inicializar();
-    ConfigEstatic::ismusica = SaveLoad::evaluador->isMusica;
-    ConfigEstatic::isSonido = SaveLoad::evaluador->isSonido;
+    game().saveLoad.LoadDataG();
+    game().saveLoad.LoadDataFechas();
+    game().saveLoad.LoadDataEvaluador();
+    game().adsAndroidBonifi.Inicializar();
+    game().adsInterstitial.Inicializar();
+    game().configEstatic.ismusica = game().saveLoad.evaluador->isMusica;
+    game().configEstatic.isSonido = game().saveLoad.evaluador->isSonido;
     invoke(&LoadData::ReiniciarBono, 400.0f, "ReiniciarBono");
     eng::engine().platform().keepScreenOn(true);
 }
 
 void LoadData::ReiniciarBono() {
-    if (!AdsAndroidBonifi::isLoad()) AdsAndroidBonifi::Inicializar();
+    if (!game().adsAndroidBonifi.isLoad()) game().adsAndroidBonifi.Inicializar();
     invoke(&LoadData::ReiniciarBono, 250.0f, "ReiniciarBono");
 }
 

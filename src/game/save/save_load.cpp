@@ -7,21 +7,15 @@
 #include "game/save/file_io.h"
 
 namespace cumulo {
-namespace {
-
-std::string& dataDirectory() {
-    static std::string dir;
-    return dir;
-}
 
 template <class R>
-void save(const R& record, std::string_view fileName) {
-    if (SaveLoad::congelado) return;  // a replay is playing: its world keeps nothing
-    if (dataDirectory().empty()) {
+void SaveLoad::save(const R& record, std::string_view fileName) const {
+    if (congelado) return;  // a replay is playing: its world keeps nothing
+    if (dataDir_.empty()) {
         eng::debugLog("save: " + std::string(fileName.substr(1)) + " not saved: no data directory set");
         return;
     }
-    const std::string path = SaveLoad::pathOf(fileName);
+    const std::string path = pathOf(fileName);
     const std::vector<std::uint8_t> bytes = encode(record);
     std::string why;
     if (!replaceFileAtomically(path, bytes, why))
@@ -29,12 +23,12 @@ void save(const R& record, std::string_view fileName) {
 }
 
 template <class R>
-void load(SaveLoad::Slot<R>& slot, std::string_view fileName) {
+void SaveLoad::load(Slot<R>& slot, std::string_view fileName) {
     // Build the fresh records first, so the holder's first use is this one
     // whether or not the file is there.
     R& held = slot.get();
-    if (dataDirectory().empty()) return;
-    const std::string path = SaveLoad::pathOf(fileName);
+    if (dataDir_.empty()) return;
+    const std::string path = pathOf(fileName);
     // A save cut off by a crash leaves its temporary file; the real file is
     // still whole (old or new), so the leftover only takes space.
     removeStaleTemporary(path);
@@ -57,8 +51,6 @@ void load(SaveLoad::Slot<R>& slot, std::string_view fileName) {
     eng::debugLog("save: " + path + " not loaded: " + why + "; the record is kept");
 }
 
-}  // namespace
-
 void SaveLoad::firstUse() {
     // Every slot at once, in field order.
     if (!datos.value_) datos.value_.emplace();
@@ -78,9 +70,5 @@ void SaveLoad::SaveDataEvaluador() { save(*evaluador, FileEvaluador); }
 void SaveLoad::LoadDataG() { load(datos, FileDatos); }
 void SaveLoad::LoadDataFechas() { load(fechasActividad, FileFechas); }
 void SaveLoad::LoadDataEvaluador() { load(evaluador, FileEvaluador); }
-
-void SaveLoad::setDataDir(std::string dir) { dataDirectory() = std::move(dir); }
-std::string SaveLoad::dataDir() { return dataDirectory(); }
-std::string SaveLoad::pathOf(std::string_view fileName) { return dataDirectory() + std::string(fileName); }
 
 }  // namespace cumulo

@@ -1,11 +1,13 @@
 #pragma once
-// The holder of the three saved records and their files.
+// The holder of the three saved records and their files; one of the game
+// state's parts (`game().saveLoad`, game/game_state.h).
 //
-// Each record is held by value in a static slot; the first use of any slot
-// builds all three fresh records (so the dates of `fechasActividad` lie one
-// day before that moment, on whatever clock is set then). A load overwrites
-// the held record as a whole. Users reach a record through the holder every
-// time, `SaveLoad::datos->coin += 10;`, and keep no reference of their own.
+// Each record is held by value in a slot; the first use of any slot builds
+// all three fresh records (so the dates of `fechasActividad` lie one day
+// before that moment, on whatever clock is set then). A load overwrites the
+// held record as a whole. Users reach a record through the holder every
+// time, `game().saveLoad.datos->coin += 10;`, and keep no reference of their
+// own.
 //
 // Saves replace their file atomically; a save or load that fails writes one
 // debug log line naming the file and the reason, keeps the record as it was,
@@ -23,48 +25,60 @@ public:
     template <class R>
     class Slot {
     public:
+        explicit Slot(SaveLoad& owner) : owner_(owner) {}
         R* operator->() { return &get(); }
         R& operator*() { return get(); }
         R& get() {
-            if (!value_) SaveLoad::firstUse();
+            if (!value_) owner_.firstUse();
             return *value_;
         }
 
     private:
         friend class SaveLoad;
+        SaveLoad& owner_;
         std::optional<R> value_;
     };
 
-    static inline Slot<Datos> datos;
-    static inline Slot<FechasActividad> fechasActividad;
-    static inline Slot<Evaluador> evaluador;
+    SaveLoad() = default;
+    SaveLoad(const SaveLoad&) = delete;  // the slots know their holder
+    SaveLoad& operator=(const SaveLoad&) = delete;
+
+    Slot<Datos> datos{*this};
+    Slot<FechasActividad> fechasActividad{*this};
+    Slot<Evaluador> evaluador{*this};
 
     static constexpr std::string_view FileDatos = "/DatosG.Zandrel";
     static constexpr std::string_view FileFechas = "/DatosFechas.Zandrel";
     static constexpr std::string_view FileEvaluador = "/Evaluador.Zandrel";
 
-    static void SaveDataG();
-    static void SaveDataFechas();
-    static void SaveDataEvaluador();
-    static void LoadDataG();
-    static void LoadDataFechas();
-    static void LoadDataEvaluador();
+    void SaveDataG();
+    void SaveDataFechas();
+    void SaveDataEvaluador();
+    void LoadDataG();
+    void LoadDataFechas();
+    void LoadDataEvaluador();
 
     // The app's private data directory; a file's path is this followed
     // directly by its file name. Until it is set saves are refused (logged),
     // rather than written to the file-system root, and loads find nothing.
-    static void setDataDir(std::string dir);
-    static std::string dataDir();
-    static std::string pathOf(std::string_view fileName);
+    void setDataDir(std::string dir) { dataDir_ = std::move(dir); }
+    const std::string& dataDir() const { return dataDir_; }
+    std::string pathOf(std::string_view fileName) const { return dataDir_ + std::string(fileName); }
 
     // While set, saves write nothing (a replay's world changes no record).
-    static inline bool congelado = false;
+    bool congelado = false;
 
     // Back to the state before first use: the next use builds fresh records.
-    static void ResetRecords();
+    void ResetRecords();
 
 private:
-    static void firstUse();
+    template <class R>
+    void save(const R& record, std::string_view fileName) const;
+    template <class R>
+    void load(Slot<R>& slot, std::string_view fileName);
+    void firstUse();
+
+    std::string dataDir_;
 };
 
 }  // namespace cumulo

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/random.h"
+#include "game/game_state.h"
 #include "game/run/partida_actual.h"
 
 namespace cumulo {
@@ -14,7 +15,7 @@ void CambioTiempo::onStart() {
     _animator = eng::CompRef<eng::Animator>(camaras ? camaras->get<eng::Animator>() : nullptr);
     azar_.seed(eng::Random::next64());
     float delay = static_cast<float>(azar_.range(60, 90));
-    if (PartidaActual::isNoche)
+    if (game().partidaActual.isNoche)
         invoke(&CambioTiempo::PonerTarde, delay, "PonerTarde");
     else
         invoke(&CambioTiempo::PonerNoche, delay, "PonerNoche");
@@ -23,13 +24,13 @@ void CambioTiempo::onStart() {
 void CambioTiempo::PonerNoche() {
     if (auto* a = _animator.get()) a->setTrigger("PonerNoche");
     invoke(&CambioTiempo::PonerTarde, static_cast<float>(azar_.range(30, 90)), "PonerTarde");
-    PartidaActual::isNoche = true;
+    game().partidaActual.isNoche = true;
 }
 
 void CambioTiempo::PonerTarde() {
     if (auto* a = _animator.get()) a->setTrigger("PonerTarde");
     invoke(&CambioTiempo::PonerNoche, static_cast<float>(azar_.range(30, 90)), "PonerNoche");
-    PartidaActual::isNoche = false;
+    game().partidaActual.isNoche = false;
 }
 
 void SelectSprites::onStart() {

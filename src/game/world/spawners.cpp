@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/random.h"
+#include "game/game_state.h"
 #include "game/hazards/enemigos.h"
 #include "game/replay/replay_state.h"
 #include "game/run/partida_actual.h"
@@ -26,7 +27,7 @@ void CoinGenerador::onStart() {
 }
 
 void CoinGenerador::GenerarCoin() {
-    if (ubicacion && PartidaActual::conVida) {
+    if (ubicacion && game().partidaActual.conVida) {
         int n = azar_.range(5, 50);
         float x = carril(azar_);
         float y = ubicacion->position().y;
@@ -43,14 +44,15 @@ void CombGenerador::onStart() {
 }
 
 void CombGenerador::GenerarCombBad() {
-    if (ubicacion && PartidaActual::conVida) {
+    if (ubicacion && game().partidaActual.conVida) {
         const eng::TemplatePtr* slots[] = {&item1, &item2, &item3, &item4, &item5};
         int r = azar_.range(1, 7);
         const eng::TemplatePtr& elegido = (r <= 5 && *slots[r - 1]) ? *slots[r - 1] : item6;
         crear(elegido, {0, ubicacion->position().y, 0}, gameObject());
     }
     invoke(&CombGenerador::GenerarCombBad,
-           azar_.range(PartidaActual::timeItemBadMin, PartidaActual::timeItemBadMax), "GenerarCombBad");
+           azar_.range(game().partidaActual.timeItemBadMin, game().partidaActual.timeItemBadMax),
+           "GenerarCombBad");
 }
 
 // ---- bad-item slot -----------------------------------------------------------
@@ -66,7 +68,7 @@ void ItemBadCreate::onStart() {
 }
 
 void ItemBadCreate::InstancialItem(const eng::TemplatePtr& item) {
-    if (!item1 || !PartidaActual::conVida) return;
+    if (!item1 || !game().partidaActual.conVida) return;
     crear(item, gameObject()->position(), gameObject());
 }
 
@@ -78,7 +80,7 @@ void GeneradorNubes::onStart() {
 }
 
 void GeneradorNubes::InstancialNubes() {
-    if (nube && ubicacion && PartidaActual::conVida) {
+    if (nube && ubicacion && game().partidaActual.conVida) {
         float x = azar_.range(-kAncho, kAncho);
         crear(nube, {x, ubicacion->position().y, 0}, gameObject());
     }
@@ -93,7 +95,7 @@ void BerdCreador::onStart() {
 }
 
 void BerdCreador::GenerarAves() {
-    if (PartidaActual::conVida) {
+    if (game().partidaActual.conVida) {
         if (azar_.range(1, 3) == 1)
             GenerarAvesR();
         else
@@ -127,7 +129,7 @@ void PoderGenerador::onStart() {
 }
 
 void PoderGenerador::GenerarPoder() {
-    if (ubicacion && PartidaActual::conVida) {
+    if (ubicacion && game().partidaActual.conVida) {
         float x = carril(azar_);
         crear(ActivaPoder, {x, ubicacion->position().y, 0}, gameObject());
     }
@@ -142,14 +144,14 @@ void AlienGenerador::onStart() {
 }
 
 void AlienGenerador::onFrame() {
-    if (PartidaActual::recorridoActual > cuandoMostrar) {
+    if (game().partidaActual.recorridoActual > cuandoMostrar) {
         invoke(&AlienGenerador::CrearAlien, kRetraso, "CrearAlien");
         cuandoMostrar += azar_.range(500, 600);
     }
 }
 
 void AlienGenerador::CrearAlien() {
-    if (!PartidaActual::conVida) return;
+    if (!game().partidaActual.conVida) return;
     int n = static_cast<int>(enemigos.size());
     if (enemigo >= 0 && enemigo < n && enemigos[enemigo]) {
         eng::GameObject* raiz = enemigos[enemigo]->root();
