@@ -25,16 +25,7 @@
 
 namespace app {
 
-namespace {
-// The game state of the session that runs now; each session starts with a
-// new one, and a reset ends it.
-std::unique_ptr<cumulo::GameState> g_gameState;
-}  // namespace
-
 void resetProcessState() {
-    g_gameState.reset();
-    cumulo::forgetPendingPause();
-    cumulo::ReplayState::reset();
     plat::SimulatedAds::instance().reset();
     plat::SimulatedAds::instance().setMode(plat::SimulatedAds::Mode::Fill);
     eng::setAdService(nullptr);
@@ -47,7 +38,6 @@ void resetProcessState() {
 
 void startSession(eng::Engine& engine, const SessionSetup& s) {
     resetProcessState();
-    g_gameState = std::make_unique<cumulo::GameState>();
     eng::Resources::setRoots({s.assets});
     eng::Random::seed(s.seed);
     eng::DateTime::setNowProvider(s.clock);
@@ -107,7 +97,6 @@ std::unique_ptr<plat::Mixer> makeMixer() {
 Session::Session(eng::Platform& host, double stepSeconds) : recorder_(host), view_(engine_), step_(stepSeconds) {
     // Every step's input passes the replay recorder on its way in.
     engine_.setPlatform(&recorder_);
-    cumulo::replayState().recorder.setStep(step_);
     addCoreState(view_, engine_);
     addAudioState(view_, engine_);
 }
@@ -120,11 +109,13 @@ Session::~Session() {
 void Session::start(const SessionSetup& setup) {
     started_ = true;
     startSession(engine_, setup);
+    // The host's step goes into every recording; the game state is new here.
+    cumulo::replayState().recorder.setStep(step_);
 }
 
 void Session::setStep(double seconds) {
     step_ = seconds;
-    cumulo::replayState().recorder.setStep(seconds);
+    if (cumulo::GameState::current()) cumulo::replayState().recorder.setStep(seconds);
 }
 
 int Session::tick(double realSeconds) {

@@ -11,6 +11,7 @@
 
 #include "app/state.h"
 #include "engine/engine.h"
+#include "game/game_state.h"
 #include "game/replay/recording_platform.h"
 #include "game/replay/replay_state.h"
 
@@ -24,16 +25,13 @@ namespace app {
 class AudioOut;
 class Console;
 
-// Puts every process-wide value back to what a fresh process holds. The
-// game's own state (cumulo::GameState: the run, the three saved records with
-// their folder and freeze, the settings, the language, both advert holders)
-// goes with the session's GameState, which this ends; a new session makes a
-// new one. The rest, listed once: the pending pause; the run seed and spawn
-// streams, the replay recorder and player (and its menu hook), the daily
-// history and the ghost setting; the simulated advert network and the
-// engine's advert service; the random seed; the debug log and its echo; the
-// clock; the resource roots. (The replay step and game version are settings
-// of a session, not reset.)
+// Puts the engine's and the platform's process-wide values back to what a
+// fresh process holds: the simulated advert network and the engine's advert
+// service; the random seed; the debug log and its echo; the clock; the
+// resource roots. The game's own state (cumulo::GameState: the run, the three
+// saved records, the settings, the language, both advert holders, the replay
+// state, a pending pause) is not here: it belongs to a session, and a new
+// session has a new one.
 void resetProcessState();
 
 // What the caller decides for a session; everything else is the game's own.
@@ -47,8 +45,8 @@ struct SessionSetup {
     std::function<void(const std::string&)> logEcho;  // also prints each debug log line; may be empty
 };
 
-// Starts the game in `engine`, in this order: resetProcessState() and a new
-// GameState (current until the next reset); the resource root, seed, clock
+// Starts the game in `engine` on the current GameState (a new one: the
+// session's, or a test's), in this order: resetProcessState(); the resource root, seed, clock
 // and log echo; the records' folder; the device language and the launch hook
 // (the language texts); the advert network; the scene; then the scene's
 // start-up (its created hooks: LoadData loads the saved records). So the
@@ -146,6 +144,8 @@ public:
     StateView& state() { return view_; }
 
 private:
+    // Made first and gone last: the scene's behaviours use it until they are destroyed.
+    cumulo::GameState game_;
     eng::Engine engine_;
     cumulo::RecordingPlatform recorder_;
     StateView view_;

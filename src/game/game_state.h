@@ -9,6 +9,7 @@
 // `game().saveLoad.SaveDataG();`. A reset is a new GameState: nothing of the
 // old one carries over, so there is no list of fields to put back.
 #include "game/i18n/config.h"
+#include "game/replay/replay_state.h"
 #include "game/rewards/ads_android_bonifi.h"
 #include "game/rewards/ads_interstitial.h"
 #include "game/run/partida_actual.h"
@@ -37,9 +38,8 @@ public:
     AdsAndroidBonifi adsAndroidBonifi;  // the rewarded video holder
     ADSInterstitial adsInterstitial;    // the interstitial holder
 
-    // The replay folder's state (Replays, RunSeed, DailyHistory,
-    // GhostSettings, SpawnLog) joins here once it is made of instance
-    // objects; until then the session resets it (app::resetProcessState).
+    ReplayState replay;         // recorder, player, run seed, spawn log, daily history, ghost switch
+    bool pendingPause = false;  // a focus loss the run could not take yet
 
 private:
     GameState* previous_;

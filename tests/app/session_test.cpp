@@ -192,6 +192,8 @@ TEST(SessionConsole, WaitCountsTheSessionsOwnStep) {
         g.session.addBeforeStep([&steps] { ++steps; });
         g.run(c.line);
         EXPECT_EQ(steps, c.steps) << c.fps << " fps, " << c.line;
+        // The game state is new with the session: its recordings claim the session's step.
+        EXPECT_EQ(cumulo::replayState().recorder.step(), 1.0 / c.fps);
     }
 }
 

@@ -20,12 +20,12 @@ class Diario : public ::testing::Test {
 protected:
     void SetUp() override {
         game().saveLoad.setDataDir(dir.path());
-        ReplayState::reset();
+        game().replay = ReplayState{};
         setDay(2026, 12, 24);
     }
     void TearDown() override {
         eng::DateTime::setNowProvider({});
-        ReplayState::reset();
+        game().replay = ReplayState{};
         game().saveLoad.setDataDir("");
     }
     void setDay(int y, int m, int d) {
@@ -70,7 +70,7 @@ TEST_F(Diario, KeepsEachDaysBestAndTheStreak) {
     EXPECT_EQ(history().streak(), 1);
     EXPECT_EQ(file(DailyHistory::kFile), "2026-12-24 120\n2026-12-25 300\n2026-12-27 5\n");
     // What is on disk is what the next launch reads.
-    ReplayState::reset();
+    game().replay = ReplayState{};
     EXPECT_EQ(history().todaysBest(), 5);
     EXPECT_EQ(history().days().size(), 3u);
     // None of the three saved records was written.
@@ -140,10 +140,10 @@ TEST_F(Diario, TheGhostSwitchHasItsOwnFile) {
     EXPECT_TRUE(ghost().enabled()) << "on by default";
     ghost().set(false);
     EXPECT_EQ(file(GhostSettings::kFile), "0\n");
-    ReplayState::reset();
+    game().replay = ReplayState{};
     EXPECT_FALSE(ghost().enabled()) << "read back at the next launch";
     write(GhostSettings::kFile, "maybe\n");
-    ReplayState::reset();
+    game().replay = ReplayState{};
     EXPECT_TRUE(ghost().enabled()) << "a broken file falls back to the default";
     EXPECT_FALSE(dir.has("Evaluador.Zandrel"));
 }

@@ -1,9 +1,10 @@
-// The replay state is one object: a reset puts a fresh one in its place.
-// Hosts set their step and game version before the session's reset, so those
-// two must outlive it, or every recording would claim the wrong step.
+// The replay state is part of the game state: a new game state has a fresh
+// one, and nothing of the runs before it carries over.
 #include "game/replay/replay_state.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "game/game_state.h"
 
@@ -11,9 +12,8 @@ using namespace cumulo;
 
 namespace {
 
-TEST(ReplayState, AResetForgetsTheRunsButKeepsTheHostsStepAndVersion) {
-    GameState gameState;
-    ReplayState::reset();
+TEST(ReplayState, ANewGameStateForgetsTheRuns) {
+    auto first = std::make_unique<GameState>();
     ReplayState& before = replayState();
     before.recorder.setStep(1.0 / 30.0);
     before.recorder.setGameVersion("9.9.9");
@@ -24,7 +24,8 @@ TEST(ReplayState, AResetForgetsTheRunsButKeepsTheHostsStepAndVersion) {
     before.recorder.start(42, true);
     ASSERT_TRUE(before.recording());
 
-    ReplayState::reset();
+    first.reset();
+    GameState second;
     ReplayState& after = replayState();
     EXPECT_FALSE(after.recording());
     EXPECT_FALSE(after.playing());
@@ -35,13 +36,15 @@ TEST(ReplayState, AResetForgetsTheRunsButKeepsTheHostsStepAndVersion) {
     EXPECT_FALSE(after.runSeed.forced());
     EXPECT_TRUE(after.spawnLog.entries().empty());
 
+    // The host sets its step and version on each new one.
+    after.recorder.setStep(1.0 / 30.0);
+    after.recorder.setGameVersion("9.9.9");
     after.recorder.start(5, false);
     std::optional<replay::Recording> r = after.recorder.finish(10, replay::kNoDeath, 3, 1);
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(r->step, 1.0 / 30.0);
     EXPECT_EQ(r->gameVersion, "9.9.9");
     EXPECT_EQ(r->seed, 5u);
-    ReplayState::reset();
 }
 
 }  // namespace

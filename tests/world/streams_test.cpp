@@ -34,7 +34,6 @@ std::vector<Spawn> layout(std::uint64_t seed, bool noisy) {
     eng::Platform platform;
     engine.setPlatform(&platform);
     eng::Random::seed(7);
-    ReplayState::reset();
     RunSeed& runSeed = replayState().runSeed;
     runSeed.startWith(seed);
     eng::GameObject* ancla = engine.scene().create("Ancla");
@@ -75,7 +74,6 @@ std::vector<Spawn> layout(std::uint64_t seed, bool noisy) {
     std::vector<Spawn> out;
     const SpawnLog& log = replayState().spawnLog;
     for (const SpawnLog::Entry& e : log.entries()) out.push_back({e.t, log.name(e.name), e.x});
-    ReplayState::reset();
     return out;
 }
 
@@ -87,6 +85,7 @@ TEST(RandomStreams, TheLayoutIsTheSeedsAloneWhateverElseDrawsNumbers) {
 }
 
 TEST(RandomStreams, StreamsOfOneSeedDifferByKindAndInstanceButRepeat) {
+    GameState gameState;  // the spawn log a run start clears
     RunSeed runSeed;
     runSeed.startWith(99);
     eng::RandomStream coinA = runSeed.stream("CoinGenerador");
@@ -98,16 +97,15 @@ TEST(RandomStreams, StreamsOfOneSeedDifferByKindAndInstanceButRepeat) {
     runSeed.startWith(99);
     EXPECT_EQ(runSeed.stream("CoinGenerador").next64(), a);
     EXPECT_EQ(runSeed.stream("CoinGenerador").next64(), b);
-    ReplayState::reset();
 }
 
 TEST(RandomStreams, AForcedSeedIsUsedOnceThenRunsDrawTheirOwn) {
+    GameState gameState;  // the spawn log a run start clears
     RunSeed runSeed;
     runSeed.force(777);
     EXPECT_EQ(runSeed.start(), 777u);
     EXPECT_FALSE(runSeed.forced());
     EXPECT_NE(runSeed.start(), 777u);
-    ReplayState::reset();
 }
 
 }  // namespace

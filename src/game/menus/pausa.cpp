@@ -7,13 +7,9 @@
 
 namespace cumulo {
 
-namespace {
-bool pausaPendiente = false;  // a focus loss the run could not take yet
-}
-
 void Pausar(eng::GameObject* panelPause, eng::GameObject* contador, eng::GameObject* botonPausa) {
     eng::time().timeScale = 0;
-    pausaPendiente = false;  // whatever paused, nothing is left waiting
+    game().pendingPause = false;  // whatever paused, nothing is left waiting
     if (panelPause) panelPause->setActive(true);
     if (contador) contador->setActive(false);  // a countdown in progress stops with it
     if (botonPausa) botonPausa->setActive(false);
@@ -74,7 +70,7 @@ bool ControlAtras::Regresando() const {
 void ControlAtras::onStart() {
     Buscar();
     // The window went away during the lead-in: the run starts paused.
-    if (pausaPendiente) PausarSiJuega();
+    if (game().pendingPause) PausarSiJuega();
 }
 
 void ControlAtras::onFrame() {
@@ -87,9 +83,9 @@ void ControlAtras::onFrame() {
             Pausar(panelPause.get(), Contador.get(), butonPause.get());
         }
     }
-    if (!pausaPendiente) return;
+    if (!game().pendingPause) return;
     if (!game().partidaActual.conVida)
-        pausaPendiente = false;  // died first: the death card holds by itself
+        game().pendingPause = false;  // died first: the death card holds by itself
     else
         PausarSiJuega();  // the character is back (or still on its way)
 }
@@ -98,12 +94,12 @@ bool ControlAtras::PausarSiJuega() {
     if (!buscado_) Buscar();
     // Already paused (or asking to leave): a focus loss must not resume.
     if ((panelConfirmar && panelConfirmar->activeSelf()) || (panelPause && panelPause->activeSelf())) {
-        pausaPendiente = false;
+        game().pendingPause = false;
         return false;
     }
     if (!game().partidaActual.conVida) return false;
     if (Regresando()) {
-        pausaPendiente = true;
+        game().pendingPause = true;
         return false;
     }
     Pausar(panelPause.get(), Contador.get(), butonPause.get());
@@ -120,11 +116,9 @@ bool PausarPorFoco() {
     }
     // No run world: between the play tap and the world's creation the run is
     // already under way.
-    if (game().partidaActual.jugando) pausaPendiente = true;
+    if (game().partidaActual.jugando) game().pendingPause = true;
     return false;
 }
-
-void forgetPendingPause() { pausaPendiente = false; }
 
 void windowFocusLost() {
     if (eng::Engine* e = eng::Engine::current()) e->time().focused = false;

@@ -67,9 +67,6 @@ void Reanudar(eng::GameObject* panelPause, eng::GameObject* contador, eng::GameO
 // True if the run was paused now.
 bool PausarPorFoco();
 
-// A new session starts with no pause waiting.
-void forgetPendingPause();
-
 // The player's window went away or came back. Away, a live run pauses (as
 // above) and the death card's countdown holds (it counts real seconds with
 // the window in front).

@@ -11,21 +11,7 @@
 
 namespace cumulo {
 
-namespace {
-std::unique_ptr<ReplayState>& instance() {
-    static std::unique_ptr<ReplayState> s = std::make_unique<ReplayState>();
-    return s;
-}
-}  // namespace
-
-ReplayState& ReplayState::current() { return *instance(); }
-
-void ReplayState::reset() {
-    auto fresh = std::make_unique<ReplayState>();
-    fresh->recorder.setStep(instance()->recorder.step());
-    fresh->recorder.setGameVersion(instance()->recorder.gameVersion());
-    instance() = std::move(fresh);
-}
+ReplayState& ReplayState::current() { return game().replay; }
 
 void ReplayState::runStarted() {
     frame_ = 0;

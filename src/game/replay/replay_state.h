@@ -77,10 +77,8 @@ struct ReplayState {
     const replay::Recording* best();
     void loadBest();
 
-    // The one instance, and a fresh one in its place. The session's step and
-    // game version carry over: they are the host's, not the run's.
+    // The current game state's (cumulo::GameState::replay).
     static ReplayState& current();
-    static void reset();
 
 private:
     void finish();
