@@ -12,8 +12,8 @@
 #include "game/game_state.h"
 #include "game/save/codec.h"
 #include "game/save/save_load.h"
+#include "support/clock.h"
 #include "support/temp_dir.h"
-#include "test_support.h"
 
 using namespace cumulo;
 namespace fs = std::filesystem;

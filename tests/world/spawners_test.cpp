@@ -8,7 +8,7 @@
 
 #include "game/game_state.h"
 #include "game/hazards/enemigos.h"
-#include "world_fixture.h"
+#include "support/world_fixture.h"
 
 using namespace cumulo;
 using cumulo_test::WorldTest;

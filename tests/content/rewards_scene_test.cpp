@@ -15,7 +15,7 @@
 #include "game/rewards/evaluar.h"
 #include "game/rewards/premios.h"
 #include "game/rewards/video_bono.h"
-#include "rewards_fixture.h"
+#include "rewards/rewards_fixture.h"
 
 namespace rewards_test {
 namespace {

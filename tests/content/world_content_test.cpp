@@ -10,7 +10,7 @@
 #include "game/hazards/movers.h"
 #include "game/hazards/pickups.h"
 #include "game/world/spawners.h"
-#include "world_fixture.h"
+#include "support/world_fixture.h"
 
 using namespace cumulo;
 using cumulo_test::WorldTest;

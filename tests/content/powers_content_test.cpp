@@ -5,7 +5,7 @@
 #include "game/powers/colicion_player.h"
 #include "game/powers/mini_rocket.h"
 #include "game/run/perder.h"
-#include "powers_fixture.h"
+#include "powers/powers_fixture.h"
 
 using namespace cumulo;
 using cumulo_test::PowersTest;

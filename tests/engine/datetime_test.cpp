@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/datetime.h"
-#include "test_support.h"
+#include "support/clock.h"
 
 using cumulo_test::ScopedTz;
 using cumulo_test::utcTicks;

@@ -17,7 +17,7 @@
 #include "game/menus/paneles.h"
 #include "game/menus/pausa.h"
 #include "game/menus/seleccion.h"
-#include "menus_fixture.h"
+#include "menus/menus_fixture.h"
 #include "platform/headless/headless_platform.h"
 
 namespace app {

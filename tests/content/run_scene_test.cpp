@@ -13,7 +13,7 @@
 #include "game/run/perder.h"
 #include "game/run/play_inicio.h"
 #include "game/run/resolucion.h"
-#include "run_fixture.h"
+#include "run/run_fixture.h"
 
 namespace {
 

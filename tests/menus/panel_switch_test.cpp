@@ -3,7 +3,7 @@
 #include "game/game_state.h"
 #include "game/menus/activar_desativar.h"
 #include "game/rewards/desativar_video_enable.h"
-#include "run_fixture.h"
+#include "run/run_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "content/scene.h"
 #include "game/game_state.h"
 #include "game/rewards/advert_screen.h"
-#include "rewards_fixture.h"
+#include "rewards/rewards_fixture.h"
 
 namespace rewards_test {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "audio_fixture.h"
+#include "audio/audio_fixture.h"
 #include "engine/random.h"
 #include "game/game_state.h"
 #include "game/world/background_scrolling.h"

@@ -1,6 +1,6 @@
 // Continuing a lost run: with a heart, by video, and the heart shop that
 // holds the countdown while it is open.
-#include "death_scene.h"
+#include "run/death_scene.h"
 
 #include "game/game_state.h"
 

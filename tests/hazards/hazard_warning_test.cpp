@@ -1,7 +1,7 @@
 // The warning markers at the top of the screen: a column's marker shows while
 // a hazard waits above the view in that column, and only then.
 #include "game/hazards/hazard_warning.h"
-#include "world_fixture.h"
+#include "support/world_fixture.h"
 
 using cumulo_test::WorldTest;
 

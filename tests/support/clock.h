@@ -1,6 +1,6 @@
 #pragma once
-// Shared fixtures for the saved-records tests: a time zone set for one test
-// and a clock that stands still (or ticks) on demand.
+// Shared fixtures for the clock and saved-records tests: a time zone set for
+// one test and a clock that stands still (or ticks) on demand.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

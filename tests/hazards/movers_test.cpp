@@ -4,7 +4,7 @@
 #include <set>
 
 #include "game/game_state.h"
-#include "world_fixture.h"
+#include "support/world_fixture.h"
 
 using namespace cumulo;
 using cumulo_test::WorldTest;

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "app/state.h"
-#include "audio_fixture.h"
+#include "audio/audio_fixture.h"
 #include "content/background.h"
 #include "game/audio/control_music.h"
 #include "game/game_state.h"

@@ -5,7 +5,7 @@
 #include "game/game_state.h"
 #include "game/powers/poderes.h"
 #include "game/save/save_load.h"
-#include "world_fixture.h"
+#include "support/world_fixture.h"
 
 using namespace cumulo;
 using cumulo_test::WorldTest;
