@@ -41,7 +41,7 @@ struct Placed {
 
 class Builder {
 public:
-    Builder(eng::Engine& e, RasterSource& rasters, const DrawListOptions& o, std::vector<DrawItem>& out)
+    Builder(eng::Engine& e, RasterSource& rasters, const DrawListOptions& o, DrawSink& out)
         : e_(e),
           rasters_(rasters),
           o_(o),
@@ -61,7 +61,7 @@ private:
     eng::Engine& e_;
     RasterSource& rasters_;
     const DrawListOptions& o_;
-    std::vector<DrawItem>& out_;
+    DrawSink& out_;
     eng::Camera* cam_;
     const float sw_, sh_;
 };
@@ -153,7 +153,7 @@ void Builder::addSprite(const eng::GameObject& o, const eng::Sprite& s, bool ui)
         d.g = toByte(s.color.g);
         d.b = toByte(s.color.b);
         d.a = toByte(s.color.a);
-        out_.push_back(d);
+        out_.add(d);
         return;
     }
     if (const RasterLayout* t = p.raster) {
@@ -177,7 +177,7 @@ void Builder::addSprite(const eng::GameObject& o, const eng::Sprite& s, bool ui)
         d.hasPivot = p.hasPivot;
         d.pivot = p.pivot;
     }
-    out_.push_back(d);
+    out_.add(d);
 }
 
 void Builder::addLabel(const eng::GameObject& o, const eng::TextLabel& l, bool ui) {
@@ -216,7 +216,7 @@ void Builder::addLabel(const eng::GameObject& o, const eng::TextLabel& l, bool u
     d.angle = -o.rotation();
     d.hasPivot = true;
     d.pivot = DrawPoint{c.x - dst.x, c.y - dst.y};
-    out_.push_back(d);
+    out_.add(d);
 }
 
 void Builder::build() {
@@ -276,7 +276,7 @@ void Builder::build() {
         clear.r = o_.clearR;
         clear.g = o_.clearG;
         clear.b = o_.clearB;
-        out_.push_back(clear);
+        out_.add(clear);
     }
     for (std::size_t i = first; i < world.size(); ++i) addSprite(*world[i].obj, *world[i].sprite, false);
     for (auto& [o, l] : worldLabels) addLabel(*o, *l, false);
@@ -294,9 +294,18 @@ void Builder::build() {
 
 }  // namespace
 
-void buildDrawList(eng::Engine& e, RasterSource& rasters, const DrawListOptions& o, std::vector<DrawItem>& out) {
-    out.clear();
+void buildDrawList(eng::Engine& e, RasterSource& rasters, const DrawListOptions& o, DrawSink& out) {
     Builder(e, rasters, o, out).build();
+}
+
+void buildDrawList(eng::Engine& e, RasterSource& rasters, const DrawListOptions& o, std::vector<DrawItem>& out) {
+    struct Collect final : DrawSink {
+        std::vector<DrawItem>& list;
+        explicit Collect(std::vector<DrawItem>& l) : list(l) {}
+        void add(const DrawItem& d) override { list.push_back(d); }
+    } collect(out);
+    out.clear();
+    Builder(e, rasters, o, collect).build();
 }
 
 }  // namespace plat

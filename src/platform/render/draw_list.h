@@ -82,9 +82,22 @@ struct DrawListOptions {
     std::uint8_t clearR = 0, clearG = 0, clearB = 0;
 };
 
-// The frame at the engine's screen size (logical pixels), back to front,
-// into `out` (cleared first). The world's sprites by sorting order, then tree
-// order; the world's labels over them; the interface on top in tree order.
+// Takes the items as they are made. A drawer that draws each one at once
+// keeps the rasters' making and their drawing interleaved: a big raster's
+// memory is given back while the next item is drawn, not while the next
+// raster is made.
+class DrawSink {
+public:
+    virtual ~DrawSink() = default;
+    virtual void add(const DrawItem& d) = 0;
+};
+
+// The frame at the engine's screen size (logical pixels), back to front. The
+// world's sprites by sorting order, then tree order; the world's labels over
+// them; the interface on top in tree order.
+void buildDrawList(eng::Engine& e, RasterSource& rasters, const DrawListOptions& o, DrawSink& out);
+// The same into a list (cleared first), to look at: a holder may let a
+// texture go when a later item of the frame asks for the same picture.
 void buildDrawList(eng::Engine& e, RasterSource& rasters, const DrawListOptions& o, std::vector<DrawItem>& out);
 
 }  // namespace plat

@@ -9,8 +9,13 @@ void SceneRenderer::frame(eng::Engine& e, bool drawIt) {
     o.clearR = clearR;
     o.clearG = clearG;
     o.clearB = clearB;
-    buildDrawList(e, cache_, o, list_);
-    if (drawIt) drawer_.draw(list_);
+    // Each item is drawn as soon as it is placed, as a frame has always
+    // been drawn; a dry run drops them.
+    struct Discard final : DrawSink {
+        void add(const DrawItem&) override {}
+    } discard;
+    if (drawIt) drawer_.begin();
+    buildDrawList(e, cache_, o, drawIt ? static_cast<DrawSink&>(drawer_) : discard);
     cache_.endFrame();
 }
 

@@ -2,7 +2,7 @@
 // Draws an engine's scene into any SDL_Renderer: the window's, or a software
 // renderer on a surface for screenshots. One code path for both, so a
 // headless screenshot shows what a player sees. A frame is a draw list
-// (draw_list.h) built against the texture cache, then drawn by SdlDrawer.
+// (draw_list.h) built against the texture cache and drawn by SdlDrawer.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -100,7 +100,6 @@ private:
 
     TextureCache cache_;
     SdlDrawer drawer_;
-    std::vector<DrawItem> list_;
     float pixelScale_ = 1;
     mutable Stats stats_;
 };

@@ -33,44 +33,41 @@ SDL_Texture* SdlDrawer::placeholderTexture() {
     return placeholder_;
 }
 
-void SdlDrawer::draw(const std::vector<DrawItem>& list) {
-    counts_ = Counts{};
-    for (const DrawItem& d : list) {
-        DrawCall c;
-        c.dst = SDL_FRect{d.dst.x, d.dst.y, d.dst.w, d.dst.h};
-        c.blend = d.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
-        c.r = d.r;
-        c.g = d.g;
-        c.b = d.b;
-        c.a = d.a;
-        switch (d.kind) {
-            case DrawItem::Kind::Fill:
-                break;
-            case DrawItem::Kind::Picture:
-            case DrawItem::Kind::Text:
-                c.tex = static_cast<SDL_Texture*>(d.texture);
-                break;
-            case DrawItem::Kind::Placeholder:
-                c.tex = placeholderTexture();
-                if (!c.tex) continue;
-                break;
-        }
-        if (d.turned) {
-            c.ex = true;
-            c.angle = d.angle;
-            c.flip = d.flip;
-            c.hasCenter = d.hasPivot;
-            c.center = SDL_FPoint{d.pivot.x, d.pivot.y};
-        }
-        if (record_) record_->push_back(c);
-        issue(r_, c);
-        // The sky colour is no sprite.
-        if (d.kind == DrawItem::Kind::Text)
-            counts_.labelsDrawn++;
-        else if (d.object)
-            counts_.spritesDrawn++;
-        if (d.kind == DrawItem::Kind::Placeholder) counts_.placeholders++;
+void SdlDrawer::add(const DrawItem& d) {
+    DrawCall c;
+    c.dst = SDL_FRect{d.dst.x, d.dst.y, d.dst.w, d.dst.h};
+    c.blend = d.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+    c.r = d.r;
+    c.g = d.g;
+    c.b = d.b;
+    c.a = d.a;
+    switch (d.kind) {
+        case DrawItem::Kind::Fill:
+            break;
+        case DrawItem::Kind::Picture:
+        case DrawItem::Kind::Text:
+            c.tex = static_cast<SDL_Texture*>(d.texture);
+            break;
+        case DrawItem::Kind::Placeholder:
+            c.tex = placeholderTexture();
+            if (!c.tex) return;
+            break;
     }
+    if (d.turned) {
+        c.ex = true;
+        c.angle = d.angle;
+        c.flip = d.flip;
+        c.hasCenter = d.hasPivot;
+        c.center = SDL_FPoint{d.pivot.x, d.pivot.y};
+    }
+    if (record_) record_->push_back(c);
+    issue(r_, c);
+    // The sky colour is no sprite.
+    if (d.kind == DrawItem::Kind::Text)
+        counts_.labelsDrawn++;
+    else if (d.object)
+        counts_.spritesDrawn++;
+    if (d.kind == DrawItem::Kind::Placeholder) counts_.placeholders++;
 }
 
 void SdlDrawer::issue(SDL_Renderer* r, const DrawCall& c) {

@@ -28,22 +28,28 @@ struct DrawCall {
     std::uint8_t r = 255, g = 255, b = 255, a = 255;
 };
 
-class SdlDrawer {
+class SdlDrawer final : public DrawSink {
 public:
     explicit SdlDrawer(SDL_Renderer* r) : r_(r) {}
-    ~SdlDrawer();
+    ~SdlDrawer() override;
     SdlDrawer(const SdlDrawer&) = delete;
     SdlDrawer& operator=(const SdlDrawer&) = delete;
 
-    // Draws the items in order; Picture and Text items carry SDL_Texture handles.
-    void draw(const std::vector<DrawItem>& list);
+    // A frame's items, drawn as they come: begin(), then add() for each.
+    // Picture and Text items carry SDL_Texture handles.
+    void begin() { counts_ = Counts{}; }
+    void add(const DrawItem& d) override;
+    void draw(const std::vector<DrawItem>& list) {
+        begin();
+        for (const DrawItem& d : list) add(d);
+    }
 
     struct Counts {
         int spritesDrawn = 0;
         int labelsDrawn = 0;
         int placeholders = 0;
     };
-    // Of the last draw().
+    // Of the frame since begin().
     const Counts& counts() const { return counts_; }
 
     // While set, every call of draw() is appended here too (nullptr: off).

@@ -39,7 +39,6 @@ TextureCache::~TextureCache() {
     writeHeldRasters();
     for (auto& [k, e] : sprites_) SDL_DestroyTexture(e.tex);
     for (auto& [k, e] : texts_) SDL_DestroyTexture(e.tex);
-    for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
 }
 
 bool TextureCache::openFonts(std::string* error) {
@@ -83,13 +82,8 @@ const TextureCache::Entry* TextureCache::spriteTexture(const std::string& id, in
             return &it->second;
         }
         // The layer moved past the part kept of it: read again, kept anew.
-        // Handed out earlier in this frame, the old texture may still be
-        // drawn: it goes when the frame is over.
         bytes_ -= k.bytes;
-        if (k.lastUsed == frame_)
-            retired_.push_back(k.tex);
-        else
-            SDL_DestroyTexture(k.tex);
+        SDL_DestroyTexture(k.tex);
         sprites_.erase(it);
     }
     Svg* svg = nullptr;
@@ -293,12 +287,6 @@ void TextureCache::finishPlanning() {
         spriteTexture(id, w, h, trim, p.visible.w > 0 ? &p.visible : nullptr);
     }
     planned_.clear();
-}
-
-void TextureCache::endFrame() {
-    for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
-    retired_.clear();
-    trimCaches();
 }
 
 void TextureCache::trimCaches() {

@@ -51,7 +51,7 @@ public:
 
     // A frame's asks come between these; the end lets go of what is over budget.
     void beginFrame() { frame_++; }
-    void endFrame();
+    void endFrame() { trimCaches(); }
     // A dry run of a frame between these: the pictures it asks for and has
     // not got are given to the workers (and no raster is handed out for
     // them); the finish waits for them and makes their textures.
@@ -118,7 +118,6 @@ private:
     std::uint64_t frame_ = 0;
     std::unordered_map<std::string, Svg> svgs_;
     std::map<SpriteKey, Entry> sprites_;
-    std::vector<SDL_Texture*> retired_;  // replaced while the frame may still draw them
     std::vector<SpriteKey> plan_;
     std::set<SpriteKey> missed_;  // wanted during a run, stretched instead
     std::map<std::string, std::vector<std::tuple<int, int, bool>>> onDisk_;  // keys in the cache folder
