@@ -1,6 +1,7 @@
 // Drawing cost of a busy game screen with the software renderer, plus a
 // window mode for start-up time and memory:
-//   render_bench                       Google Benchmark runs (no display needed)
+//   render_bench                       Google Benchmark runs (no display needed):
+//                                      whole frames, and the draw list alone
 //   render_bench --screenshot F.png    the benchmark scene as a picture
 //   render_bench --window [FRAMES]     opens the real window (xvfb-run works),
 //                                      prints time to first frame and CPU per frame
@@ -37,7 +38,10 @@
 #include "game/save/config_estatic.h"
 #include "game/save/save_load.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/render/draw_list.h"
 #include "platform/render/scene_renderer.h"
+#include "platform/render/sdl_drawer.h"
+#include "platform/render/texture_cache.h"
 #include "platform/sdl/mixer.h"
 #include "platform/sdl/sdl_platform.h"
 
@@ -149,6 +153,34 @@ void BM_DrawFrame(benchmark::State& state) {
     state.counters["cacheMB"] = static_cast<double>(sr.stats().cachedBytes) / (1 << 20);
 }
 BENCHMARK(BM_DrawFrame)->Args({0, 0})->Args({60, 20})->Args({300, 100})->Unit(benchmark::kMillisecond);
+
+// The draw list alone against a warm texture cache: walking, sorting and
+// placing, no pixel drawn. What is left of a frame's cost is the drawing.
+void BM_BuildDrawList(benchmark::State& state) {
+    BenchScene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    SoftwareTarget t;
+    plat::TextureCache cache(t.r);
+    std::string err;
+    if (!cache.openFonts(&err)) {
+        state.SkipWithError(err.c_str());
+        return;
+    }
+    plat::DrawListOptions o;
+    std::vector<plat::DrawItem> list;
+    auto build = [&] {
+        cache.beginFrame();
+        plat::buildDrawList(scene.e, cache, o, list);
+        cache.endFrame();
+    };
+    int frame = 0;
+    build();  // rasterise once
+    for (auto _ : state) {
+        scene.advance(++frame);
+        build();
+    }
+    state.counters["items"] = static_cast<double>(list.size());
+}
+BENCHMARK(BM_BuildDrawList)->Args({0, 0})->Args({60, 20})->Args({300, 100})->Unit(benchmark::kMicrosecond);
 
 void BM_Screenshot(benchmark::State& state) {
     BenchScene scene;
@@ -267,7 +299,7 @@ double usPerCall(F&& f, int batch = 100) {
 // draw list issued through plain SDL calls on the same target.
 void compareFrame(const char* what, eng::Engine& e, plat::SceneRenderer& sr, SoftwareTarget& t) {
     sr.draw(e);  // warm: every picture and text of this frame in the caches
-    std::vector<plat::SceneRenderer::DrawCall> calls;
+    std::vector<plat::DrawCall> calls;
     sr.recordInto(&calls);
     sr.draw(e);
     sr.recordInto(nullptr);
@@ -276,7 +308,7 @@ void compareFrame(const char* what, eng::Engine& e, plat::SceneRenderer& sr, Sof
         SDL_RenderPresent(t.r);
     });
     double bare = usPerCall([&] {
-        for (auto& c : calls) plat::SceneRenderer::issue(t.r, c);
+        for (auto& c : calls) plat::SdlDrawer::issue(t.r, c);
         SDL_RenderPresent(t.r);
     });
     std::printf("%-10s %3zu calls   scene renderer %7.1f us   bare SDL %7.1f us   ratio %.2f\n", what,

@@ -20,6 +20,7 @@
 #include "platform/render/raster_cache.h"
 #include "platform/render/raster_workers.h"
 #include "platform/render/scene_renderer.h"
+#include "platform/render/svg_raster.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -408,7 +409,7 @@ TEST(RasterPicture, OneRasterGivesWhatAFitThenACoverRasterGave) {
             }
             SDL_Surface* want = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
             SDL_FreeSurface(s);
-            SDL_Surface* got = plat::SceneRenderer::rasterPicture(svg, pw, ph);
+            SDL_Surface* got = plat::rasterPicture(svg, pw, ph);
             ASSERT_NE(got, nullptr);
             ASSERT_EQ(got->w, want->w) << f.path() << " at " << pw << "x" << ph;
             ASSERT_EQ(got->h, want->h) << f.path() << " at " << pw << "x" << ph;

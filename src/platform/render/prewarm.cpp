@@ -16,12 +16,12 @@
 #include "engine/engine.h"
 #include "engine/resources.h"
 #include "platform/render/raster_cache.h"
-#include "platform/render/scene_renderer.h"
 #include "platform/render/svg_raster.h"
+#include "platform/render/texture_cache.h"
 
 namespace plat {
 
-void SceneRenderer::planPrewarm(eng::Engine& e) {
+void TextureCache::planPrewarm(eng::Engine& e, float pixelScale) {
     eng::Camera* cam = e.mainCamera();
     std::set<SpriteKey> want;
     auto add = [&](const eng::GameObject& o, const eng::Sprite& s) {
@@ -34,13 +34,11 @@ void SceneRenderer::planPrewarm(eng::Engine& e) {
         eng::Vec2 sc = o.scale();
         float w = std::fabs(s.size.x * sc.x * kx), h = std::fabs(s.size.y * sc.y * ky);
         if (w < 0.5f || h < 0.5f) return;
-        // As placeSprite sizes it.
+        // As the draw list sizes it.
         bool scaled = sc.x != 1.f || sc.y != 1.f;
-        int rw =
-            scaled ? rasterSize(w * pixelScale_) : std::max(1, static_cast<int>(std::lround(w * pixelScale_)));
-        int rh =
-            scaled ? rasterSize(h * pixelScale_) : std::max(1, static_cast<int>(std::lround(h * pixelScale_)));
-        bool trim = !scaled && pixelScale_ == 1.f && o.rotation() == 0.f && !s.flipX &&
+        int rw = rasterSide(w * pixelScale, scaled);
+        int rh = rasterSide(h * pixelScale, scaled);
+        bool trim = !scaled && pixelScale == 1.f && o.rotation() == 0.f && !s.flipX &&
                     w * h * 8 >= static_cast<float>(e.screenWidth) * static_cast<float>(e.screenHeight);
         want.emplace(s.sprite, rw, rh, trim);
         // Numbered looks a behaviour picks at run time share the first one's size.
@@ -85,7 +83,7 @@ void SceneRenderer::planPrewarm(eng::Engine& e) {
         if (!sprites_.count(k)) plan_.push_back(k);
 }
 
-bool SceneRenderer::prewarm(double budgetMs) {
+bool TextureCache::prewarm(double budgetMs) {
     if (!holdRasters_ && !missed_.empty()) {
         // Sizes a run wanted and got stretched: made now, kept for the next run.
         plan_.insert(plan_.end(), missed_.begin(), missed_.end());
@@ -134,30 +132,6 @@ bool SceneRenderer::prewarm(double budgetMs) {
     }
     holdRasters_ = hold;
     return planNext_ < plan_.size();
-}
-
-const SceneRenderer::Entry* SceneRenderer::nearestRaster(const std::string& id, int pw, int ph) {
-    // The smallest raster of the picture that covers the drawn size, else the
-    // largest one.
-    Entry* best = nullptr;
-    Entry* largest = nullptr;
-    long bestArea = 0, largestArea = 0;
-    for (auto it = sprites_.lower_bound(SpriteKey(id, 0, 0, false)); it != sprites_.end(); ++it) {
-        const auto& [kid, kw, kh, ktrim] = it->first;
-        if (kid != id) break;
-        long area = static_cast<long>(kw) * kh;
-        if (kw >= pw && kh >= ph && (!best || area < bestArea)) {
-            best = &it->second;
-            bestArea = area;
-        }
-        if (!largest || area > largestArea) {
-            largest = &it->second;
-            largestArea = area;
-        }
-    }
-    Entry* e = best ? best : largest;
-    if (e) e->lastUsed = frame_;
-    return e;
 }
 
 }  // namespace plat

@@ -16,8 +16,6 @@
 #include <string>
 
 #include "engine/resources.h"
-#include "platform/render/raster_workers.h"
-#include "platform/render/scene_renderer.h"
 #include "platform/render/svg_raster.h"
 
 namespace plat {
@@ -87,7 +85,7 @@ void Raster::release() {
 
 Raster makeRaster(const std::string& svg, int pw, int ph, bool trim) {
     Raster r;
-    SDL_Surface* s = SceneRenderer::rasterPicture(svg, pw, ph);
+    SDL_Surface* s = rasterPicture(svg, pw, ph);
     if (!s) return r;
     r.opaque = settleOpacity(s);
     r.fullW = s->w;
@@ -300,81 +298,5 @@ void writeFirstFrame(const std::string& dir, const std::vector<FirstFrameItem>& 
     }
     if (std::rename(tmp.c_str(), path.c_str()) != 0) std::remove(tmp.c_str());
 }
-
-}  // namespace plat
-
-// ---- the renderer's side of the cache ---------------------------------------
-
-namespace plat {
-
-bool SceneRenderer::readCached(const std::string& path, std::uint64_t content, int askW, int askH, bool trim,
-                               Entry& e, const SDL_Rect* visible) {
-    // Read straight into the texture: no surface, no copy.
-    struct Ctx {
-        SDL_Renderer* r;
-        SDL_Texture* t = nullptr;
-    } ctx{r_};
-    auto dest = [](void* c, int w, int h, int* pitch) -> void* {
-        auto* x = static_cast<Ctx*>(c);
-        x->t = SDL_CreateTexture(x->r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-        void* px = nullptr;
-        if (!x->t || SDL_LockTexture(x->t, nullptr, &px, pitch) != 0) return nullptr;
-        return px;
-    };
-    Raster info;
-    bool ok = readRasterFile(path, content, askW, askH, trim, info, dest, &ctx, visible);
-    if (ctx.t) SDL_UnlockTexture(ctx.t);
-    if (!ok) {
-        if (ctx.t) SDL_DestroyTexture(ctx.t);
-        return false;
-    }
-    e.tex = ctx.t;
-    SDL_QueryTexture(e.tex, nullptr, nullptr, &e.w, &e.h);
-    e.layoutOf(info);
-    return true;
-}
-
-void SceneRenderer::keepRaster(const std::string& path, std::uint64_t content, int askW, int askH, bool trim,
-                               Raster& r) {
-    if (holdWrites_) {
-        heldWrites_.push_back({path, content, askW, askH, trim, r});
-        r.s = nullptr;  // the held write has it now
-    } else {
-        writeRasterFile(path, content, askW, askH, trim, r);
-    }
-}
-
-void SceneRenderer::noteFirstFrame(FirstFrameItem item, const std::string& key) {
-    if (!holdWrites_ || cacheDir_.empty() || !firstFrameKeys_.insert(key).second) return;
-    firstFrame_.push_back(std::move(item));
-}
-
-void SceneRenderer::writeHeldRasters() {
-    const bool first = holdWrites_;
-    holdWrites_ = false;
-    for (HeldWrite& w : heldWrites_) {
-        writeRasterFile(w.path, w.content, w.askW, w.askH, w.trim, w.r);
-        w.r.release();
-    }
-    heldWrites_.clear();
-    if (workers_) workers_->clear();  // read ahead for a frame that did not want them
-    if (!first || cacheDir_.empty() || firstFrame_.empty()) return;
-    writeFirstFrame(cacheDir_, firstFrame_);
-    // Text rasters serve the first frame only: the ones it no longer shows
-    // (yesterday's coin count) go.
-    std::set<std::string> keep;
-    for (const FirstFrameItem& it : firstFrame_)
-        if (it.text) keep.insert(std::filesystem::path(textCacheFile(cacheDir_, it.hash)).filename().string());
-    std::error_code ec;
-    for (auto& f : std::filesystem::directory_iterator(cacheDir_, ec)) {
-        std::string name = f.path().filename().string();
-        if (name.size() == 24 && name[0] == 't' && f.path().extension() == ".raster" && !keep.count(name))
-            std::filesystem::remove(f.path(), ec);
-    }
-    firstFrame_.clear();
-    firstFrameKeys_.clear();
-}
-
-void SceneRenderer::useWorkers(std::shared_ptr<RasterWorkers> w) { workers_ = std::move(w); }
 
 }  // namespace plat

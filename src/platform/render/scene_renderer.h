@@ -1,25 +1,19 @@
 #pragma once
 // Draws an engine's scene into any SDL_Renderer: the window's, or a software
 // renderer on a surface for screenshots. One code path for both, so a
-// headless screenshot shows what a player sees.
+// headless screenshot shows what a player sees. A frame is a draw list
+// (draw_list.h) built against the texture cache and drawn by SdlDrawer.
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
-#include <tuple>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/engine.h"
-#include "platform/render/fonts.h"
-#include "platform/render/raster_cache.h"
-
-#include <SDL_rect.h>
+#include "platform/render/draw_list.h"
+#include "platform/render/sdl_drawer.h"
+#include "platform/render/texture_cache.h"
 
 struct SDL_Renderer;
-struct SDL_Texture;
-struct SDL_Surface;
 
 namespace plat {
 
@@ -27,32 +21,31 @@ class RasterWorkers;
 
 class SceneRenderer {
 public:
-    explicit SceneRenderer(SDL_Renderer* r);
-    ~SceneRenderer();
+    explicit SceneRenderer(SDL_Renderer* r) : cache_(r), drawer_(r) {}
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // Opens the fonts; false with the reason (naming fonts-dejavu-core) if
     // they are missing. Drawing without fonts still draws everything else.
-    bool init(std::string* error);
+    bool init(std::string* error) { return cache_.openFonts(error); }
 
     // Where sprite files live; empty looks them up as sprites/<id>.svg under
     // the engine's resource roots.
-    void setSpriteDir(std::string dir) { spriteDir_ = std::move(dir); }
+    void setSpriteDir(std::string dir) { cache_.setSpriteDir(std::move(dir)); }
 
     // A folder for rasters kept across launches (keyed by picture content and
     // size; a stale or broken file is made again); empty: none.
-    void setRasterCacheDir(std::string dir) { cacheDir_ = std::move(dir); }
+    void setRasterCacheDir(std::string dir) { cache_.setRasterCacheDir(std::move(dir)); }
     // Rasters made before this call are written to the cache folder here, not
     // while they are made: writing them would delay the first frame. Later
     // ones are written at once. Also done when the renderer goes. The list of
     // what was drawn until then is written too, for the next launch to read
     // ahead (see prefetchFirstFrame), and rasters read ahead but not drawn go.
-    void writeHeldRasters();
+    void writeHeldRasters() { cache_.writeHeldRasters(); }
 
     // Worker threads that make or read rasters for this renderer (shared
     // with whoever started them before the renderer was made).
-    void useWorkers(std::shared_ptr<RasterWorkers> w);
+    void useWorkers(std::shared_ptr<RasterWorkers> w) { cache_.useWorkers(std::move(w)); }
     // A dry run of the next frame: every picture it needs and has not got is
     // given to the workers, and its texts are laid out meanwhile here, so
     // that the frame then waits only for the slowest picture.
@@ -66,20 +59,16 @@ public:
     // While on, a picture wanted at a size not rasterised yet is stretched
     // from the nearest size that is (during a run: no rasterising mid-play).
     // A picture with no raster at all is still rasterised.
-    void holdRasters(bool on) { holdRasters_ = on; }
-
-    // A picture at (w, h) raster pixels, for pictures the scene will draw
-    // later; the size comes from the picture's own aspect as in drawing.
-    static SDL_Surface* rasterPicture(const std::string& svg, int w, int h);
+    void holdRasters(bool on) { cache_.holdRasters(on); }
 
     // Lists every picture the scene and its templates can show, at the size
     // it is drawn at unscaled (and the numbered variants of a picture, such as
     // cloud_1..cloud_8, at the same size), for prewarm() to rasterise ahead.
-    void planPrewarm(eng::Engine& e);
+    void planPrewarm(eng::Engine& e) { cache_.planPrewarm(e, pixelScale_); }
     // Rasterises planned pictures for about `budgetMs` milliseconds; false
     // once nothing is left to do.
-    bool prewarm(double budgetMs);
-    std::size_t prewarmLeft() const { return plan_.size() - planNext_; }
+    bool prewarm(double budgetMs) { return cache_.prewarm(budgetMs); }
+    std::size_t prewarmLeft() const { return cache_.prewarmLeft(); }
 
     // Clears and draws the frame at the engine's screen size (logical pixels).
     void draw(eng::Engine& e);
@@ -94,135 +83,29 @@ public:
         int textRendered = 0;
         std::size_t cachedBytes = 0;
     };
-    const Stats& stats() const { return stats_; }
+    const Stats& stats() const;
 
-    // One drawing call of a frame as SDL is asked for it, so that the same
-    // frame can be replayed through bare SDL calls for comparison.
-    struct DrawCall {
-        SDL_Texture* tex = nullptr;  // null: a filled rectangle in the colour
-        bool hasSrc = false;
-        SDL_Rect src{};
-        SDL_FRect dst{};
-        double angle = 0;
-        bool ex = false;  // drawn with SDL_RenderCopyExF
-        bool hasCenter = false;
-        SDL_FPoint center{};
-        int flip = 0;
-        int blend = 0;  // SDL_BlendMode
-        std::uint8_t r = 255, g = 255, b = 255, a = 255;
-    };
+    using DrawCall = plat::DrawCall;
     // While set, every call of draw() is appended here too (nullptr: off).
-    void recordInto(std::vector<DrawCall>* list) { record_ = list; }
+    void recordInto(std::vector<DrawCall>* list) { drawer_.recordInto(list); }
     // One call through plain SDL functions: what draw() does for each call.
-    static void issue(SDL_Renderer* r, const DrawCall& c);
+    static void issue(SDL_Renderer* r, const DrawCall& c) { SdlDrawer::issue(r, c); }
 
     // Sky colour behind everything (the scene's sky sprites draw over it).
     std::uint8_t clearR = 0x8e, clearG = 0xd1, clearB = 0xf5;
 
 private:
-    struct Entry {
-        SDL_Texture* tex = nullptr;
-        int w = 0, h = 0;
-        std::uint64_t lastUsed = 0;
-        std::size_t bytes = 0;
-        bool opaque = false;       // no transparent pixel: may be copied without blending
-        bool trimmed = false;      // holds only the visible part of the raster, which is
-        int offX = 0, offY = 0;    // at this offset in the whole raster
-        int fullW = 0, fullH = 0;  // of fullW x fullH pixels
-        void layoutOf(const Raster& r) {
-            opaque = r.opaque;
-            trimmed = r.trimmed;
-            offX = r.offX;
-            offY = r.offY;
-            fullW = r.fullW;
-            fullH = r.fullH;
-        }
-    };
-    struct Svg {
-        bool missing = false;
-        bool hashed = false;
-        std::uint64_t content = 0;  // for the raster cache on disk
-        std::string data;
-    };
-    // (picture, raster width, raster height, trimmed to its visible part)
-    using SpriteKey = std::tuple<std::string, int, int, bool>;
-    // `visible`: the raster pixels the screen shows now, for an opaque layer
-    // larger than the screen to be kept only there (null: all of it).
-    const Entry* spriteTexture(const std::string& id, int pw, int ph, bool trim,
-                               const SDL_Rect* visible = nullptr);
-    const Entry* nearestRaster(const std::string& id, int pw, int ph);
-    bool loadSvg(const std::string& id, Svg*& out);
-    bool readCached(const std::string& path, std::uint64_t content, int askW, int askH, bool trim, Entry& e,
-                    const SDL_Rect* visible);
-    // Keeps a fresh raster in the cache folder: now, or after the first frame.
-    void keepRaster(const std::string& path, std::uint64_t content, int askW, int askH, bool trim, Raster& r);
-    void noteFirstFrame(FirstFrameItem item, const std::string& key);
-    SDL_Texture* placeholderTexture();
-    const Entry* textTexture(const eng::TextLabel& l, int px, int outlinePx, float boxW, float boxH);
-    SDL_Surface* renderText(const eng::TextLabel& l, int px, int outlinePx, float boxW, float boxH);
-    struct Placed {
-        SDL_FRect dst;
-        int rw = 0, rh = 0, flip = 0;
-        float angle = 0;
-        const Entry* entry = nullptr;  // null: draw the placeholder
-        bool solid = false;            // no picture: a rectangle in the sprite's colour
-        bool hasPivot = false;         // trimmed: turns about this point of dst
-        SDL_FPoint pivot{};
-    };
-    bool placeSprite(eng::Engine& e, const eng::GameObject& o, const eng::Sprite& s, bool ui, eng::Camera* cam,
-                     Placed& p);
-    bool coversScreen(eng::Engine& e, const eng::GameObject& o, const eng::Sprite& s, eng::Camera* cam);
-    void drawSprite(eng::Engine& e, const eng::GameObject& o, const eng::Sprite& s, bool ui, eng::Camera* cam);
-    void drawLabel(eng::Engine& e, const eng::GameObject& o, const eng::TextLabel& l, bool ui, eng::Camera* cam);
-    void trimCaches();
-    void fill(const SDL_FRect& dst, int blend, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
-    void copy(DrawCall c);
+    // One frame's draw list against the cache; drawn unless it is a dry run.
+    void frame(eng::Engine& e, bool drawIt);
 
-    SDL_Renderer* r_;
-    Fonts fonts_;
-    std::string spriteDir_;
-    std::string cacheDir_;
-    std::uint64_t frame_ = 0;
-    std::unordered_map<std::string, Svg> svgs_;
-    std::map<SpriteKey, Entry> sprites_;
-    std::vector<SpriteKey> plan_;
-    std::set<SpriteKey> missed_;  // wanted during a run, stretched instead
-    std::map<std::string, std::vector<std::tuple<int, int, bool>>> onDisk_;  // keys in the cache folder
-    std::size_t planNext_ = 0;
-    struct HeldWrite {
-        std::string path;
-        std::uint64_t content;
-        int askW, askH;
-        bool trim;
-        Raster r;
-    };
-    std::vector<HeldWrite> heldWrites_;
-    std::shared_ptr<RasterWorkers> workers_;
-    struct Planned {
-        SpriteKey key;
-        SDL_Rect visible;  // w 0: all of it
-    };
-    std::map<std::string, Planned> planned_;  // by the workers' key, inside prepareFrame()
-    std::vector<FirstFrameItem> firstFrame_;
-    std::set<std::string> firstFrameKeys_;
-    std::map<std::string, Entry> texts_;
-    Entry placeholder_;
-    std::size_t bytes_ = 0;
-    Stats stats_;
-    std::vector<DrawCall>* record_ = nullptr;
+    TextureCache cache_;
+    SdlDrawer drawer_;
     float pixelScale_ = 1;
-    bool fontsOk_ = false;
-    bool holdRasters_ = false;
-    bool holdWrites_ = true;
-    bool planning_ = false;  // inside prepareFrame()
+    mutable Stats stats_;
 };
 
 // Draws the current frame into a software surface of the engine's screen
 // size and writes it as PNG. Needs no display and no SDL video subsystem.
 bool saveScreenshot(eng::Engine& e, const std::string& pngPath, std::string* error);
-
-// Rounds a drawn pixel size up to the size it is rasterised at, so that a
-// picture that is slowly growing is not rasterised again on every frame.
-int rasterSize(float px);
 
 }  // namespace plat

@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/render/scene_renderer.h"
-
 namespace plat {
 
 SDL_Surface* rasterise(const std::string& svg, int w, int h) {
@@ -74,7 +72,7 @@ SDL_Rect visibleBox(SDL_Surface* s) {
     return SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
-SDL_Surface* SceneRenderer::rasterPicture(const std::string& svg, int pw, int ph) {
+SDL_Surface* rasterPicture(const std::string& svg, int pw, int ph) {
     // The picture keeps its own proportions when rasterised; a sprite drawn
     // at other proportions is stretched, so it is rasterised large enough to
     // cover the drawn size in both directions. The size that fits comes from

@@ -6,11 +6,13 @@
 
 #include <string>
 
+#include "platform/render/raster_size.h"
+
 namespace plat {
 
-// The largest raster side; larger asks are drawn stretched.
-constexpr int kMaxRaster = 4096;
-
+// A picture at (w, h) raster pixels, for pictures the scene will draw
+// later; the size comes from the picture's own aspect as in drawing.
+SDL_Surface* rasterPicture(const std::string& svg, int w, int h);
 // The picture at w x h pixels, or null.
 SDL_Surface* rasterise(const std::string& svg, int w, int h);
 // A number attribute of the root <svg> element in plain pixels, or 0.
