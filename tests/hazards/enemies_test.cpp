@@ -3,6 +3,8 @@
 
 #include "game/game_state.h"
 #include "game/hazards/enemigos.h"
+#include "game/powers/colicion_player.h"
+#include "game/replay/replay_state.h"
 #include "support/world_fixture.h"
 
 using namespace cumulo;
@@ -52,6 +54,52 @@ protected:
 
     std::size_t missiles() { return kids(generador).size(); }
 
+    struct Shot {
+        int frame;  // since both enemies appeared
+        float x;
+        bool operator==(const Shot&) const = default;
+        friend void PrintTo(const Shot& s, std::ostream* os) {
+            *os << "{frame " << s.frame << ", x " << s.x << "}";
+        }
+    };
+    // A run of `seed`: maybe a power picked up first, then one enemy of each
+    // kind appears and every missile they fire in 40 s is noted.
+    std::vector<Shot> volleys(std::uint64_t seed, bool pickup) {
+        replayState().runSeed.startWith(seed);
+        if (pickup) {
+            eng::GameObject* carrier = scene().create("Recogedor");
+            eng::GameObject* forms[3];
+            for (int i = 0; i < 3; ++i) {
+                forms[i] = scene().create("Forma" + std::to_string(i));
+                forms[i]->setActive(false);
+            }
+            auto* c = carrier->addWith<ColicionPlayer>([&](ColicionPlayer& p) {
+                p.rocket = forms[0];
+                p.buble = forms[1];
+                p.miniRocket = forms[2];
+            });
+            eng::GameObject* item = scene().create("ItemPoder");
+            item->tag = "ActivarPoder";
+            c->onContact(*item);
+            EXPECT_TRUE(forms[0]->activeSelf() || forms[1]->activeSelf() || forms[2]->activeSelf())
+                << "the pickup drew its power";
+            carrier->destroy();
+        }
+        Alien* a = makeAlien({-1.69f, 5, 0});
+        Enemigo* e = makeEnemigo({1.69f, 5, 0});
+        std::vector<Shot> shots;
+        for (int f = 0; f < 40 * 60; ++f) {
+            step();
+            std::vector<eng::GameObject*> k = kids(generador);
+            for (std::size_t i = shots.size(); i < k.size(); ++i) shots.push_back({f, k[i]->position().x});
+        }
+        for (eng::GameObject* m : kids(generador)) m->destroy();
+        a->gameObject()->destroy();
+        e->gameObject()->destroy();
+        step();
+        return shots;
+    }
+
     eng::GameObject* generador = nullptr;
     eng::GameObject* player = nullptr;
     eng::TemplatePtr missil;
@@ -80,6 +128,16 @@ TEST_F(EnemyTest, AnAlienFiresOneMoreMissileThanItsCountAndClosesWithTheLast) {
     run(30);
     EXPECT_EQ(missiles(), static_cast<std::size_t>(planned + 1)) << "no shots after the last";
     EXPECT_FALSE(a->isInvoking());
+}
+
+// Enemy fire is the run's seed alone: a power picked up draws from the
+// process generator, never from an enemy's stream, so the daily run fires the
+// same missiles at everyone.
+TEST_F(EnemyTest, APowerPickedUpChangesNoShotOfTheEnemiesThatFollow) {
+    std::vector<Shot> plain = volleys(2468, false);
+    ASSERT_GE(plain.size(), 10u) << "both enemies fired their volleys";
+    EXPECT_EQ(volleys(2468, true), plain);
+    EXPECT_NE(volleys(1357, false), plain) << "another seed, other volleys";
 }
 
 TEST_F(EnemyTest, ShotCountsOfBothKindsStayInTheirRanges) {

@@ -1,6 +1,6 @@
 // Every spawner draws from its own stream of the run's seed: the layout is a
 // function of the seed alone, whatever else takes numbers from the process
-// generator meanwhile (powers picked, birds hit, enemies firing).
+// generator meanwhile (powers picked or fired, birds hit).
 #include <memory>
 #include <vector>
 

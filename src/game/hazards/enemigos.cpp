@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/random.h"
 #include "game/game_state.h"
+#include "game/replay/replay_state.h"
 #include "game/run/partida_actual.h"
 
 namespace cumulo {
@@ -43,7 +44,7 @@ void siguienteDisparo(Tirador& t) {
     ++t.disparo;
     if (t.disparo <= t.cantidadADisparar && game().partidaActual.conVida) {
         t.DispararMisil();
-        t.invoke(&Tirador::Disparar, eng::Random::range(0.3f, 2.5f), "Disparar");
+        t.invoke(&Tirador::Disparar, t.stream_.range(0.3f, 2.5f), "Disparar");
     } else {
         t.DispararMisil();
         if (t._animator) t._animator->setTrigger("Final");
@@ -54,8 +55,9 @@ void siguienteDisparo(Tirador& t) {
 
 void Alien::onStart() {
     Generador = eng::scene().find(kGenerador);
-    cantidadADisparar = eng::Random::range(4, 10);
-    invoke(&Alien::Disparar, eng::Random::range(2.0f, 5.0f), "Disparar");
+    stream_ = replayState().runSeed.stream("Alien");
+    cantidadADisparar = stream_.range(4, 10);
+    invoke(&Alien::Disparar, stream_.range(2.0f, 5.0f), "Disparar");
 }
 
 void Alien::onFrame() {
@@ -85,8 +87,9 @@ void Alien::onContact(eng::GameObject& other) { quitarPeligro(other); }
 
 void Enemigo::onStart() {
     Generador = eng::scene().find(kGenerador);
-    cantidadADisparar = eng::Random::range(DisparosMin, DisparosMax);
-    invoke(&Enemigo::Disparar, eng::Random::range(4.0f, 8.0f), "Disparar");
+    stream_ = replayState().runSeed.stream("Enemigo");
+    cantidadADisparar = stream_.range(DisparosMin, DisparosMax);
+    invoke(&Enemigo::Disparar, stream_.range(4.0f, 8.0f), "Disparar");
 }
 
 void Enemigo::onFrame() {

@@ -1,10 +1,14 @@
 #pragma once
 // The shooting enemies: they climb with the character, ease toward its
 // column, fire a handful of missiles and then play their closing animation.
+// Each draws its volley from a stream of its own, made from the run's seed
+// (the n-th enemy of a kind gets the same one in every run of that seed), so
+// what the player picks or fires never changes the shots.
 #include <cstdint>
 
 #include "engine/components.h"
 #include "engine/object.h"
+#include "engine/random.h"
 
 namespace cumulo {
 
@@ -44,6 +48,7 @@ private:
     friend void siguienteDisparo(Tirador& t);
     void Disparar();
     void DispararMisil();
+    eng::RandomStream stream_;  // this enemy's own, from the run's seed
 };
 
 class Enemigo : public eng::Cloneable<Enemigo, eng::Behaviour> {
@@ -80,6 +85,7 @@ private:
     friend void siguienteDisparo(Tirador& t);
     void Disparar();
     void DispararMisil();
+    eng::RandomStream stream_;  // this enemy's own, from the run's seed
 };
 
 }  // namespace cumulo

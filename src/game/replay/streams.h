@@ -1,10 +1,9 @@
 #pragma once
-// The run's seed and the random streams drawn from it. Every spawner gets a
-// stream of its own, so what spawns (and when) never depends on what the
-// player does: a power picked or a bird hit draws nothing from a spawner's
-// stream. The rest of the run draws from the process generator, which is
-// reseeded from the run's seed as the run starts, so a run is one function
-// of its seed and its input.
+// The run's seed and the random streams drawn from it. Every spawner and
+// every shooting enemy gets a stream of its own, so what spawns, when, and
+// what the enemies fire never depend on what the player does: a power picked
+// or fired or a bird hit draws nothing from those streams. The rest of the run draws from the process generator,
+// which is reseeded from the run's seed as the run starts, so a run is one function of its seed and its input.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -35,8 +34,8 @@ public:
     bool daily() const { return daily_; }
     void markDaily(bool d) { dailyNext_ = d; }
 
-    // A stream for the next spawner of this kind in the run: the n-th spawner
-    // of a kind gets the same stream in every run with the same seed.
+    // A stream for the next spawner (or enemy) of this kind in the run: the
+    // n-th of a kind gets the same stream in every run with the same seed.
     eng::RandomStream stream(std::string_view kind);
     // One stream shared by every spawner of a kind (bad-item slots, which
     // come and go with the combinations that carry them).
