@@ -73,9 +73,10 @@ if(CUMULO_HELP2MAN AND CUMULO_GZIP)
     COMMAND ${CUMULO_HELP2MAN} --section=6 --no-info --no-discard-stderr
             "--name=endless vertical flying arcade game"
             --include=${CMAKE_SOURCE_DIR}/dist/cumulo.h2m
-            --output=${CMAKE_BINARY_DIR}/dist/cumulo.6 $<TARGET_FILE:cumulo>
+            --output=${CMAKE_BINARY_DIR}/dist/cumulo.6
+            "sh ${CMAKE_SOURCE_DIR}/cmake/man_help.sh $<TARGET_FILE:cumulo>"
     COMMAND ${CUMULO_GZIP} -9nf ${CMAKE_BINARY_DIR}/dist/cumulo.6
-    DEPENDS cumulo ${CMAKE_SOURCE_DIR}/dist/cumulo.h2m
+    DEPENDS cumulo ${CMAKE_SOURCE_DIR}/dist/cumulo.h2m ${CMAKE_SOURCE_DIR}/cmake/man_help.sh
     COMMENT "Manual page cumulo.6 from cumulo --help"
     VERBATIM)
   add_custom_target(cumulo_man ALL DEPENDS ${CMAKE_BINARY_DIR}/dist/cumulo.6.gz)
