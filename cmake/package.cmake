@@ -30,6 +30,7 @@ set(CUMULO_SCREENSHOTS
     "en-05-characters.png|Two characters to choose from|Dos personajes para elegir")
 
 include(${CMAKE_CURRENT_LIST_DIR}/changelog.cmake)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/dist/changelog)
 cumulo_changelog_releases(${CMAKE_SOURCE_DIR}/dist/changelog newest CUMULO_RELEASES_XML)
 if(NOT newest STREQUAL PROJECT_VERSION)
   message(FATAL_ERROR "dist/changelog: its newest entry is ${newest} but the project's version is "
