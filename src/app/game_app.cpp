@@ -29,6 +29,9 @@ namespace fs = std::filesystem;
 
 namespace app {
 
+// Beside the binary (the build tree links its assets there), or the installed
+// place: PREFIX/games/cumulo or PREFIX/bin/cumulo read PREFIX/share/cumulo/assets.
+// No source or build path is compiled in, so a packaged binary carries none.
 std::string findAssets() {
     std::vector<fs::path> candidates;
     std::error_code ec;
@@ -38,7 +41,6 @@ std::string findAssets() {
         candidates.push_back(exe.parent_path().parent_path() / "share" / "cumulo" / "assets");
     }
     candidates.push_back(CUMULO_INSTALL_ASSETS);
-    candidates.push_back(CUMULO_SOURCE_ASSETS);
     for (auto& c : candidates)
         if (fs::is_directory(c / "sprites", ec)) return c.string();
     return {};
