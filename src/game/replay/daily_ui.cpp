@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -48,9 +50,13 @@ void WatchReplay::onTapped() {
     std::string why;
     if (const replay::Recording* shown = replayState().onCard()) {
         r = *shown;
-    } else if (!replay::readFile(game().saveLoad.pathOf(ReplayState::kLastFile), r, why)) {
-        eng::debugLog("replay: " + why);
-        return;
+    } else {
+        bool missing = false;
+        if (!readOwnedReplay(game().saveLoad.pathOf(ReplayState::kLastFile), r, why, missing)) {
+            if (missing) why = game().saveLoad.pathOf(ReplayState::kLastFile) + ": cannot read: " + std::strerror(ENOENT);
+            eng::debugLog("replay: " + why);
+            return;
+        }
     }
     if (card) card->setActive(false);
     if (!replayState().play(r, why)) eng::debugLog("replay: " + why);
