@@ -20,7 +20,7 @@ void PlayDaily::onTapped() {
     if (game().partidaActual.jugando || replayState().playing()) return;
     PlayInicio* p = play ? play->get<PlayInicio>() : nullptr;
     if (!p) return;
-    replayState().runSeed.force(DailyHistory::todaysSeed());
+    replayState().runSeed.force(replayState().dailyHistory.startRun());
     replayState().runSeed.markDaily(true);
     if (close) close->setActive(false);
     p->onTapped();
