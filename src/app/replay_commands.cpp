@@ -63,7 +63,9 @@ std::string replayDeparture(const cumulo::replay::Recording& r) {
         if (diffs.empty()) diffs = "it did not end";
     } else {
         compare("frames", got->frames, r.frames);
-        auto death = [](std::uint32_t f) { return f == cumulo::replay::kNoDeath ? -1LL : static_cast<long long>(f); };
+        auto death = [](std::uint32_t f) {
+            return f == cumulo::replay::kNoDeath ? -1LL : static_cast<long long>(f);
+        };
         compare("death frame", death(got->deathFrame), death(r.deathFrame));
         compare("distance", got->distance, r.distance);
         compare("coins", got->coins, r.coins);

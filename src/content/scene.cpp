@@ -9,13 +9,13 @@
 #include "content/world_templates.h"
 #include "engine/components.h"
 #include "engine/scene.h"
+#include "game/i18n/load_palabra.h"
 #include "game/menus/activar_desativar.h"
 #include "game/menus/detalles.h"
 #include "game/menus/paneles.h"
 #include "game/run/play_inicio.h"
 #include "game/run/resolucion.h"
 #include "game/run/run_interface.h"
-#include "game/i18n/load_palabra.h"
 #include "game/save/save_notice.h"
 
 namespace cumulo::content {
@@ -29,7 +29,8 @@ void addSaveFailedNotice(SceneParts& parts) {
     eng::GameObject* canvas = parts.canvas;
     canvas->addWith<SaveFailedNotice>([m, canvas](SaveFailedNotice& n) {
         n.build = [m, canvas] {
-            eng::GameObject* card = panel(m, canvas, "AvisoNoGuardado", {360, 250}, {600, 64}, false, "panel_small");
+            eng::GameObject* card =
+                panel(m, canvas, "AvisoNoGuardado", {360, 250}, {600, 64}, false, "panel_small");
             bindText(label(m, card, "TextoAvisoNoGuardado", {360, 250}, "Progress could not be saved",
                            look::kSmallSize, {570, 54}, look::kInk),
                      "noGuardado");

@@ -116,14 +116,17 @@ TEST_F(EarnedProgress, TheDailyHistorySurvivesAClockThatJumps) {
 // The web prize taken under a clock in 2035 is locked for the rest of the day
 // the true date is seen, then shown again the next day.
 TEST_F(EarnedProgress, APrizeTakenUnderAClockAheadIsBackTheNextDay) {
-    const char* take = "set datos.hasJugado true\nframes 5\ntap BotonWebPremio2\nframes 2\n"
-                       "expect active lacks BotonWebPremio2\n";
+    const char* take =
+        "set datos.hasJugado true\nframes 5\ntap BotonWebPremio2\nframes 2\n"
+        "expect active lacks BotonWebPremio2\n";
     ASSERT_EQ(launch("--now 2035-06-01T10:00:00", take).rc, 0);
-    Launch today = launch("--now 2026-12-24T10:00:00", "set datos.hasJugado true\nframes 5\n"
-                                                       "expect active lacks BotonWebPremio2\n");
+    Launch today = launch("--now 2026-12-24T10:00:00",
+                          "set datos.hasJugado true\nframes 5\n"
+                          "expect active lacks BotonWebPremio2\n");
     EXPECT_EQ(today.rc, 0) << today.err;
-    Launch next = launch("--now 2026-12-25T09:00:00", "set datos.hasJugado true\nframes 5\n"
-                                                      "expect active has BotonWebPremio2\n");
+    Launch next = launch("--now 2026-12-25T09:00:00",
+                         "set datos.hasJugado true\nframes 5\n"
+                         "expect active has BotonWebPremio2\n");
     EXPECT_EQ(next.rc, 0) << next.err << next.out;
 }
 
@@ -135,8 +138,9 @@ TEST_F(EarnedProgress, AnUnreadableBestRunIsKeptAndAnEditedReplayNamesItsChange)
     newer += std::string("\x03\x00", 2);  // version 3
     newer += "from a later build";
     std::ofstream(data() / "best.replay", std::ios::binary) << newer;
-    const char* run = "set datos.hasJugado true\nset datos.corazon 0\nframes 5\ntap BotonJugar\nbot on\n"
-                      "wait 20\nbot off\nwait 100\nexpect run.jugando == false\nstate\n";
+    const char* run =
+        "set datos.hasJugado true\nset datos.corazon 0\nframes 5\ntap BotonJugar\nbot on\n"
+        "wait 20\nbot off\nwait 100\nexpect run.jugando == false\nstate\n";
     Launch l = launch("--seed 4", run);
     ASSERT_EQ(l.rc, 0) << l.err;
     const std::vector<std::string> kept = aside("best.replay");

@@ -117,7 +117,8 @@ TEST_F(I18nTest, FieldTableFollowsDeclarationOrder) {
                               "racha",
                               "fantasma",
                               "mejorFantasma",
-                              "repeticionAviso", "noGuardado"};
+                              "repeticionAviso",
+                              "noGuardado"};
     ASSERT_EQ(std::size(expected), Idioma::FieldCount);
     Idioma rec;
     for (std::size_t i = 0; i < Idioma::FieldCount; ++i) {

@@ -211,7 +211,13 @@ TEST_F(PremiosTest, ADateFarAheadLocksThePrizeOnlyUntilTheNextDay) {
         std::vector<Launch> launches;
     };
     const Case cases[] = {
-        {"2035, then today and tomorrow", 2035, 1, 1, 12, 0, {{2026, 3, 10, 12, 0, false}, {2026, 3, 11, 8, 0, true}}},
+        {"2035, then today and tomorrow",
+         2035,
+         1,
+         1,
+         12,
+         0,
+         {{2026, 3, 10, 12, 0, false}, {2026, 3, 11, 8, 0, true}}},
         {"a year ahead, seen twice the same day",
          2027,
          3,
@@ -226,13 +232,20 @@ TEST_F(PremiosTest, ADateFarAheadLocksThePrizeOnlyUntilTheNextDay) {
          2,
          30,
          {{2026, 10, 25, 2, 10, false}, {2026, 10, 26, 0, 0, true}}},
-        {"across the spring change", 2026, 4, 30, 12, 0, {{2026, 3, 29, 3, 30, false}, {2026, 3, 30, 3, 30, true}}},
+        {"across the spring change",
+         2026,
+         4,
+         30,
+         12,
+         0,
+         {{2026, 3, 29, 3, 30, false}, {2026, 3, 30, 3, 30, true}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         removeFiles();
         game().saveLoad.ResetRecords();
-        game().saveLoad.fechasActividad->youtube = eng::DateTime::fromLocal(c.y, c.mo, c.d, c.h, c.mi, 0).value();
+        game().saveLoad.fechasActividad->youtube =
+            eng::DateTime::fromLocal(c.y, c.mo, c.d, c.h, c.mi, 0).value();
         game().saveLoad.SaveDataFechas();
         for (const Launch& l : c.launches) {
             SCOPED_TRACE(::testing::Message() << l.y << "-" << l.mo << "-" << l.d << " " << l.h << ":" << l.mi);

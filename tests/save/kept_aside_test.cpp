@@ -159,8 +159,8 @@ TEST_F(KeptAsideTest, ALinkAtTheTemporaryNameNeitherBlocksNorIsFollowed) {
 TEST_F(KeptAsideTest, TheStartClearsEveryLeftoverTemporary) {
     const std::string target = dir_ + "/elsewhere";
     std::ofstream(target) << "not ours";
-    const std::string_view owned[] = {SaveLoad::FileDatos,  ReplayState::kLastFile, ReplayState::kBestFile,
-                                      DailyHistory::kFile,  GhostSettings::kFile};
+    const std::string_view owned[] = {SaveLoad::FileDatos, ReplayState::kLastFile, ReplayState::kBestFile,
+                                      DailyHistory::kFile, GhostSettings::kFile};
     std::ofstream(path("/last.replay.tmp")) << "half";
     std::ofstream(path("/daily.history.tmp")) << "half";
     fs::create_symlink(target, path("/best.replay.tmp"));

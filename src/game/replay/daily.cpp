@@ -80,7 +80,8 @@ bool DailyHistory::parse(const std::string& text, std::vector<Day>& out, std::st
             continue;
         }
         // Out of order or twice: every day is kept once, with its best.
-        auto same = std::find_if(found.begin(), found.end(), [&](const Day& e) { return e.dayNumber == d.dayNumber; });
+        auto same =
+            std::find_if(found.begin(), found.end(), [&](const Day& e) { return e.dayNumber == d.dayNumber; });
         if (same != found.end()) {
             same->best = std::max(same->best, d.best);
             drop("the day " + line.substr(0, 10) + " twice");
@@ -121,8 +122,10 @@ void DailyHistory::load() {
     // write when anything in it could not be kept as it stood.
     if (!text || !parse(*text, *days_, why)) {
         game().saveLoad.refused(game().saveLoad.pathOf(kFile));
-        eng::debugLog(std::string("save: ") + (kFile + 1) + (text ? " partly loaded (" + std::to_string(days_->size()) + " days kept): " : " not loaded: ") +
-                      why + "; the file is kept aside before the next save");
+        eng::debugLog(
+            std::string("save: ") + (kFile + 1) +
+            (text ? " partly loaded (" + std::to_string(days_->size()) + " days kept): " : " not loaded: ") +
+            why + "; the file is kept aside before the next save");
     }
 }
 
@@ -145,7 +148,8 @@ void DailyHistory::record(std::int32_t distance) {
     auto& v = *days_;
     // A clock that went back leaves the days "after" today where they are:
     // they are ignored until their day comes, and never dropped for it.
-    auto it = std::lower_bound(v.begin(), v.end(), n, [](const Day& d, std::int64_t k) { return d.dayNumber < k; });
+    auto it =
+        std::lower_bound(v.begin(), v.end(), n, [](const Day& d, std::int64_t k) { return d.dayNumber < k; });
     if (it != v.end() && it->dayNumber == n) {
         if (distance > it->best) it->best = distance;
     } else {

@@ -1,8 +1,8 @@
 #include "game/replay/daily_ui.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -53,7 +53,8 @@ void WatchReplay::onTapped() {
     } else {
         bool missing = false;
         if (!readOwnedReplay(game().saveLoad.pathOf(ReplayState::kLastFile), r, why, missing)) {
-            if (missing) why = game().saveLoad.pathOf(ReplayState::kLastFile) + ": cannot read: " + std::strerror(ENOENT);
+            if (missing)
+                why = game().saveLoad.pathOf(ReplayState::kLastFile) + ": cannot read: " + std::strerror(ENOENT);
             eng::debugLog("replay: " + why);
             return;
         }
