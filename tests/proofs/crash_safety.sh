@@ -4,7 +4,8 @@
 # file is there, reads cleanly and holds a value that was really written
 # (the old one or one of the new ones); the next start must load those
 # values and leave no temporary file behind. Then the same with a damaged
-# record at each start, which must be kept aside and never lost.
+# record at each start, and with a daily history holding a bad line, whose
+# originals must be kept aside and never lost.
 #
 #   crash_safety.sh BINARY WORKDIR [ITERATIONS] [SEED]
 # A failure prints the seed and the iteration, so it can be replayed.
@@ -143,4 +144,40 @@ for ((i = 1; i <= refusals; i++)); do
     fi
 done
 rm -f "$dir"/DatosG.Zandrel.unreadable-*
-echo "crash safety: $iterations kills ($kills_during while running), $refusals kills with a refused file to keep ($moved after it was moved aside), seed $seed, all files whole, ${SECONDS} s"
+
+# The daily history with one bad line: a daily run's end writes the good
+# lines and today's, the original going aside first. A kill at any moment
+# leaves the original under exactly one name, and a history at the name that
+# is not the original keeps both good days and drops the bad line.
+history="$work/crash-safety-history"
+printf '2026-12-20 10\n2026-12-21 oops\n2026-12-22 30\n' >"$history"
+printf 'set datos.hasJugado true\nset datos.corazon 0\nframes 5\ntap BotonDiario\ntap BotonJugarDiario\nwait 15\nquit\n' >"$script"
+# The clock of each start: the real day, back to a day between the saved
+# ones, back a year, ahead to 2035.
+clocks=(2026-12-24T10:00:00 2026-12-21T23:59:50 2025-12-24T10:00:00 2035-01-01T10:00:00)
+histories=$((iterations / 4))
+rewritten=0
+for ((i = 1; i <= histories; i++)); do
+    rm -f "$dir"/daily.history "$dir"/daily.history.unreadable-*
+    cp "$history" "$dir/daily.history"
+    delay=$((RANDOM % 50))
+    now=${clocks[$((RANDOM % ${#clocks[@]}))]}
+    "$bin" --headless --now "$now" --data-dir "$dir" --script "$script" >/dev/null 2>&1 &
+    pid=$!
+    sleep "0.$(printf '%03d' $delay)"
+    kill -9 $pid 2>/dev/null || true
+    wait $pid 2>/dev/null || true
+    copies=0
+    for f in "$dir"/daily.history "$dir"/daily.history.unreadable-*; do
+        [ -f "$f" ] && cmp -s "$f" "$history" && copies=$((copies + 1))
+    done
+    [ $copies -eq 1 ] || fail "daily history: the original has $copies copies, not one"
+    if [ -f "$dir/daily.history" ] && ! cmp -s "$dir/daily.history" "$history"; then
+        rewritten=$((rewritten + 1))
+        kept="$(cat "$dir/daily.history")"
+        [[ "$kept" == *"2026-12-20 10"* && "$kept" == *"2026-12-22 30"* && "$kept" == *"${now:0:10} "* &&
+            "$kept" != *oops* ]] || fail "daily history (clock $now): the rewritten file lost a good day: $kept"
+    fi
+done
+rm -f "$dir"/daily.history*
+echo "crash safety: $iterations kills ($kills_during while running), $refusals kills with a refused file to keep ($moved after it was moved aside), $histories with a history to mend ($rewritten after its rewrite), seed $seed, all files whole, ${SECONDS} s"
