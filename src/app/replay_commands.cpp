@@ -51,11 +51,27 @@ cumulo::replay::Recording readOrThrow(std::string path) {
 
 std::string replayDeparture(const cumulo::replay::Recording& r) {
     const auto& got = cumulo::replayState().last();
-    if (got && got->frames == r.frames && got->deathFrame == r.deathFrame && got->distance == r.distance &&
-        got->coins == r.coins)
-        return {};
-    return "the replay went another way than its recording (distance " +
-           std::to_string(got ? got->distance : 0) + ", recorded " + std::to_string(r.distance) + ")";
+    // Each value that differs, by name: the one that changed is the clue.
+    std::string diffs;
+    auto compare = [&](const char* name, long long was, long long recorded) {
+        if (was == recorded) return;
+        if (!diffs.empty()) diffs += ", ";
+        diffs += std::string(name) + " " + std::to_string(was) + ", recorded " + std::to_string(recorded);
+    };
+    if (!got) {
+        compare("distance", 0, r.distance);
+        if (diffs.empty()) diffs = "it did not end";
+    } else {
+        compare("frames", got->frames, r.frames);
+        auto death = [](std::uint32_t f) {
+            return f == cumulo::replay::kNoDeath ? -1LL : static_cast<long long>(f);
+        };
+        compare("death frame", death(got->deathFrame), death(r.deathFrame));
+        compare("distance", got->distance, r.distance);
+        compare("coins", got->coins, r.coins);
+    }
+    if (diffs.empty()) return {};
+    return "the replay went another way than its recording (" + diffs + ")";
 }
 
 void addReplayCommands(Console& c, StateView& view) {

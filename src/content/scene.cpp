@@ -9,14 +9,37 @@
 #include "content/world_templates.h"
 #include "engine/components.h"
 #include "engine/scene.h"
+#include "game/i18n/load_palabra.h"
 #include "game/menus/activar_desativar.h"
 #include "game/menus/detalles.h"
 #include "game/menus/paneles.h"
 #include "game/run/play_inicio.h"
 #include "game/run/resolucion.h"
 #include "game/run/run_interface.h"
+#include "game/save/save_notice.h"
 
 namespace cumulo::content {
+
+namespace {
+
+// The notice of a failed save: a small card at the top of the screen, in the
+// replay banner's look, made the first time a save fails.
+void addSaveFailedNotice(SceneParts& parts) {
+    Maker m = parts.make;
+    eng::GameObject* canvas = parts.canvas;
+    canvas->addWith<SaveFailedNotice>([m, canvas](SaveFailedNotice& n) {
+        n.build = [m, canvas] {
+            eng::GameObject* card =
+                panel(m, canvas, "AvisoNoGuardado", {360, 250}, {600, 64}, false, "panel_small");
+            bindText(label(m, card, "TextoAvisoNoGuardado", {360, 250}, "Progress could not be saved",
+                           look::kSmallSize, {570, 54}, look::kInk),
+                     "noGuardado");
+            return card;
+        };
+    });
+}
+
+}  // namespace
 
 // Every screen is built once, in drawing order, and hands on what the others
 // need. Behaviours start and run in the order they were added, scene-wide, so
@@ -72,7 +95,8 @@ void buildScene(eng::Scene& scene) {
     addLinkRewards(parts, menu.panel);
     eng::GameObject* rating = buildRatingPrompt(parts);
     countsTowardsRating({menu.shopButton, menu.charactersButton, menu.settingsButton, run.homeButton}, rating);
-    buildAdvertOverlay(parts);  // last on the canvas: drawn over everything
+    addSaveFailedNotice(parts);  // adds nothing to the canvas until a save fails
+    buildAdvertOverlay(parts);   // last on the canvas: drawn over everything
 
     // ---- links that only set fields, now that every screen exists: they add
     // nothing, so where they stand does not matter

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -115,7 +117,8 @@ TEST_F(I18nTest, FieldTableFollowsDeclarationOrder) {
                               "racha",
                               "fantasma",
                               "mejorFantasma",
-                              "repeticionAviso"};
+                              "repeticionAviso",
+                              "noGuardado"};
     ASSERT_EQ(std::size(expected), Idioma::FieldCount);
     Idioma rec;
     for (std::size_t i = 0; i < Idioma::FieldCount; ++i) {
@@ -263,6 +266,40 @@ TEST_F(I18nTest, AFifoInPlaceOfTheLanguageFileIsRefused) {
     EXPECT_EQ(game().config.idioma, nullptr);
     ASSERT_EQ(eng::Log::all().size(), 1u);
     EXPECT_NE(eng::Log::all()[0].find("not a regular file"), std::string::npos) << eng::Log::all()[0];
+}
+
+}  // namespace
+
+namespace {
+
+// Two wrong files that used to leave blank or scene texts without a word: a
+// valid file with none of the texts, and a folder where the file should be.
+TEST_F(I18nTest, AWrongFileOrAFolderInPlaceOfTheLanguageFileGetsOneLine) {
+    struct Case {
+        const char* name;
+        bool folder;
+        const char* text;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"no known texts", false, R"({"play": "Play", "shop": "Shop"})", "none of the"},
+        {"an empty object", false, "{}", "none of the"},
+        {"a folder", true, "", "is a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempRoot root;
+        const std::string file = root.path() + "/Idiomas/ingles.json";
+        if (c.folder)
+            std::filesystem::create_directory(file);
+        else
+            std::ofstream(file) << c.text;
+        useRoot(root);
+        eng::Log::clear();
+        game().config.Load();
+        ASSERT_EQ(eng::Log::all().size(), 1u);
+        EXPECT_NE(eng::Log::all()[0].find(c.said), std::string::npos) << eng::Log::all()[0];
+    }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 # records over and over, kill -9 it at a random moment, and check that every
 # file is there, reads cleanly and holds a value that was really written
 # (the old one or one of the new ones); the next start must load those
-# values and leave no temporary file behind.
+# values and leave no temporary file behind. Then the same with a damaged
+# record at each start, and with a daily history holding a bad line, whose
+# originals must be kept aside and never lost.
 #
 #   crash_safety.sh BINARY WORKDIR [ITERATIONS] [SEED]
 # A failure prints the seed and the iteration, so it can be replayed.
@@ -111,4 +113,71 @@ for ((i = 1; i <= iterations; i++)); do
     leftovers=$(find "$dir" -name '*.tmp' | wc -l)
     [ "$leftovers" -eq 0 ] || fail "$leftovers temporary file(s) survived the next start"
 done
-echo "crash safety: $iterations kills ($kills_during while running), seed $seed, all files whole, ${SECONDS} s"
+
+# Refused, then saved: each start finds a damaged DatosG.Zandrel, refuses it,
+# and moves it aside (one rename) before its first save over it. A kill at
+# any moment must leave the damaged bytes under exactly one of the two names,
+# never neither; the file at the name is then the damaged one, a clean new
+# one, or none (killed between the move and the first write).
+refusals=$((iterations / 4))
+moved=0
+for ((i = 1; i <= refusals; i++)); do
+    rm -f "$dir"/DatosG.Zandrel "$dir"/DatosG.Zandrel.unreadable-*
+    damaged="$work/crash-safety-damaged"
+    printf 'damaged record %d' $i >"$damaged"
+    cp "$damaged" "$dir/DatosG.Zandrel"
+    make_script $((i * 1000))
+    delay=$((RANDOM % 60))
+    "$bin" --headless --data-dir "$dir" --script "$script" >/dev/null 2>&1 &
+    pid=$!
+    sleep "0.$(printf '%03d' $delay)"
+    kill -9 $pid 2>/dev/null || true
+    wait $pid 2>/dev/null || true
+    copies=0
+    for f in "$dir"/DatosG.Zandrel "$dir"/DatosG.Zandrel.unreadable-*; do
+        [ -f "$f" ] && cmp -s "$f" "$damaged" && copies=$((copies + 1))
+    done
+    [ $copies -eq 1 ] || fail "refused then saved: the refused file has $copies copies, not one"
+    compgen -G "$dir/DatosG.Zandrel.unreadable-*" >/dev/null && moved=$((moved + 1))
+    if [ -f "$dir/DatosG.Zandrel" ] && ! cmp -s "$dir/DatosG.Zandrel" "$damaged"; then
+        field DatosG.Zandrel coin >/dev/null
+    fi
+done
+rm -f "$dir"/DatosG.Zandrel.unreadable-*
+
+# The daily history with one bad line: a daily run's end writes the good
+# lines and today's, the original going aside first. A kill at any moment
+# leaves the original under exactly one name, and a history at the name that
+# is not the original keeps both good days and drops the bad line.
+history="$work/crash-safety-history"
+printf '2026-12-20 10\n2026-12-21 oops\n2026-12-22 30\n' >"$history"
+printf 'set datos.hasJugado true\nset datos.corazon 0\nframes 5\ntap BotonDiario\ntap BotonJugarDiario\nwait 15\nquit\n' >"$script"
+# The clock of each start: the real day, back to a day between the saved
+# ones, back a year, ahead to 2035.
+clocks=(2026-12-24T10:00:00 2026-12-21T23:59:50 2025-12-24T10:00:00 2035-01-01T10:00:00)
+histories=$((iterations / 4))
+rewritten=0
+for ((i = 1; i <= histories; i++)); do
+    rm -f "$dir"/daily.history "$dir"/daily.history.unreadable-*
+    cp "$history" "$dir/daily.history"
+    delay=$((RANDOM % 50))
+    now=${clocks[$((RANDOM % ${#clocks[@]}))]}
+    "$bin" --headless --now "$now" --data-dir "$dir" --script "$script" >/dev/null 2>&1 &
+    pid=$!
+    sleep "0.$(printf '%03d' $delay)"
+    kill -9 $pid 2>/dev/null || true
+    wait $pid 2>/dev/null || true
+    copies=0
+    for f in "$dir"/daily.history "$dir"/daily.history.unreadable-*; do
+        [ -f "$f" ] && cmp -s "$f" "$history" && copies=$((copies + 1))
+    done
+    [ $copies -eq 1 ] || fail "daily history: the original has $copies copies, not one"
+    if [ -f "$dir/daily.history" ] && ! cmp -s "$dir/daily.history" "$history"; then
+        rewritten=$((rewritten + 1))
+        kept="$(cat "$dir/daily.history")"
+        [[ "$kept" == *"2026-12-20 10"* && "$kept" == *"2026-12-22 30"* && "$kept" == *"${now:0:10} "* &&
+            "$kept" != *oops* ]] || fail "daily history (clock $now): the rewritten file lost a good day: $kept"
+    fi
+done
+rm -f "$dir"/daily.history*
+echo "crash safety: $iterations kills ($kills_during while running), $refusals kills with a refused file to keep ($moved after it was moved aside), $histories with a history to mend ($rewritten after its rewrite), seed $seed, all files whole, ${SECONDS} s"

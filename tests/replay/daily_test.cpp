@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "engine/datetime.h"
@@ -79,7 +81,7 @@ TEST_F(Diario, KeepsEachDaysBestAndTheStreak) {
     EXPECT_FALSE(dir.has("Evaluador.Zandrel"));
 }
 
-TEST_F(Diario, OnlyTheLastThirtyDaysAreKept) {
+TEST_F(Diario, AtMostThirtyDaysAreKeptTheOldestGoingFirst) {
     for (int d = 1; d <= 31; ++d) {
         setDay(2026, 1, d);
         history().record(d);
@@ -87,53 +89,129 @@ TEST_F(Diario, OnlyTheLastThirtyDaysAreKept) {
     setDay(2026, 2, 15);
     history().record(7);
     const auto& days = history().days();
-    ASSERT_FALSE(days.empty());
-    EXPECT_LE(days.size(), DailyHistory::kDays);
-    EXPECT_GE(days.front().dayNumber, days.back().dayNumber - 29);
+    ASSERT_EQ(days.size(), DailyHistory::kDays);
+    EXPECT_EQ(days.front().day, 3);
     EXPECT_EQ(days.back().best, 7);
 }
 
-TEST_F(Diario, TheFileIsReadStrictly) {
+// Each line on its own: the good ones are kept, the others dropped with the
+// first one's reason; `clean` tells whether the file could be kept as it is.
+TEST_F(Diario, TheFileIsReadLineByLine) {
     struct Case {
         const char* text;
-        bool ok;
+        bool clean;
+        std::vector<std::int32_t> kept;
     };
     const Case cases[] = {
-        {"", true},
-        {"2026-12-24 120\n", true},
-        {"2026-12-23 1\n2026-12-24 2147483647\n", true},
-        {"2026-12-24 120", false},     // no end of line
-        {"2026-12-24  120\n", false},  // two spaces
-        {"2026-12-24 -5\n", false},
-        {"2026-12-24 2147483648\n", false},       // beyond 32 bits
-        {"2026-02-30 1\n", false},                // no such date
-        {"2026-12-24 1\n2026-12-24 2\n", false},  // one day twice
-        {"2026-12-25 1\n2026-12-24 2\n", false},  // out of order
-        {"26-12-24 1\n", false},
-        {"2026-12-24 12a\n", false},
-        {"2026-12-24 1\r\n", false},
+        {"", true, {}},
+        {"2026-12-24 120\n", true, {120}},
+        {"2026-12-23 1\n2026-12-24 2147483647\n", true, {1, 2147483647}},
+        {"2026-12-24 120", true, {120}},                     // no end of line
+        {"2026-12-23 1\r\n2026-12-24 2\r\n", true, {1, 2}},  // CRLF
+        {"2026-12-23 1\r\n2026-12-24 2", true, {1, 2}},
+        {"2026-12-24  120\n", false, {}},  // two spaces
+        {"2026-12-22 5\n2026-12-24 -5\n2026-12-23 6\n", false, {5, 6}},
+        {"2026-12-24 2147483648\n2026-12-25 1\n", false, {1}},  // beyond 32 bits
+        {"2026-02-30 1\n2026-03-01 2\n", false, {2}},           // no such date
+        {"2026-12-24 1\n2026-12-24 2\n", false, {2}},           // one day twice: its best
+        {"2026-12-25 1\n2026-12-24 2\n", false, {2, 1}},        // out of order: sorted
+        {"garbage\n2026-12-24 9\n26-12-24 1\n2026-12-24 12a\n", false, {9}},
     };
     for (const Case& c : cases) {
         std::vector<DailyHistory::Day> out;
         std::string why;
-        EXPECT_EQ(DailyHistory::parse(c.text, out, why), c.ok) << '"' << c.text << "\" " << why;
-        if (!c.ok) {
-            EXPECT_FALSE(why.empty());
-        }
+        EXPECT_EQ(DailyHistory::parse(c.text, out, why), c.clean) << '"' << c.text << "\" " << why;
+        std::vector<std::int32_t> kept;
+        for (const auto& d : out) kept.push_back(d.best);
+        EXPECT_EQ(kept, c.kept) << c.text;
+        EXPECT_EQ(why.empty(), c.clean) << c.text;
     }
     std::string many;
     for (int d = 1; d <= 31; ++d)
-        many += "2026-01-" + std::string(d < 10 ? "0" : "") + std::to_string(d) + " 1\n";
+        many += "2026-01-" + std::string(d < 10 ? "0" : "") + std::to_string(d) + " " + std::to_string(d) + "\n";
     std::vector<DailyHistory::Day> out;
     std::string why;
     EXPECT_FALSE(DailyHistory::parse(many, out, why));
+    ASSERT_EQ(out.size(), DailyHistory::kDays);
+    EXPECT_EQ(out.front().best, 2) << "the newest thirty";
 }
 
-TEST_F(Diario, ABrokenHistoryIsIgnoredAndRewrittenAtTheNextRun) {
-    write(DailyHistory::kFile, "garbage\n");
-    EXPECT_EQ(history().todaysBest(), 0);
+// One bad line used to cost the whole streak. The good lines stay, and the
+// file as it was is kept aside at the next write.
+TEST_F(Diario, ABadLineCostsOnlyItselfAndTheOriginalIsKeptAside) {
+    const std::string original = "2026-12-22 10\r\n2026-12-23 oops\r\n2026-12-23 20\r\n";
+    write(DailyHistory::kFile, original);
+    EXPECT_EQ(history().streak(), 2) << "today still to play";
     history().record(42);
-    EXPECT_EQ(file(DailyHistory::kFile), "2026-12-24 42\n");
+    EXPECT_EQ(file(DailyHistory::kFile), "2026-12-22 10\n2026-12-23 20\n2026-12-24 42\n");
+    EXPECT_EQ(history().streak(), 3);
+    std::vector<std::string> aside;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        if (e.path().filename().string().starts_with("daily.history.unreadable-")) aside.push_back(e.path());
+    ASSERT_EQ(aside.size(), 1u);
+    std::ifstream in(aside[0], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), original);
+
+    // A clean file (no final newline is fine) goes aside never.
+    game().replay = ReplayState{};
+    write(DailyHistory::kFile, "2026-12-23 20\n2026-12-24 42");
+    history().record(50);
+    int copies = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        copies += e.path().filename().string().starts_with("daily.history.unreadable-");
+    EXPECT_EQ(copies, 1);
+}
+
+// The clock moves, the days stay: back by a day or a year, ahead to 2035 and
+// back, each launch reading what the one before wrote.
+TEST_F(Diario, AClockThatMovesNeverCostsADay) {
+    for (int d = 20; d <= 24; ++d) {
+        setDay(2026, 12, d);
+        history().record(d);
+    }
+    const std::string five = file(DailyHistory::kFile);
+    struct Step {
+        int y, m, d;
+        int streak;  // as the daily card shows it that day
+    };
+    const Step steps[] = {{2026, 12, 23, 4}, {2025, 12, 24, 0}, {2035, 1, 1, 0}, {2026, 12, 24, 5}};
+    for (const Step& st : steps) {
+        SCOPED_TRACE(std::to_string(st.y) + "-" + std::to_string(st.m) + "-" + std::to_string(st.d));
+        game().replay = ReplayState{};  // a new launch
+        setDay(st.y, st.m, st.d);
+        EXPECT_EQ(history().streak(), st.streak);
+        EXPECT_EQ(history().days().size(), 5u) << "nothing dropped by looking";
+    }
+    // Playing on a day set back keeps the later days, ignored until they come.
+    game().replay = ReplayState{};
+    setDay(2026, 12, 22);
+    history().record(1);
+    EXPECT_EQ(file(DailyHistory::kFile), five) << "22 had 22, a better best than 1";
+    setDay(2025, 6, 1);
+    history().record(3);
+    EXPECT_EQ(file(DailyHistory::kFile), "2025-06-01 3\n" + five);
+    setDay(2035, 1, 1);
+    history().record(4);
+    game().replay = ReplayState{};
+    setDay(2026, 12, 24);
+    EXPECT_EQ(history().todaysBest(), 24);
+    EXPECT_EQ(history().streak(), 5);
+    EXPECT_EQ(history().days().size(), 7u);
+}
+
+// A daily run belongs to the day it was seeded for, though it ends after midnight.
+TEST_F(Diario, ARunAcrossMidnightCountsForTheDayItStarted) {
+    auto at = [](int d, int h, int mi) {
+        return *eng::DateTime::fromLocal(2026, 10, d, h, mi, 0)->toUnixTicks();
+    };
+    std::int64_t now = at(25, 23, 58);
+    eng::DateTime::setNowProvider([&now] { return now; });
+    EXPECT_EQ(history().startRun(), DailyHistory::seedOf(2026, 10, 25));
+    now = at(26, 0, 3);
+    history().record(1166);
+    EXPECT_EQ(file(DailyHistory::kFile), "2026-10-25 1166\n");
+    history().record(5);  // no start seen: today
+    EXPECT_EQ(file(DailyHistory::kFile), "2026-10-25 1166\n2026-10-26 5\n");
 }
 
 TEST_F(Diario, TheGhostSwitchHasItsOwnFile) {

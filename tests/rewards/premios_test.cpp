@@ -4,6 +4,7 @@
 #include "game/game_state.h"
 #include "game/rewards/video_bono.h"
 #include "rewards_fixture.h"
+#include "support/clock.h"
 
 namespace rewards_test {
 namespace {
@@ -191,6 +192,74 @@ TEST_F(PremiosTest, OcultarByFechasFollowsItsDateByCalendarDay) {
         EXPECT_EQ(o->activeSelf(), c.shown);
         o->destroy();
         frame();
+    }
+}
+
+// A date a wrong clock wrote, far ahead, locks the prize for the rest of the
+// day it is seen and no longer: the next launch on the next day shows it.
+// Each step is a launch reading what the one before saved, under a zone with
+// daylight-saving changes.
+TEST_F(PremiosTest, ADateFarAheadLocksThePrizeOnlyUntilTheNextDay) {
+    cumulo_test::ScopedTz tz("Europe/Madrid");
+    struct Launch {
+        int y, mo, d, h, mi;
+        bool shown;
+    };
+    struct Case {
+        const char* name;
+        int y, mo, d, h, mi;  // what the first launch finds stored
+        std::vector<Launch> launches;
+    };
+    const Case cases[] = {
+        {"2035, then today and tomorrow",
+         2035,
+         1,
+         1,
+         12,
+         0,
+         {{2026, 3, 10, 12, 0, false}, {2026, 3, 11, 8, 0, true}}},
+        {"a year ahead, seen twice the same day",
+         2027,
+         3,
+         10,
+         12,
+         0,
+         {{2026, 3, 10, 9, 0, false}, {2026, 3, 10, 23, 0, false}, {2026, 3, 11, 0, 5, true}}},
+        {"across the autumn change: an hour ahead is a real lock",
+         2026,
+         10,
+         25,
+         2,
+         30,
+         {{2026, 10, 25, 2, 10, false}, {2026, 10, 26, 0, 0, true}}},
+        {"across the spring change",
+         2026,
+         4,
+         30,
+         12,
+         0,
+         {{2026, 3, 29, 3, 30, false}, {2026, 3, 30, 3, 30, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        removeFiles();
+        game().saveLoad.ResetRecords();
+        game().saveLoad.fechasActividad->youtube =
+            eng::DateTime::fromLocal(c.y, c.mo, c.d, c.h, c.mi, 0).value();
+        game().saveLoad.SaveDataFechas();
+        for (const Launch& l : c.launches) {
+            SCOPED_TRACE(::testing::Message() << l.y << "-" << l.mo << "-" << l.d << " " << l.h << ":" << l.mi);
+            setNow(l.y, l.mo, l.d, l.h, l.mi);
+            game().saveLoad.ResetRecords();
+            game().saveLoad.LoadDataFechas();
+            eng::GameObject* o = make("BotonWebPremio2");
+            o->addWith<OcultarByFechas>([](OcultarByFechas& b) { b.validar = 2; });
+            frame();
+            frame();
+            EXPECT_EQ(o->activeSelf(), l.shown);
+            o->destroy();
+            frame();
+        }
     }
 }
 

@@ -65,8 +65,8 @@ TEST_F(OutsideInputTest, AFifoAtASavePathIsRefusedWithoutWaiting) {
 }
 
 // A kill between the write and the rename leaves "<file>.tmp"; the next load
-// removes it, but never what a link at that name points to.
-TEST_F(OutsideInputTest, ALoadRemovesAStaleTemporaryFileButNoLink) {
+// removes it, and a link at that name too, but never what the link points to.
+TEST_F(OutsideInputTest, ALoadRemovesAStaleTemporaryFileOrLinkButNotItsTarget) {
     const std::string file = root_ + "/DatosFechas.Zandrel";
     std::ofstream(file + ".tmp") << "half a save";
     game().saveLoad.LoadDataFechas();
@@ -77,7 +77,7 @@ TEST_F(OutsideInputTest, ALoadRemovesAStaleTemporaryFileButNoLink) {
     std::ofstream(target) << "not ours";
     fs::create_symlink(target, file + ".tmp");
     game().saveLoad.LoadDataFechas();
-    EXPECT_TRUE(fs::is_symlink(file + ".tmp"));
+    EXPECT_FALSE(fs::is_symlink(file + ".tmp"));
     EXPECT_TRUE(fs::exists(target));
 }
 

@@ -1,5 +1,6 @@
 #include "game/i18n/config.h"
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
@@ -33,7 +34,19 @@ bool isSpanishLanguage(std::string_view code) {
 void Config::Load() {
     std::string_view path = game().deviceLanguage.isSpanish() ? PathEspanol : PathIngles;
     std::optional<std::string> text = eng::Resources::loadText(std::string(path));
-    if (!text) return;
+    if (!text) {
+        // Absent is silent (the scene's texts stay); a folder where the file
+        // should be is someone's mistake worth one line, as a FIFO is.
+        for (const std::string& root : eng::Resources::roots()) {
+            const std::string file = root + "/" + std::string(path) + ".json";
+            std::error_code ec;
+            if (std::filesystem::is_directory(file, ec)) {
+                eng::debugLog("idioma: " + file + " is a folder, not a language file");
+                break;
+            }
+        }
+        return;
+    }
     LoadFromText(*text);
 }
 
@@ -44,9 +57,14 @@ bool Config::LoadFromText(const std::string& text) {
         if (!j.is_object())
             throw json::type_error::create(302, "type must be object, but is " + std::string(j.type_name()), &j);
         auto record = std::make_shared<Idioma>();
+        std::size_t missing = 0;
+        std::string firstMissing;
         for (const Idioma::Field& f : Idioma::fields()) {
             auto it = j.find(f.key);
-            if (it == j.end()) continue;  // a missing text stays empty
+            if (it == j.end()) {  // a missing text stays empty
+                if (missing++ == 0) firstMissing = f.key;
+                continue;
+            }
             // A member that is not a string fails the whole load, as the
             // parser does for any mismatched type: a half-read file is not
             // worth keeping over the scene's own texts.
@@ -61,6 +79,12 @@ bool Config::LoadFromText(const std::string& text) {
             eng::debugLog("idioma: " + std::string(f.key) + " cut to " + std::to_string(MaxTextChars) +
                           " characters from " + std::to_string(chars));
         }
+        // A gap in a translation is an empty label by design; a file with
+        // none of the texts is the wrong file, and blank buttons with no
+        // word in the log would leave nothing to go on.
+        if (missing == Idioma::FieldCount)
+            eng::debugLog("idioma: a language file with none of the " + std::to_string(Idioma::FieldCount) +
+                          " texts (the first is '" + firstMissing + "'); every label stays empty");
         idioma = std::move(record);
         return true;
     } catch (const std::exception& e) {

@@ -44,6 +44,7 @@ const std::array<Idioma::Field, Idioma::FieldCount>& Idioma::fields() {
         {"fantasma", &Idioma::fantasma},
         {"mejorFantasma", &Idioma::mejorFantasma},
         {"repeticionAviso", &Idioma::repeticionAviso},
+        {"noGuardado", &Idioma::noGuardado},
     }};
     return table;
 }

@@ -50,12 +50,13 @@ public:
     std::string fantasma;
     std::string mejorFantasma;
     std::string repeticionAviso;
+    std::string noGuardado;
 
     struct Field {
         std::string_view key;  // field name, also the key in the files and labels
         std::string Idioma::*member;
     };
-    static constexpr std::size_t FieldCount = 40;
+    static constexpr std::size_t FieldCount = 41;
     // Every field in declaration order.
     static const std::array<Field, FieldCount>& fields();
 

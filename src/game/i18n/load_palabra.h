@@ -43,6 +43,7 @@
 //   fantasma           settings: the best run's ghost switch
 //   mejorFantasma      the marker of the ghost when it is off screen
 //   repeticionAviso    banner over a replay being watched
+//   noGuardado         notice: a save failed, this progress is not kept
 #include <string>
 
 #include "engine/object.h"

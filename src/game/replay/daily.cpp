@@ -1,5 +1,6 @@
 #include "game/replay/daily.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -36,19 +37,21 @@ std::uint64_t DailyHistory::todaysSeed() {
 
 bool DailyHistory::parse(const std::string& text, std::vector<Day>& out, std::string& why) {
     std::vector<Day> found;
+    std::size_t dropped = 0;
+    bool reordered = false;
     std::size_t at = 0;
+    int lineNo = 0;
+    auto drop = [&](const std::string& reason) {
+        if (dropped++ == 0) why = "line " + std::to_string(lineNo) + ": " + reason;
+    };
     while (at < text.size()) {
+        // A missing final newline and CRLF line ends are a text editor's, not damage.
         std::size_t nl = text.find('\n', at);
-        if (nl == std::string::npos) {
-            why = "the last line has no end";
-            return false;
-        }
+        if (nl == std::string::npos) nl = text.size();
         std::string line = text.substr(at, nl - at);
         at = nl + 1;
-        if (found.size() >= kDays) {
-            why = "more than " + std::to_string(kDays) + " days";
-            return false;
-        }
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         // YYYY-MM-DD, a space, 1 to 10 digits.
         auto digits = [&](std::size_t from, std::size_t n) {
             if (from + n > line.size()) return false;
@@ -58,8 +61,8 @@ bool DailyHistory::parse(const std::string& text, std::vector<Day>& out, std::st
         };
         if (line.size() < 12 || !digits(0, 4) || line[4] != '-' || !digits(5, 2) || line[7] != '-' ||
             !digits(8, 2) || line[10] != ' ' || line.size() > 21 || !digits(11, line.size() - 11)) {
-            why = "a line that is not 'YYYY-MM-DD DISTANCE'";
-            return false;
+            drop("not 'YYYY-MM-DD DISTANCE'");
+            continue;
         }
         Day d{};
         d.year = std::stoi(line.substr(0, 4));
@@ -67,23 +70,34 @@ bool DailyHistory::parse(const std::string& text, std::vector<Day>& out, std::st
         d.day = std::stoi(line.substr(8, 2));
         long long best = std::stoll(line.substr(11));
         if (best > INT32_MAX) {
-            why = "too large a distance";
-            return false;
+            drop("too large a distance");
+            continue;
         }
         d.best = static_cast<std::int32_t>(best);
         d.dayNumber = dayNumberOf(d.year, d.month, d.day);
         if (d.dayNumber < 0) {
-            why = "no such date: " + line.substr(0, 10);
-            return false;
+            drop("no such date: " + line.substr(0, 10));
+            continue;
         }
-        if (!found.empty() && d.dayNumber <= found.back().dayNumber) {
-            why = "dates out of order";
-            return false;
+        // Out of order or twice: every day is kept once, with its best.
+        auto same =
+            std::find_if(found.begin(), found.end(), [&](const Day& e) { return e.dayNumber == d.dayNumber; });
+        if (same != found.end()) {
+            same->best = std::max(same->best, d.best);
+            drop("the day " + line.substr(0, 10) + " twice");
+            continue;
         }
+        if (!found.empty() && d.dayNumber < found.back().dayNumber) reordered = true;
         found.push_back(d);
     }
+    std::sort(found.begin(), found.end(), [](const Day& a, const Day& b) { return a.dayNumber < b.dayNumber; });
+    if (found.size() > kDays) {
+        if (dropped++ == 0) why = "more than " + std::to_string(kDays) + " days";
+        found.erase(found.begin(), found.end() - static_cast<std::ptrdiff_t>(kDays));
+    }
+    if (reordered && dropped == 0) why = "dates out of order";
     out = std::move(found);
-    return true;
+    return dropped == 0 && !reordered;
 }
 
 std::string DailyHistory::format(const std::vector<Day>& days) {
@@ -104,9 +118,14 @@ void DailyHistory::load() {
     auto text = readSmallFile(game().saveLoad.pathOf(kFile), missing);
     if (missing) return;
     std::string why = "unreadable or too large";
+    // Every good line counts; the file as it was goes aside before the next
+    // write when anything in it could not be kept as it stood.
     if (!text || !parse(*text, *days_, why)) {
-        days_->clear();
-        eng::debugLog(std::string("save: ") + (kFile + 1) + " not loaded: " + why);
+        game().saveLoad.refused(game().saveLoad.pathOf(kFile));
+        eng::debugLog(
+            std::string("save: ") + (kFile + 1) +
+            (text ? " partly loaded (" + std::to_string(days_->size()) + " days kept): " : " not loaded: ") +
+            why + "; the file is kept aside before the next save");
     }
 }
 
@@ -115,20 +134,30 @@ const std::vector<DailyHistory::Day>& DailyHistory::days() {
     return *days_;
 }
 
+std::uint64_t DailyHistory::startRun() {
+    runDay_ = today();
+    return seedOf(runDay_->year, runDay_->month, runDay_->day);
+}
+
 void DailyHistory::record(std::int32_t distance) {
     load();
-    auto c = today();
+    // The day the run was seeded for, not the one it ended on.
+    const eng::DateTime::Civil c = runDay_ ? *runDay_ : today();
+    runDay_.reset();
     std::int64_t n = dayNumberOf(c.year, c.month, c.day);
     auto& v = *days_;
-    // A clock set back: the days "after" today are dropped, today is the newest.
-    while (!v.empty() && v.back().dayNumber > n) v.pop_back();
-    if (!v.empty() && v.back().dayNumber == n) {
-        if (distance > v.back().best) v.back().best = distance;
+    // A clock that went back leaves the days "after" today where they are:
+    // they are ignored until their day comes, and never dropped for it.
+    auto it =
+        std::lower_bound(v.begin(), v.end(), n, [](const Day& d, std::int64_t k) { return d.dayNumber < k; });
+    if (it != v.end() && it->dayNumber == n) {
+        if (distance > it->best) it->best = distance;
     } else {
-        v.push_back({c.year, c.month, c.day, n, std::max<std::int32_t>(0, distance)});
+        v.insert(it, {c.year, c.month, c.day, n, std::max<std::int32_t>(0, distance)});
     }
-    // The last 30 calendar days.
-    std::erase_if(v, [n](const Day& d) { return d.dayNumber <= n - static_cast<std::int64_t>(kDays); });
+    // At most 30 days, the oldest going first. By count, not by calendar: a
+    // clock far ahead for one launch must not age out every real day.
+    if (v.size() > kDays) v.erase(v.begin(), v.end() - static_cast<std::ptrdiff_t>(kDays));
     writeSmallFile(kFile, format(v));
 }
 

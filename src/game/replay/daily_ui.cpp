@@ -1,8 +1,10 @@
 #include "game/replay/daily_ui.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -18,7 +20,7 @@ void PlayDaily::onTapped() {
     if (game().partidaActual.jugando || replayState().playing()) return;
     PlayInicio* p = play ? play->get<PlayInicio>() : nullptr;
     if (!p) return;
-    replayState().runSeed.force(DailyHistory::todaysSeed());
+    replayState().runSeed.force(replayState().dailyHistory.startRun());
     replayState().runSeed.markDaily(true);
     if (close) close->setActive(false);
     p->onTapped();
@@ -48,9 +50,14 @@ void WatchReplay::onTapped() {
     std::string why;
     if (const replay::Recording* shown = replayState().onCard()) {
         r = *shown;
-    } else if (!replay::readFile(game().saveLoad.pathOf(ReplayState::kLastFile), r, why)) {
-        eng::debugLog("replay: " + why);
-        return;
+    } else {
+        bool missing = false;
+        if (!readOwnedReplay(game().saveLoad.pathOf(ReplayState::kLastFile), r, why, missing)) {
+            if (missing)
+                why = game().saveLoad.pathOf(ReplayState::kLastFile) + ": cannot read: " + std::strerror(ENOENT);
+            eng::debugLog("replay: " + why);
+            return;
+        }
     }
     if (card) card->setActive(false);
     if (!replayState().play(r, why)) eng::debugLog("replay: " + why);

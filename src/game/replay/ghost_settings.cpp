@@ -17,8 +17,11 @@ bool GhostSettings::enabled() {
             auto text = readSmallFile(game().saveLoad.pathOf(kFile), missing);
             if (text && (*text == "0\n" || *text == "1\n"))
                 on_ = *text == "1\n";
-            else if (!missing)
-                eng::debugLog(std::string("save: ") + (kFile + 1) + " not loaded: not '0' or '1'");
+            else if (!missing) {
+                game().saveLoad.refused(game().saveLoad.pathOf(kFile));
+                eng::debugLog(std::string("save: ") + (kFile + 1) +
+                              " not loaded: not '0' or '1'; kept aside before the next save");
+            }
         }
     }
     return *on_;

@@ -1,15 +1,41 @@
 #include "game/replay/replay_state.h"
 
-#include <filesystem>
-
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "game/game_state.h"
 #include "game/run/partida_actual.h"
 #include "game/run/play_inicio.h"
+#include "game/save/file_io.h"
 #include "game/save/save_load.h"
 
 namespace cumulo {
+
+namespace {
+
+// last.replay and best.replay: through the holder's writer, so a file it
+// could not read is kept aside rather than written over.
+void writeOwnedReplay(const char* file, const replay::Recording& r) {
+    if (game().saveLoad.dataDir().empty()) return;  // never at the file-system root
+    const std::string path = game().saveLoad.pathOf(file);
+    std::string why;
+    if (!game().saveLoad.writeOwned(path, replay::encode(r), why))
+        eng::debugLog("replay: " + path + " not saved: " + why);
+}
+
+}  // namespace
+
+bool readOwnedReplay(const std::string& path, replay::Recording& out, std::string& why, bool& missing) {
+    missing = !entryExists(path);
+    if (missing) return false;
+    // A link is refused, not followed: the game never makes one.
+    if (isOddEntry(path))
+        why = path + ": not a regular file";
+    else if (replay::readFile(path, out, why))
+        return true;
+    game().saveLoad.refused(path);
+    why += "; kept aside before the next save";
+    return false;
+}
 
 ReplayState& ReplayState::current() { return game().replay; }
 
@@ -134,11 +160,13 @@ void ReplayState::finish() {
     replay::Recording r = *recorder.finish(last_->frames, last_->deathFrame, last_->distance, last_->coins);
     if (!runSeen_) return;  // left during the lead-in: nothing was played
     onCard_ = r;
-    writeReplay(game().saveLoad.pathOf(kLastFile), r);
+    writeOwnedReplay(kLastFile, r);
     recorder.writeExtra(r);
     const replay::Recording* b = best();
     if (!b || r.distance > b->distance) {
-        writeReplay(game().saveLoad.pathOf(kBestFile), r);
+        // A best.replay that could not be read is kept aside by the writer:
+        // this run replaces it in place, the old one is never lost.
+        writeOwnedReplay(kBestFile, r);
         best_ = std::move(r);
         bestLoaded_ = true;
     }
@@ -157,11 +185,10 @@ void ReplayState::loadBest() {
     std::string path = game().saveLoad.pathOf(kBestFile);
     replay::Recording r;
     std::string why;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return;
-    if (replay::readFile(path, r, why))
+    bool missing = false;
+    if (readOwnedReplay(path, r, why, missing))
         best_ = std::move(r);
-    else
+    else if (!missing)
         eng::debugLog("replay: " + why);
 }
 

@@ -94,4 +94,10 @@ private:
 
 inline ReplayState& replayState() { return ReplayState::current(); }
 
+// Reads one of the data folder's own replays (last.replay, best.replay). A
+// file that is there but cannot be read (a link, a newer version, a damaged
+// one) is false with `why` and marked to be kept aside before anything is
+// written over it; `missing` when there is none.
+bool readOwnedReplay(const std::string& path, replay::Recording& out, std::string& why, bool& missing);
+
 }  // namespace cumulo

@@ -37,21 +37,30 @@ void PremioPorURL::ModificarUltimaFecha() {
 }
 
 void OcultarByFechas::onFrame() {
-    eng::DateTime fecha;
+    eng::DateTime* fecha = nullptr;
     switch (validar) {
         case 1:
-            fecha = game().saveLoad.fechasActividad->facebook;
+            fecha = &game().saveLoad.fechasActividad->facebook;
             break;
         case 2:
-            fecha = game().saveLoad.fechasActividad->youtube;
+            fecha = &game().saveLoad.fechasActividad->youtube;
             break;
         case 3:
-            fecha = game().saveLoad.fechasActividad->corazonByVideo;
+            fecha = &game().saveLoad.fechasActividad->corazonByVideo;
             break;
         default:
             return;
     }
-    if (fecha.localDay() >= eng::DateTime::Now().localDay()) gameObject()->setActive(false);
+    const eng::DateTime now = eng::DateTime::Now();
+    // A date more than a day ahead was taken under a wrong clock (or one
+    // that went back since): it locks the prize only until the next local
+    // day from now, not until that date comes. Stored as now, so the next
+    // launch sees the same.
+    if (fecha->ticks() - now.ticks() > eng::DateTime::TicksPerDay) {
+        *fecha = now;
+        game().saveLoad.SaveDataFechas();
+    }
+    if (fecha->localDay() >= now.localDay()) gameObject()->setActive(false);
 }
 
 }  // namespace cumulo

@@ -42,7 +42,9 @@ private:
 };
 
 // Hides its own object while the chosen stored date (1 facebook, 2 youtube,
-// 3 corazonByVideo) falls on today or later. Once hidden it stops checking:
+// 3 corazonByVideo) falls on today or later. A date more than a day ahead of
+// the clock is taken as now (and saved so): the lock then ends at the next
+// local day instead of at a date a wrong clock wrote. Once hidden it stops checking:
 // it comes back only when something shows it again (the next start).
 class OcultarByFechas : public eng::Cloneable<OcultarByFechas, eng::Behaviour> {
 public:

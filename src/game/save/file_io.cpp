@@ -38,11 +38,16 @@ void syncParentDir(const std::string& path) {
 
 }  // namespace
 
-ReadStatus readSaveFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& why) {
+ReadStatus readSaveFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& why,
+                        std::size_t maxBytes) {
     // O_NONBLOCK: a FIFO at the path must not stop us before the type check.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
         if (errno == ENOENT) return ReadStatus::Missing;
+        if (errno == ELOOP) {
+            why = "a link, not a file";
+            return ReadStatus::Failed;
+        }
         why = errnoText("cannot open");
         return ReadStatus::Failed;
     }
@@ -69,8 +74,8 @@ ReadStatus readSaveFile(const std::string& path, std::vector<std::uint8_t>& byte
         }
         if (r == 0) break;
         bytes.insert(bytes.end(), buf, buf + r);
-        if (bytes.size() > MaxSaveFileBytes) {
-            why = "larger than " + std::to_string(MaxSaveFileBytes) + " bytes";
+        if (bytes.size() > maxBytes) {
+            why = "larger than " + std::to_string(maxBytes) + " bytes";
             ::close(fd);
             return ReadStatus::Failed;
         }
@@ -83,8 +88,37 @@ bool removeStaleTemporary(const std::string& path) {
     const std::string tmp = path + ".tmp";
     struct stat st {};
     // lstat, not stat: a link planted at the name is not ours to follow.
-    if (::lstat(tmp.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (::lstat(tmp.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) return false;
     return ::unlink(tmp.c_str()) == 0;
+}
+
+bool entryExists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool isOddEntry(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+std::string moveAside(const std::string& path, const std::string& stamp, std::string& why) {
+    struct stat was {};
+    if (::lstat(path.c_str(), &was) != 0) return {};  // nothing there to keep
+    const std::string base = path + ".unreadable-" + stamp;
+    for (int n = 1; n < 100; ++n) {
+        const std::string aside = n == 1 ? base : base + "-" + std::to_string(n);
+        struct stat st {};
+        if (::lstat(aside.c_str(), &st) == 0) continue;  // an earlier copy: never replaced
+        if (::rename(path.c_str(), aside.c_str()) != 0) {
+            why = errnoText("cannot rename it aside");
+            return {};
+        }
+        syncParentDir(path);
+        return aside;
+    }
+    why = "too many copies already kept aside";
+    return {};
 }
 
 namespace {
@@ -95,8 +129,13 @@ void setFileReplacedHook(void (*hook)()) { fileReplacedHook = hook; }
 
 bool replaceFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& why) {
     const std::string tmp = path + ".tmp";
-    // O_NOFOLLOW: never write through a link planted at the temporary name.
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    // Exclusive and O_NOFOLLOW: never write through a link planted at the
+    // temporary name, nor into a file someone else holds open there. A
+    // leftover (a cut-off save, or a planted link) is unlinked and the
+    // create tried once more.
+    constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW;
+    int fd = ::open(tmp.c_str(), flags, 0666);
+    if (fd < 0 && errno == EEXIST && removeStaleTemporary(path)) fd = ::open(tmp.c_str(), flags, 0666);
     if (fd < 0) {
         why = errnoText("cannot create the temporary file");
         return false;

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "game/game_state.h"
+#include "game/replay/replay_state.h"
 #include "game/rewards/ads_android_bonifi.h"
 #include "game/rewards/ads_interstitial.h"
 #include "game/save/config_estatic.h"
@@ -10,6 +11,12 @@
 namespace cumulo {
 
 void LoadData::onCreated() {
+    // What a kill between a write and its rename left, for every file the
+    // game keeps in its folder; the files themselves are whole (old or new).
+    static constexpr std::string_view owned[] = {
+        SaveLoad::FileDatos,    SaveLoad::FileFechas, SaveLoad::FileEvaluador, ReplayState::kLastFile,
+        ReplayState::kBestFile, DailyHistory::kFile,  GhostSettings::kFile};
+    game().saveLoad.clearStaleTemporaries(owned);
     game().saveLoad.LoadDataG();
     game().saveLoad.LoadDataFechas();
     game().saveLoad.LoadDataEvaluador();

@@ -12,7 +12,15 @@
 // Saves replace their file atomically; a save or load that fails writes one
 // debug log line naming the file and the reason, keeps the record as it was,
 // and returns normally. A missing file is not a failure (first start).
+//
+// A file the game refused to read is never written over: before the first
+// write to it, it is renamed aside (NAME.unreadable-YYYYMMDD-HHMMSS, local
+// time) and left for good. Every file the game owns in the data folder is
+// written through writeOwned() for that reason.
+#include <cstdint>
 #include <optional>
+#include <set>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -71,14 +79,35 @@ public:
     // Back to the state before first use: the next use builds fresh records.
     void ResetRecords();
 
+    // The file at `path` was there but could not be read: keep it aside
+    // before anything is written over it.
+    void refused(const std::string& path) { refused_.insert(path); }
+    // Replaces one of the game's own files (full path) atomically, moving a
+    // refused file, or a link or anything else that is not a plain file, out
+    // of the way first. False with `why`; a failure also counts for the notice.
+    bool writeOwned(const std::string& path, std::span<const std::uint8_t> bytes, std::string& why);
+    // Removes what a save cut off before its rename left beside each file
+    // of the data folder the game owns (`names` as "/name"), files and links
+    // alike, never following one.
+    void clearStaleTemporaries(std::span<const std::string_view> names) const;
+
+    // Saves that failed this session (a full disk, a read-only folder); each
+    // save point tries again.
+    int failedSaves() const { return failedSaves_; }
+    // True once, the first time a save has failed: the player is told then.
+    bool takeFailureNotice();
+
 private:
     template <class R>
-    void save(const R& record, std::string_view fileName) const;
+    void save(const R& record, std::string_view fileName);
     template <class R>
     void load(Slot<R>& slot, std::string_view fileName);
     void firstUse();
 
     std::string dataDir_;
+    std::set<std::string> refused_;
+    int failedSaves_ = 0;
+    bool failureNoticed_ = false;
 };
 
 }  // namespace cumulo
