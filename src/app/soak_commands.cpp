@@ -108,6 +108,14 @@ void addSoakCommands(Console& c) {
         };
         const float w = static_cast<float>(e.screenWidth), h = static_cast<float>(e.screenHeight);
         while (running()) {
+            // Choose on the screen the player sees: input still queued (a
+            // double tap's second half) may change it, and a tap picked
+            // before would land on whatever came up (the exit question's
+            // "Exit", which quits).
+            if (p.hasPending()) {
+                stepFrames(1);
+                continue;
+            }
             ++actions;
             const int roll = pick(100);
             if (roll < 45) {

@@ -189,4 +189,31 @@ TEST_F(PauseTest, FocusLossWhileDeadOrWithoutAWorldDoesNothing) {
     expectState(false, true, false, 1);
 }
 
+// A run left (a replay's live tap) keeps its world until the frame's end; in
+// that frame its back key, a pending focus pause and a focus loss must pause
+// nothing, or the time scale stays 0 over the main menu with the pause panel
+// gone with the world.
+TEST_F(PauseTest, ARunThatIsOverPausesNothing) {
+    struct Case {
+        const char* name;
+        bool pending, backKey, focusLoss;
+    } cases[] = {
+        {"a focus pause still waiting", true, false, false},
+        {"the back key", false, true, false},
+        {"a focus loss", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game().partidaActual.jugando = false;
+        game().pendingPause = c.pending;
+        if (c.backKey) back();
+        if (c.focusLoss) {
+            EXPECT_FALSE(cumulo::PausarPorFoco());
+        }
+        step();
+        expectState(false, true, false, 1);
+        EXPECT_FALSE(game().pendingPause);
+    }
+}
+
 }  // namespace

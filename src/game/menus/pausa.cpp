@@ -79,13 +79,16 @@ void ControlAtras::onFrame() {
             panelConfirmar->setActive(false);
         } else if (panelPause && panelPause->activeSelf()) {
             Reanudar(panelPause.get(), Contador.get(), butonPause.get());
-        } else if (game().partidaActual.conVida) {
+        } else if (game().partidaActual.jugando && game().partidaActual.conVida) {
             Pausar(panelPause.get(), Contador.get(), butonPause.get());
         }
     }
     if (!game().pendingPause) return;
-    if (!game().partidaActual.conVida)
-        game().pendingPause = false;  // died first: the death card holds by itself
+    // Died first: the death card holds by itself. Or the run is over (a
+    // replay left this frame) and its world goes at the frame's end,
+    // taking the pause panel with it: a pause now would outlive both.
+    if (!game().partidaActual.conVida || !game().partidaActual.jugando)
+        game().pendingPause = false;
     else
         PausarSiJuega();  // the character is back (or still on its way)
 }
@@ -97,7 +100,7 @@ bool ControlAtras::PausarSiJuega() {
         game().pendingPause = false;
         return false;
     }
-    if (!game().partidaActual.conVida) return false;
+    if (!game().partidaActual.conVida || !game().partidaActual.jugando) return false;
     if (Regresando()) {
         game().pendingPause = true;
         return false;

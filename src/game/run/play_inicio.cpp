@@ -11,8 +11,12 @@ void PlayInicio::onStart() {
     if (PanelMenu) animacionJugar = eng::CompRef<eng::Animator>(PanelMenu->get<eng::Animator>());
 }
 
-// The menu is back (game over, or a run left from the pause panel).
-void PlayInicio::onActivated() { DesbloquearMenu(); }
+// The menu is back (game over, a run left from the pause panel, or a replay
+// left in its lead-in): no run is on its way, so no world may follow.
+void PlayInicio::onActivated() {
+    cancelInvoke("ActivarGame");
+    DesbloquearMenu();
+}
 
 void PlayInicio::onTapped() {
     // ResetGame sets jugando, so taps during the lead-in and the run are ignored.
@@ -54,6 +58,8 @@ void PlayInicio::DesbloquearMenu() {
 }
 
 void PlayInicio::ActivarGame() {
+    // The run this lead-in was for is over: a world now would have no run.
+    if (!game().partidaActual.jugando) return;
     if (Game) eng::scene().instantiate(*Game, {0, 0, 0});
     if (PanelMenu) PanelMenu->setActive(false);
 }
