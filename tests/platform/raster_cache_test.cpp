@@ -5,9 +5,13 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -424,6 +428,62 @@ TEST(RasterPicture, OneRasterGivesWhatAFitThenACoverRasterGave) {
         }
     }
     EXPECT_GT(checked, 0);
+}
+
+// ---- a cache folder someone else has written to ----------------------------
+// Whatever is found in the cache folder may have been put there to hurt: it
+// is never waited on, never followed, never trusted beyond what it can cost.
+
+std::vector<fs::path> rasterFiles(const fs::path& cache) {
+    std::vector<fs::path> files;
+    for (auto& f : fs::directory_iterator(cache))
+        if (f.path().extension() == ".raster") files.push_back(f.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// If this hangs, a FIFO is being waited on: the test's CTest timeout ends it.
+TEST_F(RasterTest, WhatIsNotARegularFileInTheCacheIsRefusedWithoutWaiting) {
+    const fs::path cache = dir / "cache";
+    const Frame cold = draw(true, true);
+    ASSERT_EQ(rasterFiles(cache).size(), 2u);
+    // A good raster elsewhere that a link would lead to.
+    const fs::path outside = dir / "outside.raster";
+    fs::copy_file(rasterFiles(cache)[0], outside);
+    const std::string outsideBytes = contents(outside);
+    enum Kind { Fifo, Link, Folder };
+    for (Kind kind : {Fifo, Link, Folder}) {
+        SCOPED_TRACE(kind);
+        draw(true, true);  // a good cache and list again
+        std::vector<fs::path> files = rasterFiles(cache);
+        files.push_back(plat::firstFrameFile(cache.string()));
+        for (const fs::path& f : files) {
+            fs::remove(f);
+            if (kind == Fifo) {
+                ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0);
+            } else if (kind == Link) {
+                fs::create_symlink(outside, f);
+            } else {
+                fs::create_directory(f);
+            }
+        }
+        const Frame f = draw(true, true);
+        EXPECT_EQ(f.px, cold.px);
+        EXPECT_EQ(f.stats.loadedFromCache, 0);
+        EXPECT_EQ(f.stats.rasterised, 2);
+        if (kind != Folder) {
+            // The names are ours again: regular files, read back next time.
+            for (const fs::path& r : rasterFiles(cache)) EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(r)));
+            EXPECT_EQ(draw(true, true).stats.loadedFromCache, 2);
+        }
+        for (auto& e : fs::directory_iterator(cache)) fs::remove_all(e.path());
+    }
+    EXPECT_EQ(contents(outside), outsideBytes);
 }
 
 }  // namespace

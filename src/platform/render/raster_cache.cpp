@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +15,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/resources.h"
 #include "platform/render/svg_raster.h"
@@ -56,11 +61,31 @@ struct PixelSum {
     std::uint64_t value() const { return a ^ (b * 0x9E3779B97F4A7C15ull); }
 };
 
-std::uint64_t pixelSum(const void* pixels, int pitch, int w, int h) {
-    PixelSum sum;
-    for (int y = 0; y < h; ++y)
-        sum.add(reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + y * pitch), w);
-    return sum.value();
+// Opens a file of the cache folder for reading: never through a link, never
+// waiting on a FIFO or a device (refused: only a regular file is ours).
+int openCacheFile(const std::string& path, off_t& size) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;  // there, but not a file
+        return -1;
+    }
+    size = st.st_size;
+    return fd;
+}
+
+bool readAll(int fd, void* to, std::size_t n) {
+    auto* p = static_cast<char*>(to);
+    while (n > 0) {
+        const ssize_t r = ::read(fd, p, n);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        p += r;
+        n -= static_cast<std::size_t>(r);
+    }
+    return true;
 }
 
 }  // namespace
@@ -119,14 +144,20 @@ SDL_Rect keptPart(const SDL_Rect& visible, int w, int h) {
 
 bool readRasterFile(const std::string& path, std::uint64_t content, int askW, int askH, bool trim, Raster& info,
                     RasterDest dest, void* ctx, const SDL_Rect* visible) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    off_t size = 0;
+    const int fd = openCacheFile(path, size);
+    if (fd < 0) {
+        // Not there, or not a file of ours (a link, a FIFO): the name is
+        // freed, never followed, and the picture made again.
+        if (errno != ENOENT) ::unlink(path.c_str());
+        return false;
+    }
     RasterHeader hd{};
-    bool ok = static_cast<bool>(in.read(reinterpret_cast<char*>(&hd), sizeof hd)) &&
-              std::memcmp(hd.magic, kRasterMagic, sizeof kRasterMagic) == 0 && hd.content == content &&
-              hd.askW == askW && hd.askH == askH && hd.trim == (trim ? 1 : 0) && hd.w > 0 && hd.h > 0 &&
-              hd.w <= kMaxRaster && hd.h <= kMaxRaster && hd.fullW >= hd.w && hd.fullH >= hd.h &&
-              hd.fullW <= kMaxRaster && hd.fullH <= kMaxRaster;
+    bool ok = readAll(fd, &hd, sizeof hd) && std::memcmp(hd.magic, kRasterMagic, sizeof kRasterMagic) == 0 &&
+              hd.content == content && hd.askW == askW && hd.askH == askH && hd.trim == (trim ? 1 : 0) &&
+              hd.w > 0 && hd.h > 0 && hd.w <= kMaxRaster && hd.h <= kMaxRaster && hd.fullW >= hd.w &&
+              hd.fullH >= hd.h && hd.fullW <= kMaxRaster && hd.fullH <= kMaxRaster &&
+              size == static_cast<off_t>(sizeof hd) + static_cast<off_t>(hd.w) * hd.h * 4;
     // An opaque layer is kept only where the screen can show it.
     SDL_Rect part{0, 0, hd.w, hd.h};
     const bool crop = ok && visible && hd.opaque && !hd.trimmed;
@@ -141,16 +172,16 @@ bool readRasterFile(const std::string& path, std::uint64_t content, int askW, in
         std::vector<Uint32> row(whole ? 0 : static_cast<std::size_t>(hd.w));
         for (int y = 0; y < hd.h && ok; ++y) {
             char* at = whole ? px + y * pitch : reinterpret_cast<char*>(row.data());
-            ok = static_cast<bool>(in.read(at, std::streamsize(hd.w) * 4));
+            ok = readAll(fd, at, std::size_t(hd.w) * 4);
             sum.add(reinterpret_cast<const Uint32*>(at), hd.w);
             if (ok && !whole && y >= part.y && y < part.y + part.h)
                 std::memcpy(px + (y - part.y) * pitch, row.data() + part.x, std::size_t(part.w) * 4);
         }
-        ok = ok && in.peek() == std::char_traits<char>::eof() && sum.value() == hd.sum;
+        ok = ok && sum.value() == hd.sum;
     }
+    ::close(fd);
     if (!ok) {
-        in.close();
-        std::remove(path.c_str());  // stale or broken: made again
+        ::unlink(path.c_str());  // stale or broken: made again
         return false;
     }
     info.fullW = hd.fullW;
@@ -201,7 +232,10 @@ void writeRasterFile(const std::string& path, std::uint64_t content, int askW, i
     hd.offY = r.offY;
     hd.opaque = r.opaque ? 1 : 0;
     hd.trimmed = r.trimmed ? 1 : 0;
-    hd.sum = pixelSum(s->pixels, s->pitch, s->w, s->h);
+    PixelSum sum;
+    for (int y = 0; y < s->h; ++y)
+        sum.add(reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch), s->w);
+    hd.sum = sum.value();
     // A whole file or none: written aside, then renamed over.
     std::string tmp = path + ".tmp";
     {
@@ -243,10 +277,16 @@ bool plainId(const std::string& id) {
 
 std::vector<FirstFrameItem> readFirstFrame(const std::string& dir) {
     std::vector<FirstFrameItem> items;
-    std::string text, why;
+    std::string text;
     // A short list of our own; anything odd in it is skipped, never trusted.
-    if (dir.empty() || eng::readRegularFile(firstFrameFile(dir), text, why, 64u << 10) != eng::FileRead::Ok)
-        return items;
+    off_t size = 0;
+    const int fd = dir.empty() ? -1 : openCacheFile(firstFrameFile(dir), size);
+    if (fd < 0) return items;
+    constexpr off_t kMaxList = 64 << 10;
+    text.resize(static_cast<std::size_t>(std::min(size, kMaxList)));
+    const bool read = size <= kMaxList && readAll(fd, text.data(), text.size());
+    ::close(fd);
+    if (!read) return items;
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line) && items.size() < 512) {
