@@ -486,4 +486,35 @@ TEST_F(RasterTest, WhatIsNotARegularFileInTheCacheIsRefusedWithoutWaiting) {
     EXPECT_EQ(contents(outside), outsideBytes);
 }
 
+TEST_F(RasterTest, ATemporaryFileIsNeverWrittenThroughWhatIsAtItsName) {
+    const fs::path cache = dir / "cache";
+    const Frame cold = draw(true);
+    std::vector<fs::path> temps;
+    for (const fs::path& f : rasterFiles(cache)) temps.push_back(f.string() + ".tmp");
+    temps.push_back(plat::firstFrameFile(cache.string()) + ".tmp");
+    const fs::path victim = dir / "precious.txt";
+    enum Kind { LinkToFile, DanglingLink, Fifo, StaleFile };
+    for (Kind kind : {LinkToFile, DanglingLink, Fifo, StaleFile}) {
+        SCOPED_TRACE(kind);
+        for (auto& e : fs::directory_iterator(cache)) fs::remove_all(e.path());
+        std::ofstream(victim) << "coins 1200\n";
+        fs::remove(dir / "nowhere");
+        for (const fs::path& t : temps) {
+            if (kind == LinkToFile) fs::create_symlink(victim, t);
+            if (kind == DanglingLink) fs::create_symlink(dir / "nowhere", t);
+            if (kind == Fifo) {
+                ASSERT_EQ(::mkfifo(t.c_str(), 0600), 0);
+            }
+            if (kind == StaleFile) std::ofstream(t) << "half a raster";
+        }
+        draw(true, true);  // writes both rasters and the list
+        EXPECT_EQ(contents(victim), "coins 1200\n");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "nowhere")));
+        for (const fs::path& t : temps) EXPECT_FALSE(fs::exists(fs::symlink_status(t))) << t;
+        const Frame warm = draw(true, true);
+        EXPECT_EQ(warm.stats.loadedFromCache, 2) << "written all the same";
+        EXPECT_EQ(warm.px, cold.px);
+    }
+}
+
 }  // namespace

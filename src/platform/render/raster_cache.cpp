@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -87,6 +86,52 @@ bool readAll(int fd, void* to, std::size_t n) {
     }
     return true;
 }
+
+// A file of the cache folder made whole or not at all: written under
+// PATH.tmp, then renamed over PATH. The temporary is created afresh, never
+// opened through a link: whatever is at its name (a stale one, a planted
+// link) is unlinked first, and if something is there again the write is
+// given up.
+class TempFile {
+public:
+    explicit TempFile(std::string path) : path_(std::move(path)), tmp_(path_ + ".tmp") {
+        ::unlink(tmp_.c_str());
+        fd_ = ::open(tmp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    }
+    ~TempFile() {
+        if (fd_ < 0) return;
+        ::close(fd_);
+        ::unlink(tmp_.c_str());
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    bool write(const void* data, std::size_t n) {
+        const auto* p = static_cast<const char*>(data);
+        while (ok() && n > 0) {
+            const ssize_t w = ::write(fd_, p, n);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                failed_ = true;
+                break;
+            }
+            p += w;
+            n -= static_cast<std::size_t>(w);
+        }
+        return ok();
+    }
+    bool ok() const { return fd_ >= 0 && !failed_; }
+    void commit() {
+        if (!ok()) return;
+        const bool closed = ::close(fd_) == 0;
+        fd_ = -1;
+        if (!closed || std::rename(tmp_.c_str(), path_.c_str()) != 0) ::unlink(tmp_.c_str());
+    }
+
+private:
+    std::string path_, tmp_;
+    int fd_ = -1;
+    bool failed_ = false;
+};
 
 }  // namespace
 
@@ -236,21 +281,11 @@ void writeRasterFile(const std::string& path, std::uint64_t content, int askW, i
     for (int y = 0; y < s->h; ++y)
         sum.add(reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch), s->w);
     hd.sum = sum.value();
-    // A whole file or none: written aside, then renamed over.
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return;
-        out.write(reinterpret_cast<const char*>(&hd), sizeof hd);
-        for (int y = 0; y < s->h; ++y)
-            out.write(static_cast<const char*>(s->pixels) + y * s->pitch, std::streamsize(s->w) * 4);
-        if (!out.flush()) {
-            out.close();
-            std::remove(tmp.c_str());
-            return;
-        }
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) std::remove(tmp.c_str());
+    TempFile out(path);
+    out.write(&hd, sizeof hd);
+    for (int y = 0; y < s->h && out.ok(); ++y)
+        out.write(static_cast<const char*>(s->pixels) + y * s->pitch, std::size_t(s->w) * 4);
+    out.commit();
 }
 
 std::uint64_t textHash(const std::string& style, const std::string& fontIdentity) {
@@ -317,26 +352,20 @@ std::vector<FirstFrameItem> readFirstFrame(const std::string& dir) {
 
 void writeFirstFrame(const std::string& dir, const std::vector<FirstFrameItem>& items) {
     if (dir.empty()) return;
-    std::string path = firstFrameFile(dir), tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        if (!out) return;
-        for (const FirstFrameItem& it : items) {
-            if (it.text) {
-                char hex[20];
-                std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(it.hash));
-                out << "t " << hex << '\n';
-            } else if (plainId(it.id)) {
-                out << "s " << (it.trim ? 1 : 0) << ' ' << it.w << ' ' << it.h << ' ' << it.id << '\n';
-            }
-        }
-        if (!out.flush()) {
-            out.close();
-            std::remove(tmp.c_str());
-            return;
+    std::ostringstream text;
+    for (const FirstFrameItem& it : items) {
+        if (it.text) {
+            char hex[20];
+            std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(it.hash));
+            text << "t " << hex << '\n';
+        } else if (plainId(it.id)) {
+            text << "s " << (it.trim ? 1 : 0) << ' ' << it.w << ' ' << it.h << ' ' << it.id << '\n';
         }
     }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) std::remove(tmp.c_str());
+    const std::string bytes = text.str();
+    TempFile out(firstFrameFile(dir));
+    out.write(bytes.data(), bytes.size());
+    out.commit();
 }
 
 }  // namespace plat
