@@ -442,6 +442,20 @@ std::vector<fs::path> rasterFiles(const fs::path& cache) {
     return files;
 }
 
+std::int32_t headerField(const fs::path& file, int at) {
+    std::ifstream in(file, std::ios::binary);
+    in.seekg(at);
+    std::int32_t v = 0;
+    in.read(reinterpret_cast<char*>(&v), sizeof v);
+    return v;
+}
+
+void setHeaderField(const fs::path& file, int at, std::int32_t v) {
+    std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
+    io.seekp(at);
+    io.write(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
 std::string contents(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -515,6 +529,63 @@ TEST_F(RasterTest, ATemporaryFileIsNeverWrittenThroughWhatIsAtItsName) {
         EXPECT_EQ(warm.stats.loadedFromCache, 2) << "written all the same";
         EXPECT_EQ(warm.px, cold.px);
     }
+}
+
+TEST_F(RasterTest, AChangedHeaderIsCaughtAndTheRasterMadeAgain) {
+    const fs::path cache = dir / "cache";
+    const Frame cold = draw(true);
+    // The layer's file: a see-through picture trimmed to its disc.
+    fs::path layer;
+    for (const fs::path& f : rasterFiles(cache))
+        if (headerField(f, 56) == 1) layer = f;
+    ASSERT_FALSE(layer.empty());
+    const std::string good = contents(layer);
+    struct Field {
+        const char* name;
+        int at;
+        std::int32_t delta;
+    };
+    const Field fields[] = {{"w", 28, -1},   {"h", 32, -1},    {"fullW", 36, 1},  {"fullH", 40, -1},
+                            {"offX", 44, 1}, {"offY", 48, -2}, {"opaque", 52, 1}, {"trimmed", 56, -1}};
+    for (const Field& field : fields) {
+        SCOPED_TRACE(field.name);
+        std::ofstream(layer, std::ios::binary | std::ios::trunc) << good;
+        setHeaderField(layer, field.at, headerField(layer, field.at) + field.delta);
+        const Frame f = draw(true);
+        EXPECT_EQ(f.stats.rasterised, 1);
+        EXPECT_EQ(f.px, cold.px);
+        EXPECT_EQ(contents(layer), good) << "rebuilt";
+    }
+}
+
+TEST(RasterFile, AHeaderThatDoesNotFitTheAskIsRefusedEvenWithItsSumRight) {
+    const fs::path dir = fs::temp_directory_path() / ("cumulo_rfile_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string file = (dir / "x.raster").string();
+    struct Case {
+        int w, h;  // of the raster written
+        int askW, askH;
+        bool read;
+    };
+    // The rasteriser covers an ask at most four times over.
+    const Case cases[] = {{64, 64, 64, 64, true},    {256, 100, 64, 64, true},
+                          {270, 64, 64, 64, false},  {64, 300, 64, 64, false},
+                          {2048, 16, 16, 16, false}, {30, 20, plat::kTextAsk, plat::kTextAsk, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        plat::Raster r;
+        r.s = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(r.s, nullptr);
+        SDL_FillRect(r.s, nullptr, 0x80402010u);
+        plat::writeRasterFile(file, 7, c.askW, c.askH, false, r);
+        r.release();
+        plat::Raster back;
+        EXPECT_EQ(plat::readRasterFile(file, 7, c.askW, c.askH, false, back), c.read);
+        EXPECT_EQ(fs::exists(file), c.read) << "a refused file goes";
+        back.release();
+        fs::remove(file);
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace

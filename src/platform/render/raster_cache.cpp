@@ -29,16 +29,18 @@ namespace {
 // ---- the raster cache on disk ---------------------------------------------
 // One file per picture content and asked size, holding the finished raster
 // (opacity settled, margins trimmed): a header, then the ARGB pixels row by
-// row. A file that does not match in every field, or whose pixels do not add
-// up to the header's sum, is removed and the picture rasterised again.
+// row. A file that does not match in every field, whose layout does not fit
+// the asked size, or whose bytes (header and pixels) do not add up to the
+// header's sum, is removed and the picture rasterised again.
 struct RasterHeader {
     char magic[8];
     std::uint64_t content;  // hash of the SVG text and the rasteriser's version
     std::int32_t askW, askH, trim;
     std::int32_t w, h, fullW, fullH, offX, offY, opaque, trimmed;
-    std::uint64_t sum;  // of the pixels
+    std::uint64_t sum;  // of the whole file, this field taken as 0
 };
-constexpr char kRasterMagic[8] = {'C', 'U', 'M', 'R', 'A', 'S', '2', '\0'};
+static_assert(sizeof(RasterHeader) == 72, "the header is written as it is laid out");
+constexpr char kRasterMagic[8] = {'C', 'U', 'M', 'R', 'A', 'S', '3', '\0'};
 
 std::uint64_t fnv(const void* data, std::size_t n, std::uint64_t h = 1469598103934665603ull) {
     const auto* p = static_cast<const unsigned char*>(data);
@@ -59,6 +61,36 @@ struct PixelSum {
     }
     std::uint64_t value() const { return a ^ (b * 0x9E3779B97F4A7C15ull); }
 };
+
+// The file's sum: the pixels' sums folded with every header byte, so that a
+// changed offset or size is caught like a changed pixel.
+std::uint64_t fileSum(RasterHeader hd, const PixelSum& pixels) {
+    hd.sum = 0;
+    return fnv(&hd, sizeof hd, pixels.value());
+}
+
+// Whether a header can describe the raster of a picture asked at askW x askH
+// (a text's: of any size up to the largest): the visible part inside the
+// whole, a trim only where one was asked and only of a see-through picture,
+// and no larger than the rasteriser makes for that ask (it covers the asked
+// box at most four times over).
+bool fitsAsk(const RasterHeader& hd, int askW, int askH, bool trim) {
+    auto flag = [](std::int32_t v) { return v == 0 || v == 1; };
+    if (!flag(hd.opaque) || !flag(hd.trimmed) || hd.trim != (trim ? 1 : 0)) return false;
+    if (hd.w <= 0 || hd.h <= 0 || hd.fullW <= 0 || hd.fullH <= 0 || hd.fullW > kMaxRaster ||
+        hd.fullH > kMaxRaster)
+        return false;
+    if (hd.trimmed) {
+        if (!trim || hd.opaque || hd.offX < 0 || hd.offY < 0 || hd.w > hd.fullW - hd.offX ||
+            hd.h > hd.fullH - hd.offY || (hd.w == hd.fullW && hd.h == hd.fullH))
+            return false;
+    } else if (hd.offX != 0 || hd.offY != 0 || hd.w != hd.fullW || hd.h != hd.fullH) {
+        return false;
+    }
+    if (askW == kTextAsk && askH == kTextAsk) return !trim;
+    if (askW <= 0 || askH <= 0) return false;
+    return hd.fullW <= 4 * askW + 4 && hd.fullH <= 4 * askH + 4;
+}
 
 // Opens a file of the cache folder for reading: never through a link, never
 // waiting on a FIFO or a device (refused: only a regular file is ours).
@@ -199,9 +231,7 @@ bool readRasterFile(const std::string& path, std::uint64_t content, int askW, in
     }
     RasterHeader hd{};
     bool ok = readAll(fd, &hd, sizeof hd) && std::memcmp(hd.magic, kRasterMagic, sizeof kRasterMagic) == 0 &&
-              hd.content == content && hd.askW == askW && hd.askH == askH && hd.trim == (trim ? 1 : 0) &&
-              hd.w > 0 && hd.h > 0 && hd.w <= kMaxRaster && hd.h <= kMaxRaster && hd.fullW >= hd.w &&
-              hd.fullH >= hd.h && hd.fullW <= kMaxRaster && hd.fullH <= kMaxRaster &&
+              hd.content == content && hd.askW == askW && hd.askH == askH && fitsAsk(hd, askW, askH, trim) &&
               size == static_cast<off_t>(sizeof hd) + static_cast<off_t>(hd.w) * hd.h * 4;
     // An opaque layer is kept only where the screen can show it.
     SDL_Rect part{0, 0, hd.w, hd.h};
@@ -222,7 +252,7 @@ bool readRasterFile(const std::string& path, std::uint64_t content, int askW, in
             if (ok && !whole && y >= part.y && y < part.y + part.h)
                 std::memcpy(px + (y - part.y) * pitch, row.data() + part.x, std::size_t(part.w) * 4);
         }
-        ok = ok && sum.value() == hd.sum;
+        ok = ok && fileSum(hd, sum) == hd.sum;
     }
     ::close(fd);
     if (!ok) {
@@ -280,7 +310,7 @@ void writeRasterFile(const std::string& path, std::uint64_t content, int askW, i
     PixelSum sum;
     for (int y = 0; y < s->h; ++y)
         sum.add(reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch), s->w);
-    hd.sum = sum.value();
+    hd.sum = fileSum(hd, sum);
     TempFile out(path);
     out.write(&hd, sizeof hd);
     for (int y = 0; y < s->h && out.ok(); ++y)
