@@ -106,7 +106,10 @@ protected:
             if (cached) sr.setRasterCacheDir((dir / "cache").string());
             if (ahead) {
                 auto w = std::make_shared<plat::RasterWorkers>(2);
-                if (cached) plat::prefetchFirstFrame(*w, (dir / "cache").string(), (dir / "sprites").string());
+                if (cached)
+                    plat::prefetchFirstFrame(
+                        *w, (dir / "cache").string(), (dir / "sprites").string(),
+                        plat::FirstFrameBudget::forScreen(e.screenWidth, e.screenHeight, 1));
                 sr.useWorkers(w);
                 sr.prepareFrame(e);
             }
@@ -585,6 +588,60 @@ TEST(RasterFile, AHeaderThatDoesNotFitTheAskIsRefusedEvenWithItsSumRight) {
         back.release();
         fs::remove(file);
     }
+    fs::remove_all(dir);
+}
+
+TEST(FirstFrameList, WhatTheListCostsIsBoundedByTheWindow) {
+    const fs::path dir = fs::temp_directory_path() / ("cumulo_budget_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "sprites");
+    const std::string cache = dir.string();
+    const auto budget = plat::FirstFrameBudget::forScreen(180, 320, 1);
+    // A text raster wider than any the window draws, with a good sum.
+    plat::Raster wide;
+    wide.s = SDL_CreateRGBSurfaceWithFormat(0, budget.maxSide + 1, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    plat::writeRasterFile(plat::textCacheFile(cache, 0xabc), 0xabc, plat::kTextAsk, plat::kTextAsk, false, wide);
+    wide.release();
+    {
+        // The window's own first frame (a sky of 187 x 333), then what no
+        // window of this size asks for: a picture past the largest side and
+        // many that together are far more than the screen holds.
+        std::ofstream list(plat::firstFrameFile(cache));
+        list << "s 1 187 333 sky\n"
+             << "t 0000000000000abc\n"
+             << "s 0 " << budget.maxSide + 1 << " 64 huge\n"
+             << "s 0 4096 4096 huge\n";
+        for (int i = 0; i < 300; ++i) list << "s 0 600 600 big_" << i << "\n";
+    }
+    ASSERT_EQ(plat::readFirstFrame(cache).size(), 304u);
+    plat::RasterWorkers w(1);
+    plat::prefetchFirstFrame(w, cache, (dir / "sprites").string(), budget);
+    EXPECT_TRUE(w.has(plat::RasterWorkers::spriteKey("sky", 187, 333, true)));
+    EXPECT_FALSE(w.has(plat::RasterWorkers::spriteKey("huge", budget.maxSide + 1, 64, false)));
+    EXPECT_FALSE(w.has(plat::RasterWorkers::spriteKey("huge", 4096, 4096, false)));
+    std::uint64_t pixels = 187 * 333;
+    for (int i = 0; i < 300; ++i)
+        if (w.has(plat::RasterWorkers::spriteKey("big_" + std::to_string(i), 600, 600, false)))
+            pixels += 600 * 600;
+    EXPECT_LE(pixels, budget.maxPixels);
+    plat::Raster r;
+    ASSERT_TRUE(w.take(plat::RasterWorkers::textKey(0xabc), r));
+    EXPECT_EQ(r.s, nullptr) << "too wide for this window: not read ahead";
+    EXPECT_TRUE(fs::exists(plat::textCacheFile(cache, 0xabc))) << "nor removed: it is not broken";
+    w.clear();
+    // And no more than so many lines are read ahead at all.
+    {
+        std::ofstream list(plat::firstFrameFile(cache));
+        char hex[20];
+        for (int i = 0; i < 600; ++i) {
+            std::snprintf(hex, sizeof hex, "%016x", i + 1);
+            list << "t " << hex << "\n";
+        }
+    }
+    plat::prefetchFirstFrame(w, cache, (dir / "sprites").string(), budget);
+    std::size_t jobs = 0;
+    for (int i = 0; i < 600; ++i) jobs += w.has(plat::RasterWorkers::textKey(std::uint64_t(i + 1)));
+    EXPECT_LE(jobs, budget.maxItems);
+    w.clear();
     fs::remove_all(dir);
 }
 

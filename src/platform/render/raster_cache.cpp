@@ -237,10 +237,12 @@ bool readRasterFile(const std::string& path, std::uint64_t content, int askW, in
     SDL_Rect part{0, 0, hd.w, hd.h};
     const bool crop = ok && visible && hd.opaque && !hd.trimmed;
     if (crop) part = keptPart(*visible, hd.w, hd.h);
+    bool refused = false;  // by `dest`: the file is fine, kept
     if (ok) {
         int pitch = 0;
         auto* px = static_cast<char*>(dest(ctx, part.w, part.h, &pitch));
-        ok = px != nullptr;
+        refused = px == nullptr;
+        ok = !refused;
         PixelSum sum;
         // Whole rows are read (and summed) either way; a part is copied out.
         const bool whole = part.w == hd.w && part.h == hd.h;
@@ -256,7 +258,7 @@ bool readRasterFile(const std::string& path, std::uint64_t content, int askW, in
     }
     ::close(fd);
     if (!ok) {
-        ::unlink(path.c_str());  // stale or broken: made again
+        if (!refused) ::unlink(path.c_str());  // stale or broken: made again
         return false;
     }
     info.fullW = hd.fullW;
