@@ -89,7 +89,7 @@ bool fitsAsk(const RasterHeader& hd, int askW, int askH, bool trim) {
     }
     if (askW == kTextAsk && askH == kTextAsk) return !trim;
     if (askW <= 0 || askH <= 0) return false;
-    return hd.fullW <= 4 * askW + 4 && hd.fullH <= 4 * askH + 4;
+    return hd.fullW <= 4 * std::int64_t{askW} + 4 && hd.fullH <= 4 * std::int64_t{askH} + 4;
 }
 
 // Opens a file of the cache folder for reading: never through a link, never
