@@ -169,7 +169,9 @@ int runWindowed(const Options& o) {
     // the X input method's tables a character at a time (10 ms more).
     const std::string rasterCache = plat::rasterCacheDir();
     auto rasterWorkers = std::make_shared<plat::RasterWorkers>();
-    plat::prefetchFirstFrame(*rasterWorkers, rasterCache, assets + "/sprites");
+    plat::prefetchFirstFrame(
+        *rasterWorkers, rasterCache, assets + "/sprites",
+        plat::FirstFrameBudget::forScreen(engine.screenWidth, engine.screenHeight, platform.pixelScale()));
     std::unique_ptr<plat::Mixer> mixer = makeMixer();
     mixer->openInBackground();  // opening the device is slow: keep it off the first frame
     mixer->preloadInBackground(cumulo::synth::clipIds());

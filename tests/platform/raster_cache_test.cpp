@@ -5,9 +5,13 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -102,7 +106,10 @@ protected:
             if (cached) sr.setRasterCacheDir((dir / "cache").string());
             if (ahead) {
                 auto w = std::make_shared<plat::RasterWorkers>(2);
-                if (cached) plat::prefetchFirstFrame(*w, (dir / "cache").string(), (dir / "sprites").string());
+                if (cached)
+                    plat::prefetchFirstFrame(
+                        *w, (dir / "cache").string(), (dir / "sprites").string(),
+                        plat::FirstFrameBudget::forScreen(e.screenWidth, e.screenHeight, 1));
                 sr.useWorkers(w);
                 sr.prepareFrame(e);
             }
@@ -424,6 +431,218 @@ TEST(RasterPicture, OneRasterGivesWhatAFitThenACoverRasterGave) {
         }
     }
     EXPECT_GT(checked, 0);
+}
+
+// ---- a cache folder someone else has written to ----------------------------
+// Whatever is found in the cache folder may have been put there to hurt: it
+// is never waited on, never followed, never trusted beyond what it can cost.
+
+std::vector<fs::path> rasterFiles(const fs::path& cache) {
+    std::vector<fs::path> files;
+    for (auto& f : fs::directory_iterator(cache))
+        if (f.path().extension() == ".raster") files.push_back(f.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::int32_t headerField(const fs::path& file, int at) {
+    std::ifstream in(file, std::ios::binary);
+    in.seekg(at);
+    std::int32_t v = 0;
+    in.read(reinterpret_cast<char*>(&v), sizeof v);
+    return v;
+}
+
+void setHeaderField(const fs::path& file, int at, std::int32_t v) {
+    std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
+    io.seekp(at);
+    io.write(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+std::string contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// If this hangs, a FIFO is being waited on: the test's CTest timeout ends it.
+TEST_F(RasterTest, WhatIsNotARegularFileInTheCacheIsRefusedWithoutWaiting) {
+    const fs::path cache = dir / "cache";
+    const Frame cold = draw(true, true);
+    ASSERT_EQ(rasterFiles(cache).size(), 2u);
+    // A good raster elsewhere that a link would lead to.
+    const fs::path outside = dir / "outside.raster";
+    fs::copy_file(rasterFiles(cache)[0], outside);
+    const std::string outsideBytes = contents(outside);
+    enum Kind { Fifo, Link, Folder };
+    for (Kind kind : {Fifo, Link, Folder}) {
+        SCOPED_TRACE(kind);
+        draw(true, true);  // a good cache and list again
+        std::vector<fs::path> files = rasterFiles(cache);
+        files.push_back(plat::firstFrameFile(cache.string()));
+        for (const fs::path& f : files) {
+            fs::remove(f);
+            if (kind == Fifo) {
+                ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0);
+            } else if (kind == Link) {
+                fs::create_symlink(outside, f);
+            } else {
+                fs::create_directory(f);
+            }
+        }
+        const Frame f = draw(true, true);
+        EXPECT_EQ(f.px, cold.px);
+        EXPECT_EQ(f.stats.loadedFromCache, 0);
+        EXPECT_EQ(f.stats.rasterised, 2);
+        if (kind != Folder) {
+            // The names are ours again: regular files, read back next time.
+            for (const fs::path& r : rasterFiles(cache)) EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(r)));
+            EXPECT_EQ(draw(true, true).stats.loadedFromCache, 2);
+        }
+        for (auto& e : fs::directory_iterator(cache)) fs::remove_all(e.path());
+    }
+    EXPECT_EQ(contents(outside), outsideBytes);
+}
+
+TEST_F(RasterTest, ATemporaryFileIsNeverWrittenThroughWhatIsAtItsName) {
+    const fs::path cache = dir / "cache";
+    const Frame cold = draw(true);
+    std::vector<fs::path> temps;
+    for (const fs::path& f : rasterFiles(cache)) temps.push_back(f.string() + ".tmp");
+    temps.push_back(plat::firstFrameFile(cache.string()) + ".tmp");
+    const fs::path victim = dir / "precious.txt";
+    enum Kind { LinkToFile, DanglingLink, Fifo, StaleFile };
+    for (Kind kind : {LinkToFile, DanglingLink, Fifo, StaleFile}) {
+        SCOPED_TRACE(kind);
+        for (auto& e : fs::directory_iterator(cache)) fs::remove_all(e.path());
+        std::ofstream(victim) << "coins 1200\n";
+        fs::remove(dir / "nowhere");
+        for (const fs::path& t : temps) {
+            if (kind == LinkToFile) fs::create_symlink(victim, t);
+            if (kind == DanglingLink) fs::create_symlink(dir / "nowhere", t);
+            if (kind == Fifo) {
+                ASSERT_EQ(::mkfifo(t.c_str(), 0600), 0);
+            }
+            if (kind == StaleFile) std::ofstream(t) << "half a raster";
+        }
+        draw(true, true);  // writes both rasters and the list
+        EXPECT_EQ(contents(victim), "coins 1200\n");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "nowhere")));
+        for (const fs::path& t : temps) EXPECT_FALSE(fs::exists(fs::symlink_status(t))) << t;
+        const Frame warm = draw(true, true);
+        EXPECT_EQ(warm.stats.loadedFromCache, 2) << "written all the same";
+        EXPECT_EQ(warm.px, cold.px);
+    }
+}
+
+TEST_F(RasterTest, AChangedHeaderIsCaughtAndTheRasterMadeAgain) {
+    const fs::path cache = dir / "cache";
+    const Frame cold = draw(true);
+    // The layer's file: a see-through picture trimmed to its disc.
+    fs::path layer;
+    for (const fs::path& f : rasterFiles(cache))
+        if (headerField(f, 56) == 1) layer = f;
+    ASSERT_FALSE(layer.empty());
+    const std::string good = contents(layer);
+    struct Field {
+        const char* name;
+        int at;
+        std::int32_t delta;
+    };
+    const Field fields[] = {{"w", 28, -1},   {"h", 32, -1},    {"fullW", 36, 1},  {"fullH", 40, -1},
+                            {"offX", 44, 1}, {"offY", 48, -2}, {"opaque", 52, 1}, {"trimmed", 56, -1}};
+    for (const Field& field : fields) {
+        SCOPED_TRACE(field.name);
+        std::ofstream(layer, std::ios::binary | std::ios::trunc) << good;
+        setHeaderField(layer, field.at, headerField(layer, field.at) + field.delta);
+        const Frame f = draw(true);
+        EXPECT_EQ(f.stats.rasterised, 1);
+        EXPECT_EQ(f.px, cold.px);
+        EXPECT_EQ(contents(layer), good) << "rebuilt";
+    }
+}
+
+TEST(RasterFile, AHeaderThatDoesNotFitTheAskIsRefusedEvenWithItsSumRight) {
+    const fs::path dir = fs::temp_directory_path() / ("cumulo_rfile_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string file = (dir / "x.raster").string();
+    struct Case {
+        int w, h;  // of the raster written
+        int askW, askH;
+        bool read;
+    };
+    // The rasteriser covers an ask at most four times over.
+    const Case cases[] = {{64, 64, 64, 64, true},    {256, 100, 64, 64, true},
+                          {270, 64, 64, 64, false},  {64, 300, 64, 64, false},
+                          {2048, 16, 16, 16, false}, {30, 20, plat::kTextAsk, plat::kTextAsk, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        plat::Raster r;
+        r.s = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(r.s, nullptr);
+        SDL_FillRect(r.s, nullptr, 0x80402010u);
+        plat::writeRasterFile(file, 7, c.askW, c.askH, false, r);
+        r.release();
+        plat::Raster back;
+        EXPECT_EQ(plat::readRasterFile(file, 7, c.askW, c.askH, false, back), c.read);
+        EXPECT_EQ(fs::exists(file), c.read) << "a refused file goes";
+        back.release();
+        fs::remove(file);
+    }
+    fs::remove_all(dir);
+}
+
+TEST(FirstFrameList, WhatTheListCostsIsBoundedByTheWindow) {
+    const fs::path dir = fs::temp_directory_path() / ("cumulo_budget_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "sprites");
+    const std::string cache = dir.string();
+    const auto budget = plat::FirstFrameBudget::forScreen(180, 320, 1);
+    // A text raster wider than any the window draws, with a good sum.
+    plat::Raster wide;
+    wide.s = SDL_CreateRGBSurfaceWithFormat(0, budget.maxSide + 1, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    plat::writeRasterFile(plat::textCacheFile(cache, 0xabc), 0xabc, plat::kTextAsk, plat::kTextAsk, false, wide);
+    wide.release();
+    {
+        // The window's own first frame (a sky of 187 x 333), then what no
+        // window of this size asks for: a picture past the largest side and
+        // many that together are far more than the screen holds.
+        std::ofstream list(plat::firstFrameFile(cache));
+        list << "s 1 187 333 sky\n"
+             << "t 0000000000000abc\n"
+             << "s 0 " << budget.maxSide + 1 << " 64 huge\n"
+             << "s 0 4096 4096 huge\n";
+        for (int i = 0; i < 300; ++i) list << "s 0 600 600 big_" << i << "\n";
+    }
+    ASSERT_EQ(plat::readFirstFrame(cache).size(), 304u);
+    plat::RasterWorkers w(1);
+    plat::prefetchFirstFrame(w, cache, (dir / "sprites").string(), budget);
+    EXPECT_TRUE(w.has(plat::RasterWorkers::spriteKey("sky", 187, 333, true)));
+    EXPECT_FALSE(w.has(plat::RasterWorkers::spriteKey("huge", budget.maxSide + 1, 64, false)));
+    EXPECT_FALSE(w.has(plat::RasterWorkers::spriteKey("huge", 4096, 4096, false)));
+    std::uint64_t pixels = 187 * 333;
+    for (int i = 0; i < 300; ++i)
+        if (w.has(plat::RasterWorkers::spriteKey("big_" + std::to_string(i), 600, 600, false)))
+            pixels += 600 * 600;
+    EXPECT_LE(pixels, budget.maxPixels);
+    plat::Raster r;
+    ASSERT_TRUE(w.take(plat::RasterWorkers::textKey(0xabc), r));
+    EXPECT_EQ(r.s, nullptr) << "too wide for this window: not read ahead";
+    EXPECT_TRUE(fs::exists(plat::textCacheFile(cache, 0xabc))) << "nor removed: it is not broken";
+    w.clear();
+    // And no more than so many lines are read ahead at all.
+    {
+        std::ofstream list(plat::firstFrameFile(cache));
+        char hex[20];
+        for (int i = 0; i < 600; ++i) {
+            std::snprintf(hex, sizeof hex, "%016x", i + 1);
+            list << "t " << hex << "\n";
+        }
+    }
+    plat::prefetchFirstFrame(w, cache, (dir / "sprites").string(), budget);
+    std::size_t jobs = 0;
+    for (int i = 0; i < 600; ++i) jobs += w.has(plat::RasterWorkers::textKey(std::uint64_t(i + 1)));
+    EXPECT_LE(jobs, budget.maxItems);
+    w.clear();
+    fs::remove_all(dir);
 }
 
 }  // namespace

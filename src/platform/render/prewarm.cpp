@@ -112,7 +112,8 @@ bool TextureCache::prewarm(double budgetMs) {
             }
             std::error_code ec;
             const std::string file = cacheFile(cacheDir_, svg->content, w, h, trim);
-            if (!std::filesystem::is_regular_file(file, ec)) {
+            // A link there is not ours: made again (and the link replaced).
+            if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(file, ec))) {
                 // Straight to the file: no texture, so a big picture is held
                 // once, not twice, while it is made.
                 Raster r = makeRaster(svg->data, w, h, trim);

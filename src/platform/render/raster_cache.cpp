@@ -6,14 +6,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/resources.h"
 #include "platform/render/svg_raster.h"
@@ -25,16 +29,18 @@ namespace {
 // ---- the raster cache on disk ---------------------------------------------
 // One file per picture content and asked size, holding the finished raster
 // (opacity settled, margins trimmed): a header, then the ARGB pixels row by
-// row. A file that does not match in every field, or whose pixels do not add
-// up to the header's sum, is removed and the picture rasterised again.
+// row. A file that does not match in every field, whose layout does not fit
+// the asked size, or whose bytes (header and pixels) do not add up to the
+// header's sum, is removed and the picture rasterised again.
 struct RasterHeader {
     char magic[8];
     std::uint64_t content;  // hash of the SVG text and the rasteriser's version
     std::int32_t askW, askH, trim;
     std::int32_t w, h, fullW, fullH, offX, offY, opaque, trimmed;
-    std::uint64_t sum;  // of the pixels
+    std::uint64_t sum;  // of the whole file, this field taken as 0
 };
-constexpr char kRasterMagic[8] = {'C', 'U', 'M', 'R', 'A', 'S', '2', '\0'};
+static_assert(sizeof(RasterHeader) == 72, "the header is written as it is laid out");
+constexpr char kRasterMagic[8] = {'C', 'U', 'M', 'R', 'A', 'S', '3', '\0'};
 
 std::uint64_t fnv(const void* data, std::size_t n, std::uint64_t h = 1469598103934665603ull) {
     const auto* p = static_cast<const unsigned char*>(data);
@@ -56,12 +62,108 @@ struct PixelSum {
     std::uint64_t value() const { return a ^ (b * 0x9E3779B97F4A7C15ull); }
 };
 
-std::uint64_t pixelSum(const void* pixels, int pitch, int w, int h) {
-    PixelSum sum;
-    for (int y = 0; y < h; ++y)
-        sum.add(reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + y * pitch), w);
-    return sum.value();
+// The file's sum: the pixels' sums folded with every header byte, so that a
+// changed offset or size is caught like a changed pixel.
+std::uint64_t fileSum(RasterHeader hd, const PixelSum& pixels) {
+    hd.sum = 0;
+    return fnv(&hd, sizeof hd, pixels.value());
 }
+
+// Whether a header can describe the raster of a picture asked at askW x askH
+// (a text's: of any size up to the largest): the visible part inside the
+// whole, a trim only where one was asked and only of a see-through picture,
+// and no larger than the rasteriser makes for that ask (it covers the asked
+// box at most four times over).
+bool fitsAsk(const RasterHeader& hd, int askW, int askH, bool trim) {
+    auto flag = [](std::int32_t v) { return v == 0 || v == 1; };
+    if (!flag(hd.opaque) || !flag(hd.trimmed) || hd.trim != (trim ? 1 : 0)) return false;
+    if (hd.w <= 0 || hd.h <= 0 || hd.fullW <= 0 || hd.fullH <= 0 || hd.fullW > kMaxRaster ||
+        hd.fullH > kMaxRaster)
+        return false;
+    if (hd.trimmed) {
+        if (!trim || hd.opaque || hd.offX < 0 || hd.offY < 0 || hd.w > hd.fullW - hd.offX ||
+            hd.h > hd.fullH - hd.offY || (hd.w == hd.fullW && hd.h == hd.fullH))
+            return false;
+    } else if (hd.offX != 0 || hd.offY != 0 || hd.w != hd.fullW || hd.h != hd.fullH) {
+        return false;
+    }
+    if (askW == kTextAsk && askH == kTextAsk) return !trim;
+    if (askW <= 0 || askH <= 0) return false;
+    return hd.fullW <= 4 * std::int64_t{askW} + 4 && hd.fullH <= 4 * std::int64_t{askH} + 4;
+}
+
+// Opens a file of the cache folder for reading: never through a link, never
+// waiting on a FIFO or a device (refused: only a regular file is ours).
+int openCacheFile(const std::string& path, off_t& size) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;  // there, but not a file
+        return -1;
+    }
+    size = st.st_size;
+    return fd;
+}
+
+bool readAll(int fd, void* to, std::size_t n) {
+    auto* p = static_cast<char*>(to);
+    while (n > 0) {
+        const ssize_t r = ::read(fd, p, n);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        p += r;
+        n -= static_cast<std::size_t>(r);
+    }
+    return true;
+}
+
+// A file of the cache folder made whole or not at all: written under
+// PATH.tmp, then renamed over PATH. The temporary is created afresh, never
+// opened through a link: whatever is at its name (a stale one, a planted
+// link) is unlinked first, and if something is there again the write is
+// given up.
+class TempFile {
+public:
+    explicit TempFile(std::string path) : path_(std::move(path)), tmp_(path_ + ".tmp") {
+        ::unlink(tmp_.c_str());
+        fd_ = ::open(tmp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    }
+    ~TempFile() {
+        if (fd_ < 0) return;
+        ::close(fd_);
+        ::unlink(tmp_.c_str());
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    bool write(const void* data, std::size_t n) {
+        const auto* p = static_cast<const char*>(data);
+        while (ok() && n > 0) {
+            const ssize_t w = ::write(fd_, p, n);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                failed_ = true;
+                break;
+            }
+            p += w;
+            n -= static_cast<std::size_t>(w);
+        }
+        return ok();
+    }
+    bool ok() const { return fd_ >= 0 && !failed_; }
+    void commit() {
+        if (!ok()) return;
+        const bool closed = ::close(fd_) == 0;
+        fd_ = -1;
+        if (!closed || std::rename(tmp_.c_str(), path_.c_str()) != 0) ::unlink(tmp_.c_str());
+    }
+
+private:
+    std::string path_, tmp_;
+    int fd_ = -1;
+    bool failed_ = false;
+};
 
 }  // namespace
 
@@ -119,38 +221,44 @@ SDL_Rect keptPart(const SDL_Rect& visible, int w, int h) {
 
 bool readRasterFile(const std::string& path, std::uint64_t content, int askW, int askH, bool trim, Raster& info,
                     RasterDest dest, void* ctx, const SDL_Rect* visible) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    off_t size = 0;
+    const int fd = openCacheFile(path, size);
+    if (fd < 0) {
+        // Not there, or not a file of ours (a link, a FIFO): the name is
+        // freed, never followed, and the picture made again.
+        if (errno != ENOENT) ::unlink(path.c_str());
+        return false;
+    }
     RasterHeader hd{};
-    bool ok = static_cast<bool>(in.read(reinterpret_cast<char*>(&hd), sizeof hd)) &&
-              std::memcmp(hd.magic, kRasterMagic, sizeof kRasterMagic) == 0 && hd.content == content &&
-              hd.askW == askW && hd.askH == askH && hd.trim == (trim ? 1 : 0) && hd.w > 0 && hd.h > 0 &&
-              hd.w <= kMaxRaster && hd.h <= kMaxRaster && hd.fullW >= hd.w && hd.fullH >= hd.h &&
-              hd.fullW <= kMaxRaster && hd.fullH <= kMaxRaster;
+    bool ok = readAll(fd, &hd, sizeof hd) && std::memcmp(hd.magic, kRasterMagic, sizeof kRasterMagic) == 0 &&
+              hd.content == content && hd.askW == askW && hd.askH == askH && fitsAsk(hd, askW, askH, trim) &&
+              size == static_cast<off_t>(sizeof hd) + static_cast<off_t>(hd.w) * hd.h * 4;
     // An opaque layer is kept only where the screen can show it.
     SDL_Rect part{0, 0, hd.w, hd.h};
     const bool crop = ok && visible && hd.opaque && !hd.trimmed;
     if (crop) part = keptPart(*visible, hd.w, hd.h);
+    bool refused = false;  // by `dest`: the file is fine, kept
     if (ok) {
         int pitch = 0;
         auto* px = static_cast<char*>(dest(ctx, part.w, part.h, &pitch));
-        ok = px != nullptr;
+        refused = px == nullptr;
+        ok = !refused;
         PixelSum sum;
         // Whole rows are read (and summed) either way; a part is copied out.
         const bool whole = part.w == hd.w && part.h == hd.h;
         std::vector<Uint32> row(whole ? 0 : static_cast<std::size_t>(hd.w));
         for (int y = 0; y < hd.h && ok; ++y) {
             char* at = whole ? px + y * pitch : reinterpret_cast<char*>(row.data());
-            ok = static_cast<bool>(in.read(at, std::streamsize(hd.w) * 4));
+            ok = readAll(fd, at, std::size_t(hd.w) * 4);
             sum.add(reinterpret_cast<const Uint32*>(at), hd.w);
             if (ok && !whole && y >= part.y && y < part.y + part.h)
                 std::memcpy(px + (y - part.y) * pitch, row.data() + part.x, std::size_t(part.w) * 4);
         }
-        ok = ok && in.peek() == std::char_traits<char>::eof() && sum.value() == hd.sum;
+        ok = ok && fileSum(hd, sum) == hd.sum;
     }
+    ::close(fd);
     if (!ok) {
-        in.close();
-        std::remove(path.c_str());  // stale or broken: made again
+        if (!refused) ::unlink(path.c_str());  // stale or broken: made again
         return false;
     }
     info.fullW = hd.fullW;
@@ -201,22 +309,15 @@ void writeRasterFile(const std::string& path, std::uint64_t content, int askW, i
     hd.offY = r.offY;
     hd.opaque = r.opaque ? 1 : 0;
     hd.trimmed = r.trimmed ? 1 : 0;
-    hd.sum = pixelSum(s->pixels, s->pitch, s->w, s->h);
-    // A whole file or none: written aside, then renamed over.
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return;
-        out.write(reinterpret_cast<const char*>(&hd), sizeof hd);
-        for (int y = 0; y < s->h; ++y)
-            out.write(static_cast<const char*>(s->pixels) + y * s->pitch, std::streamsize(s->w) * 4);
-        if (!out.flush()) {
-            out.close();
-            std::remove(tmp.c_str());
-            return;
-        }
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) std::remove(tmp.c_str());
+    PixelSum sum;
+    for (int y = 0; y < s->h; ++y)
+        sum.add(reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch), s->w);
+    hd.sum = fileSum(hd, sum);
+    TempFile out(path);
+    out.write(&hd, sizeof hd);
+    for (int y = 0; y < s->h && out.ok(); ++y)
+        out.write(static_cast<const char*>(s->pixels) + y * s->pitch, std::size_t(s->w) * 4);
+    out.commit();
 }
 
 std::uint64_t textHash(const std::string& style, const std::string& fontIdentity) {
@@ -243,10 +344,16 @@ bool plainId(const std::string& id) {
 
 std::vector<FirstFrameItem> readFirstFrame(const std::string& dir) {
     std::vector<FirstFrameItem> items;
-    std::string text, why;
+    std::string text;
     // A short list of our own; anything odd in it is skipped, never trusted.
-    if (dir.empty() || eng::readRegularFile(firstFrameFile(dir), text, why, 64u << 10) != eng::FileRead::Ok)
-        return items;
+    off_t size = 0;
+    const int fd = dir.empty() ? -1 : openCacheFile(firstFrameFile(dir), size);
+    if (fd < 0) return items;
+    constexpr off_t kMaxList = 64 << 10;
+    text.resize(static_cast<std::size_t>(std::min(size, kMaxList)));
+    const bool read = size <= kMaxList && readAll(fd, text.data(), text.size());
+    ::close(fd);
+    if (!read) return items;
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line) && items.size() < 512) {
@@ -277,26 +384,20 @@ std::vector<FirstFrameItem> readFirstFrame(const std::string& dir) {
 
 void writeFirstFrame(const std::string& dir, const std::vector<FirstFrameItem>& items) {
     if (dir.empty()) return;
-    std::string path = firstFrameFile(dir), tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        if (!out) return;
-        for (const FirstFrameItem& it : items) {
-            if (it.text) {
-                char hex[20];
-                std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(it.hash));
-                out << "t " << hex << '\n';
-            } else if (plainId(it.id)) {
-                out << "s " << (it.trim ? 1 : 0) << ' ' << it.w << ' ' << it.h << ' ' << it.id << '\n';
-            }
-        }
-        if (!out.flush()) {
-            out.close();
-            std::remove(tmp.c_str());
-            return;
+    std::ostringstream text;
+    for (const FirstFrameItem& it : items) {
+        if (it.text) {
+            char hex[20];
+            std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(it.hash));
+            text << "t " << hex << '\n';
+        } else if (plainId(it.id)) {
+            text << "s " << (it.trim ? 1 : 0) << ' ' << it.w << ' ' << it.h << ' ' << it.id << '\n';
         }
     }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) std::remove(tmp.c_str());
+    const std::string bytes = text.str();
+    TempFile out(firstFrameFile(dir));
+    out.write(bytes.data(), bytes.size());
+    out.commit();
 }
 
 }  // namespace plat

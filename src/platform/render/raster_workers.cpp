@@ -3,9 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/resources.h"
+#include "platform/render/raster_size.h"
 
 namespace plat {
 
@@ -149,18 +151,66 @@ void RasterWorkers::run(std::unique_lock<std::mutex>& lk, const std::string& key
     doneCv_.notify_all();
 }
 
-void prefetchFirstFrame(RasterWorkers& w, const std::string& cacheDir, const std::string& spriteDir) {
+namespace {
+// Takes `px` from what is left, or nothing if that is not enough.
+bool takePixels(std::atomic<std::int64_t>& left, std::int64_t px) {
+    std::int64_t have = left.load();
+    while (have >= px)
+        if (left.compare_exchange_weak(have, have - px)) return true;
+    return false;
+}
+}  // namespace
+
+FirstFrameBudget FirstFrameBudget::forScreen(int w, int h, float pixelScale) {
+    const double k = pixelScale > 0 ? pixelScale : 1.0;
+    const double side = std::max(1, std::max(w, h)) * k;
+    FirstFrameBudget b;
+    // The largest sprite (a sky) is a little over the screen's longest side;
+    // twice that leaves room for a picture drawn larger.
+    b.maxSide = static_cast<int>(std::min<double>(kMaxRaster, std::ceil(side * 2)));
+    // A first frame draws a few dozen rasters of about four screens in all.
+    b.maxItems = 256;
+    b.maxPixels =
+        static_cast<std::uint64_t>(std::max(1, w) * k) * static_cast<std::uint64_t>(std::max(1, h) * k) * 16;
+    return b;
+}
+
+void prefetchFirstFrame(RasterWorkers& w, const std::string& cacheDir, const std::string& spriteDir,
+                        const FirstFrameBudget& budget) {
+    // Pixels still to be had; the texts' sizes are known only from their
+    // files, so they take their share when read.
+    auto left = std::make_shared<std::atomic<std::int64_t>>(static_cast<std::int64_t>(budget.maxPixels));
+    std::size_t count = 0;
     for (const FirstFrameItem& it : readFirstFrame(cacheDir)) {
+        if (++count > budget.maxItems) break;
         if (it.text) {
             std::string file = textCacheFile(cacheDir, it.hash);
             std::uint64_t hash = it.hash;
-            w.add(RasterWorkers::textKey(it.hash), [file, hash] {
+            const int maxSide = budget.maxSide;
+            w.add(RasterWorkers::textKey(it.hash), [file, hash, maxSide, left] {
+                struct Ctx {
+                    Raster* r;
+                    int maxSide;
+                    std::atomic<std::int64_t>* left;
+                };
+                auto dest = [](void* c, int tw, int th, int* pitch) -> void* {
+                    auto* x = static_cast<Ctx*>(c);
+                    const std::int64_t px = std::int64_t(tw) * th;
+                    if (tw > x->maxSide || th > x->maxSide || !takePixels(*x->left, px)) return nullptr;
+                    x->r->s = SDL_CreateRGBSurfaceWithFormat(0, tw, th, 32, SDL_PIXELFORMAT_ARGB8888);
+                    if (!x->r->s) return nullptr;
+                    *pitch = x->r->s->pitch;
+                    return x->r->s->pixels;
+                };
                 Raster r;
-                readRasterFile(file, hash, kTextAsk, kTextAsk, false, r);
+                Ctx ctx{&r, maxSide, left.get()};
+                if (!readRasterFile(file, hash, kTextAsk, kTextAsk, false, r, dest, &ctx)) r.release();
                 return r;
             });
             continue;
         }
+        const std::int64_t px = std::int64_t(it.w) * it.h;
+        if (it.w > budget.maxSide || it.h > budget.maxSide || !takePixels(*left, px)) continue;
         std::string svgPath = spriteDir + "/" + it.id + ".svg";
         w.add(RasterWorkers::spriteKey(it.id, it.w, it.h, it.trim), [svgPath, cacheDir, it] {
             Raster r;

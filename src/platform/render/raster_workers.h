@@ -4,6 +4,7 @@
 // opens and while the main thread lays out text; the renderer takes each one
 // when it first draws it. Where there are no threads (the browser) a job runs
 // when it is taken.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -67,8 +68,21 @@ private:
     std::vector<SDL_Thread*> threads_;
 };
 
+// What a launch reads or makes ahead from the last one's list: the list is
+// the cache folder's, so what it costs is bounded by what this window can
+// draw, not by what the list names.
+struct FirstFrameBudget {
+    int maxSide = 0;              // a raster side no sprite of the window needs
+    std::size_t maxItems = 0;     // pictures and texts
+    std::uint64_t maxPixels = 0;  // of all of them together
+    // A window of w x h logical pixels at `pixelScale` raster pixels each.
+    static FirstFrameBudget forScreen(int w, int h, float pixelScale);
+};
+
 // Starts reading what the last launch's first frame used (its list in the
-// cache folder), with pictures from `spriteDir`.
-void prefetchFirstFrame(RasterWorkers& w, const std::string& cacheDir, const std::string& spriteDir);
+// cache folder), with pictures from `spriteDir`, within `budget`; the rest
+// is made when the frame first draws it.
+void prefetchFirstFrame(RasterWorkers& w, const std::string& cacheDir, const std::string& spriteDir,
+                        const FirstFrameBudget& budget);
 
 }  // namespace plat
