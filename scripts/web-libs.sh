@@ -90,6 +90,12 @@ cumulo_web_libs() {
   local root prefix
   root=$(cumulo_web_cache_root)
   prefix="$root/libs-$(echo "$key" | sha1sum | cut -c1-12)"
+  # Two builds at once (a test run beside a served page) would each wipe the
+  # other's work folder: the second waits for the first, then finds it done.
+  # The lock is the caller's subshell's; it goes when that subshell ends.
+  mkdir -p "$root"
+  exec 9>"$prefix.lock"
+  flock 9
   if [ -f "$prefix/.done" ] && [ "$(cat "$prefix/.done")" = "$key" ]; then
     echo "$prefix"
     return 0
