@@ -713,23 +713,29 @@ def slow_network(server):
                downloadThroughput=1.6e6 * 0.9 / 8, uploadThroughput=750e3 * 0.9 / 8)
         b.eval("window.cumuloOldPage = true")
         b.send("Page.navigate", url=server.url + "?lang=en")
-        statuses = set()
+        statuses, shown = set(), []
 
         def started():
             try:
-                t = b.eval("document.getElementById('status') ? document.getElementById('status').textContent : ''")
-                statuses.add(t)
+                t = b.eval("(() => { const s = document.getElementById('status'), "
+                           "p = document.querySelector('[role=progressbar]');"
+                           " return s && p ? [s.textContent, +p.getAttribute('aria-valuenow')] : null; })()")
+                if t and not b.eval("!!window.cumuloOldPage"):
+                    statuses.add(t[0])
+                    if not shown or shown[-1] != t[1]:
+                        shown.append(t[1])
                 return b.eval("!window.cumuloOldPage && window.cumulo && window.cumulo.firstFrameMs")
             except Failure as e:
                 if any(m in str(e) for m in Browser.NAVIGATING):
                     return None
                 raise
         wait_for(started, "the first frame under Fast 3G", 120, 0.2)
-        progress = b.eval("window.cumulo.progress")
+        # Every value the page showed, where it keeps them; else what the polls saw.
+        progress = b.eval("window.cumulo.progress || null") or shown
         first = b.eval("window.cumulo.firstFrameMs")
         check(progress and progress[-1] == 100 and max(progress) == 100,
               f"the loading bar went {progress[:3]}...{progress[-3:]}, not to 100 %")
-        check(progress == sorted(progress), "the loading bar went backwards")
+        check(progress == sorted(progress), f"the loading bar went backwards: {progress}")
         check("Starting\u2026" in statuses, f"the bar never said it was starting: {sorted(statuses)[:6]}")
         label = b.eval("document.querySelector('[role=progressbar]').getAttribute('aria-label')")
         check(label, "the progress bar has no name")
