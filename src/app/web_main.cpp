@@ -71,6 +71,7 @@ struct WebGame {
     double firstStep = app::Session::kStep;  // the first step and frame come at once
     int frames = 0;
     bool drawn = false;
+    bool soundWanted = false;  // the page has had its first touch or key
 };
 
 WebGame* game = nullptr;
@@ -110,9 +111,10 @@ void frame() {
         draw(g);
         cumulo_js_frame_drawn(g.frames, emscripten_get_now() - start);
     }
-    if (!g.mixer && g.frames >= 1) {
-        // After the first frame is on screen: the page must not wait for sound.
-        // The browser keeps it silent until the first touch (the page resumes it then).
+    if (!g.mixer && g.frames >= 1 && g.soundWanted) {
+        // After the first frame is on screen and the player's first touch:
+        // the browser keeps sound silent until then, and opening the device
+        // and making the menu's music is the longest work of the start.
         g.mixer = app::makeMixer();
         // No worker threads here: the device opens at once, clips render when first played.
         g.mixer->open();
@@ -161,6 +163,11 @@ EMSCRIPTEN_KEEPALIVE const char* cumulo_command(const char* line) {
 // tab gets no frames).
 EMSCRIPTEN_KEEPALIVE void cumulo_pump() {
     if (game) game->platform.window().pumpEvents();
+}
+
+// The player's first touch or key: the page may make sound from now on.
+EMSCRIPTEN_KEEPALIVE void cumulo_sound_allowed() {
+    if (game) game->soundWanted = true;
 }
 
 // The page is being hidden, frozen or closed: what the player has earned is
@@ -264,7 +271,7 @@ int main(int argc, char** argv) {
 
     g.console = &g.session.openConsole(g.platform, g.out);
     // Where a control is on the page, in CSS pixels from the page's top
-    // left: what a test needs to touch it with real touch events.
+    // left, and its size: what a test needs to touch it with real touch events.
     g.console->add("where", [&g](const app::Console::Args& a) {
         if (a.size() != 1) throw app::ScriptError{2, "usage: where NAME"};
         eng::Engine& e = g.session.engine();
@@ -281,6 +288,10 @@ int main(int argc, char** argv) {
         double ratio = cssW > 0 && ow > 0 ? ow / cssW : emscripten_get_device_pixel_ratio();
         g.out << app::json{{"x", cumulo_js_canvas_left() + (lb.x + px.x * lb.scale) / ratio},
                            {"y", cumulo_js_canvas_top() + (lb.y + px.y * lb.scale) / ratio},
+                           {"w", o->get<eng::Control>()->size.x * e.screenWidth / eng::Engine::kRefWidth *
+                                     lb.scale / ratio},
+                           {"h", o->get<eng::Control>()->size.y * e.screenHeight / eng::Engine::kRefHeight *
+                                     lb.scale / ratio},
                            {"active", o->activeInHierarchy()}}
                      .dump()
               << "\n";

@@ -851,6 +851,16 @@ def shapes(b, server, out, lang="en"):
             else:
                 wait_for(lambda: not visible(tab, "#card"), f"{name}: the game without a card", 5, 0.05)
                 tab.frames_later(3)
+                # The smallest controls on show, for the record (a finger wants 48 CSS px).
+                sizes = []
+                for n in tab.state()["active"]:
+                    w = tab.eval(f"window.cumulo.command({json.dumps('where ' + n)})")
+                    if w and not w.startswith("error"):
+                        w = json.loads(w)
+                        if w["active"]:
+                            sizes.append((min(w["w"], w["h"]), n, w["w"], w["h"]))
+                small = ", ".join(f"{n} {w:.0f}x{h:.0f}" for _, n, w, h in sorted(sizes)[:3])
+                print(f"  {name}: smallest controls {small} CSS px")
             png = tab.screenshot(os.path.join(out, f"shape-{name}-{lang}.png"))
             colours, pw, ph = png_colours(png)
             check(colours >= 16, f"{name}: the screen looks blank ({colours} colours)")

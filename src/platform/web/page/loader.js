@@ -99,6 +99,7 @@
         if (!loading.classList.contains("failed")) loading.style.display = "none";
       }, 300);
       readyResolve();
+      if (touched) Module._cumulo_sound_allowed(); // a touch while it loaded
       // What waited for the game's texts.
       if (pendingNotice) showNotice();
       updateCards();
@@ -229,7 +230,10 @@
   });
 
   // ---- sound: browsers start it only after a touch -------------------------
+  var touched = false; // a touch or key came (sound may start)
   function unlockSound() {
+    touched = true;
+    if (started) Module._cumulo_sound_allowed();
     var ctx = window.Module && Module.SDL2 && Module.SDL2.audioContext;
     if (ctx && ctx.state === "suspended") ctx.resume();
     requestWake();
