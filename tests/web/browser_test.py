@@ -870,6 +870,30 @@ def shapes(b, server, out, lang="en"):
         tab.close()
 
 
+def slow_device(b, server):
+    """A device that cannot keep up (the CPU slowed twelve times) draws fewer
+    pixels rather than a slow-motion game; touches still land."""
+    tab = b.new_tab(server.url + "?lang=en")
+    try:
+        tab.wait_started()
+        if "BotonConfirmarIntro" in tab.state()["active"]:
+            tab.tap("BotonConfirmarIntro")
+        full = tab.eval("document.getElementById('canvas').width")
+        tab.send("Emulation.setCPUThrottlingRate", rate=12)
+        try:
+            ratio = wait_for(lambda: (lambda r: r if r < PHONE["deviceScaleFactor"] else None)(
+                tab.eval("window.cumulo.renderRatio()")), "the page to lower its render scale", 30, 0.5)
+        finally:
+            tab.send("Emulation.setCPUThrottlingRate", rate=1)
+        wait_for(lambda: tab.eval("document.getElementById('canvas').width") < full, "a smaller canvas", 5)
+        width = tab.eval("document.getElementById('canvas').width")
+        tab.tap("BotonTienda")
+        wait_for(lambda: "PanelTienda" in tab.state()["active"], "a touch on the smaller canvas", 5)
+        print(f"slow device: drawn at {ratio:.2f} pixels per CSS pixel ({full} -> {width} px wide); touches land")
+    finally:
+        tab.close()
+
+
 def run(args):
     out = args.out or tempfile.mkdtemp(prefix="cumulo-web-test-")
     os.makedirs(out, exist_ok=True)
@@ -1043,6 +1067,7 @@ def run(args):
         coins_kept_on_close(b, server)
         safe_area(b, server, out)
         shapes(b, server, out, "en")
+        slow_device(b, server)
         b.close()
         browsers.remove(b)
 

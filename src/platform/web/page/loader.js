@@ -91,6 +91,7 @@
     }
     cumulo.workTimes.push(workMs);
     if (cumulo.workTimes.length > 600) cumulo.workTimes.shift();
+    if (lastFrameAt !== null) watchPace(now - lastFrameAt, frame);
     lastFrameAt = now;
     if (cumulo.firstFrameMs === null) {
       cumulo.firstFrameMs = now;
@@ -105,6 +106,34 @@
       updateCards();
     }
   };
+
+  // ---- the render scale: a device that cannot keep up draws fewer pixels ----
+  // Below 25 frames a second (the median of the last second or so), the
+  // canvas loses a quarter of its pixels per side, down to one per CSS pixel:
+  // fewer pixels to fill before the game's clock has to fall behind.
+  var renderCap = Infinity,
+    paces = [];
+  cumulo.renderRatio = function () {
+    return Math.min(window.devicePixelRatio || 1, renderCap);
+  };
+  function watchPace(dt, frame) {
+    // The start's first frames rasterise what they show: not a measure.
+    if (frame < 90 || document.visibilityState !== "visible" || cumulo.card) {
+      paces.length = 0;
+      return;
+    }
+    paces.push(dt);
+    if (paces.length < 45) return;
+    var sorted = paces.slice().sort(function (a, b) {
+      return a - b;
+    });
+    paces.length = 0;
+    var ratio = cumulo.renderRatio();
+    if (sorted[sorted.length >> 1] <= 40 || ratio <= 1) return;
+    renderCap = Math.max(1, ratio * 0.75);
+    console.info("cumulo: drawing at " + renderCap.toFixed(2) + " pixels per CSS pixel to keep up");
+    window.dispatchEvent(new Event("resize")); // SDL sizes the canvas again
+  }
 
   // ---- cards over the game ---------------------------------------------------
   // At most one shows: another tab has the game, then the leave screen, then
@@ -420,6 +449,7 @@
         fail(T.stopped + what);
       },
       cumuloStorageLost: storageLost,
+      cumuloPixelRatio: cumulo.renderRatio,
       // The page sets its own options (pre.js reads them from the address).
       noExitRuntime: true,
     };
