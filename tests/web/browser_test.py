@@ -836,9 +836,15 @@ def shapes(b, server, out, lang="en"):
         tab.wait_started()
         if "BotonConfirmarIntro" in tab.state()["active"]:
             tab.tap("BotonConfirmarIntro")
-        tab.tap("BotonJugar")
-        wait_for(lambda: tab.state()["run"]["jugando"], "the run", 5)
-        for name, screen in SHAPES:
+        # The upright shapes on the main menu, then those on their side over a run.
+        for name, screen in sorted(SHAPES, key=lambda s: s[1]["width"] > s[1]["height"]):
+            if screen["width"] > screen["height"] and not tab.state()["run"]["jugando"]:
+                tab.send("Emulation.setDeviceMetricsOverride", **PHONE)
+                wait_for(lambda: tab.eval("innerWidth") == PHONE["width"], "the phone's size", 5)
+                tab.frames_later(3)
+                tab.tap("BotonJugar")
+                wait_for(lambda: tab.state()["run"]["jugando"], "the run", 5)
+                tab.command("bot on")  # the run goes on while the card is tested
             tab.send("Emulation.setDeviceMetricsOverride", **screen)
             wait_for(lambda: tab.eval("innerWidth") == screen["width"], f"{name}: the new size", 5)
             sideways = screen["width"] > screen["height"] and screen["height"] < 540
