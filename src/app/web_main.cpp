@@ -239,7 +239,8 @@ int main(int argc, char** argv) {
         SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "1");
     }
     wo.vsync = true;
-    // The canvas follows the page's size (CSS); SDL keeps it at devicePixelRatio.
+    // The canvas follows the page's size (CSS); SDL keeps it at the pixel ratio the page
+    // asks for (the device's, or less when it cannot keep up: library.js).
     // Keys are read from the whole page (SDL's default): the game is the page.
     if (!g.platform.window().open(wo, engine.screenWidth, engine.screenHeight, &err)) {
         std::cerr << "cumulo: " << err << "\n";
