@@ -577,11 +577,10 @@ def two_tabs(b, server):
         a.command("save datos")
         hearts = a.state()["datos"]["corazon"]
         a.tap("BotonTienda")
+        saves = a.eval("Module.cumuloSaves")
         a.tap("ItemCorazon")
         check(a.state()["datos"]["corazon"] == hearts + 1, "tab A could not buy a heart")
-        saves = a.eval("Module.cumuloSaves")
-        wait_for(lambda: a.eval("Module.cumuloSaves") > saves or a.eval("Module.cumuloSaves") > 0,
-                 "tab A's purchase to reach the store", 5)
+        wait_for(lambda: a.eval("Module.cumuloSaves") > saves, "tab A's purchase to reach the store", 5)
 
         bt = b.new_tab(server.url + "?lang=en")
         tabs.append(bt)
@@ -601,9 +600,10 @@ def two_tabs(b, server):
         if "BotonConfirmarIntro" in s["active"]:
             bt.tap("BotonConfirmarIntro")
         bt.tap("BotonTienda")
+        saves = bt.eval("Module.cumuloSaves")
         bt.tap("ItemPoder")
         check(bt.state()["datos"]["poder"] == powers + 1, "tab B could not buy a power")
-        wait_for(lambda: bt.eval("Module.cumuloSaves") > 0, "tab B's purchase to reach the store", 5)
+        wait_for(lambda: bt.eval("Module.cumuloSaves") > saves, "tab B's purchase to reach the store", 5)
         a.command("set datos.corazon 99")
         a.command("save datos")
         time.sleep(0.5)
