@@ -38,7 +38,7 @@ function(cumulo_web_page)
   endforeach()
   target_link_options(cumulo PRIVATE
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
-    -sEXPORTED_FUNCTIONS=_main,_cumulo_command,_cumulo_back,_cumulo_pump
+    -sEXPORTED_FUNCTIONS=_main,_cumulo_command,_cumulo_back,_cumulo_pump,_cumulo_page_hidden,_cumulo_text,_cumulo_cover,_cumulo_sound_allowed,_malloc,_free
     -sEXPORTED_RUNTIME_METHODS=ccall,FS -sFORCE_FILESYSTEM=1 -lidbfs.js
     "SHELL:--js-library ${web}/library.js"
     "SHELL:--pre-js ${web}/pre.js"

@@ -6,7 +6,7 @@
 # machine reuse them; CUMULO_WEB_CACHE moves that folder.
 
 CUMULO_WEB_PACKAGES=(emscripten node-acorn dpkg-dev cmake make fonts-dejavu-core gzip python3)
-CUMULO_WEB_TEST_PACKAGES=(chromium python3-websocket)
+CUMULO_WEB_TEST_PACKAGES=(chromium firefox-esr python3-websocket)
 # Source packages, built in this order (each may use the ones before).
 CUMULO_WEB_SOURCES=(libsdl2 freetype libsdl2-image libsdl2-ttf)
 

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "app/session.h"
 #include "engine/engine.h"
 #include "game/game_state.h"
+#include "game/run/menu_perder.h"
 #include "game/run/partida_actual.h"
 #include "game/save/file_io.h"
 #include "platform/render/letterbox.h"
@@ -29,6 +31,26 @@
 // clang-format off
 EM_JS(void, cumulo_js_frame_drawn, (int frame, double workMs), {
     if (window.cumulo && window.cumulo.frameDrawn) window.cumulo.frameDrawn(frame, workMs);
+});
+
+// WebGL can be missing (a blocklisted GPU, switched off by the user).
+EM_JS(int, cumulo_js_has_webgl, (), {
+    try {
+        var c = document.createElement("canvas");
+        return (c.getContext("webgl2") || c.getContext("webgl")) ? 1 : 0;
+    } catch (e) {
+        return 0;
+    }
+});
+// Where the canvas starts on the page, in CSS pixels (a safe area moves it).
+EM_JS(double, cumulo_js_canvas_left, (), { return Module.canvas.getBoundingClientRect().left; });
+EM_JS(double, cumulo_js_canvas_top, (), { return Module.canvas.getBoundingClientRect().top; });
+EM_JS(char*, cumulo_js_page_title, (), {
+    var t = document.title || "Cumulo";
+    var n = lengthBytesUTF8(t) + 1;
+    var p = _malloc(n);
+    stringToUTF8(t, p, n);
+    return p;
 });
 // clang-format on
 
@@ -49,6 +71,7 @@ struct WebGame {
     double firstStep = app::Session::kStep;  // the first step and frame come at once
     int frames = 0;
     bool drawn = false;
+    bool soundWanted = false;  // the page has had its first touch or key
 };
 
 WebGame* game = nullptr;
@@ -88,9 +111,10 @@ void frame() {
         draw(g);
         cumulo_js_frame_drawn(g.frames, emscripten_get_now() - start);
     }
-    if (!g.mixer && g.frames >= 1) {
-        // After the first frame is on screen: the page must not wait for sound.
-        // The browser keeps it silent until the first touch (the page resumes it then).
+    if (!g.mixer && g.frames >= 1 && g.soundWanted) {
+        // After the first frame is on screen and the player's first touch:
+        // the browser keeps sound silent until then, and opening the device
+        // and making the menu's music is the longest work of the start.
         g.mixer = app::makeMixer();
         // No worker threads here: the device opens at once, clips render when first played.
         g.mixer->open();
@@ -141,6 +165,33 @@ EMSCRIPTEN_KEEPALIVE void cumulo_pump() {
     if (game) game->platform.window().pumpEvents();
 }
 
+// The player's first touch or key: the page may make sound from now on.
+EMSCRIPTEN_KEEPALIVE void cumulo_sound_allowed() {
+    if (game) game->soundWanted = true;
+}
+
+// The page is being hidden, frozen or closed: what the player has earned is
+// saved now (a hidden page may never run again).
+EMSCRIPTEN_KEEPALIVE void cumulo_page_hidden() {
+    if (game) cumulo::bankRunCoins();
+}
+
+// A card of the page covers the game (a phone held sideways, the game taken
+// over by another tab) or uncovers it: a live run pauses as when the window
+// loses its focus, and stays paused for the player to resume.
+EMSCRIPTEN_KEEPALIVE void cumulo_cover(int covered) {
+    if (game) app::windowFocusChanged(covered == 0);
+}
+
+// One text of the game's language record (the page's own cards use them), or
+// "" for a key it does not have.
+EMSCRIPTEN_KEEPALIVE const char* cumulo_text(const char* key) {
+    if (!game || !key || !cumulo::GameState::current()) return "";
+    const auto& idioma = cumulo::game().config.idioma;
+    const std::string* t = idioma ? idioma->find(key) : nullptr;
+    return t ? t->c_str() : "";
+}
+
 // The phone's back gesture or button (the page turns it into this): the game's back key.
 EMSCRIPTEN_KEEPALIVE void cumulo_back() {
     SDL_Event ev{};
@@ -176,8 +227,20 @@ int main(int argc, char** argv) {
     plat::WindowOptions wo;
     // WebGL: the browser composes the canvas anyway; drawing through it is the cheap path.
     wo.renderDriver = "";
+    // SDL sets the page's title to the window's: the page's own says more.
+    char* title = cumulo_js_page_title();
+    wo.title = title;
+    std::free(title);
+    if (!cumulo_js_has_webgl()) {
+        // SDL's software path draws its surface at the window's CSS size, so
+        // the canvas keeps that size (the browser scales it up); a canvas at
+        // the device's pixel ratio would show the game in its top-left corner.
+        wo.renderDriver = "software";
+        SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "1");
+    }
     wo.vsync = true;
-    // The canvas follows the page's size (CSS); SDL keeps it at devicePixelRatio.
+    // The canvas follows the page's size (CSS); SDL keeps it at the pixel ratio the page
+    // asks for (the device's, or less when it cannot keep up: library.js).
     // Keys are read from the whole page (SDL's default): the game is the page.
     if (!g.platform.window().open(wo, engine.screenWidth, engine.screenHeight, &err)) {
         std::cerr << "cumulo: " << err << "\n";
@@ -208,8 +271,8 @@ int main(int argc, char** argv) {
     });
 
     g.console = &g.session.openConsole(g.platform, g.out);
-    // Where a control is on the page, in CSS pixels from the canvas's top
-    // left: what a test needs to touch it with real touch events.
+    // Where a control is on the page, in CSS pixels from the page's top
+    // left, and its size: what a test needs to touch it with real touch events.
     g.console->add("where", [&g](const app::Console::Args& a) {
         if (a.size() != 1) throw app::ScriptError{2, "usage: where NAME"};
         eng::Engine& e = g.session.engine();
@@ -220,9 +283,16 @@ int main(int argc, char** argv) {
         int ow = 0, oh = 0;
         SDL_GetRendererOutputSize(g.platform.window().renderer(), &ow, &oh);
         plat::Letterbox lb = plat::fitLetterbox(ow, oh, e.screenWidth, e.screenHeight);
-        double dpr = emscripten_get_device_pixel_ratio();
-        g.out << app::json{{"x", (lb.x + px.x * lb.scale) / dpr},
-                           {"y", (lb.y + px.y * lb.scale) / dpr},
+        // Output pixels per CSS pixel: the pixel ratio with WebGL, 1 on the software path.
+        double cssW = 0, cssH = 0;
+        emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+        double ratio = cssW > 0 && ow > 0 ? ow / cssW : emscripten_get_device_pixel_ratio();
+        g.out << app::json{{"x", cumulo_js_canvas_left() + (lb.x + px.x * lb.scale) / ratio},
+                           {"y", cumulo_js_canvas_top() + (lb.y + px.y * lb.scale) / ratio},
+                           {"w", o->get<eng::Control>()->size.x * e.screenWidth / eng::Engine::kRefWidth *
+                                     lb.scale / ratio},
+                           {"h", o->get<eng::Control>()->size.y * e.screenHeight / eng::Engine::kRefHeight *
+                                     lb.scale / ratio},
                            {"active", o->activeInHierarchy()}}
                      .dump()
               << "\n";

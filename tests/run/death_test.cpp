@@ -96,6 +96,39 @@ TEST_F(MenuPerderTest, GameOverBanksTheCoinsAndSaves) {
     EXPECT_EQ(game().partidaActual.coins, 37);
 }
 
+// A tab closed on the death menu: the coins so far are saved at once, and
+// the run's end adds only the ones that came after, never one twice.
+TEST_F(MenuPerderTest, BankedCoinsAreSavedOnceAndTheEndAddsTheRest) {
+    game().saveLoad.datos->coin = 1000;
+    game().partidaActual.coins = 37;
+    cumulo::bankRunCoins();
+    EXPECT_EQ(game().saveLoad.datos->coin, 1000) << "a live run keeps its coins to itself";
+    dieAndWaitForMenu();
+    cumulo::bankRunCoins();
+    cumulo::bankRunCoins();
+    EXPECT_EQ(game().saveLoad.datos->coin, 1037);
+    game().saveLoad.datos->coin = 0;
+    game().saveLoad.LoadDataG();
+    EXPECT_EQ(game().saveLoad.datos->coin, 1037) << "saved";
+    game().partidaActual.coins += 5;  // picked up after a revival, say
+    seconds(5);
+    EXPECT_EQ(game().saveLoad.datos->coin, 1042);
+    cumulo::bankRunCoins();
+    EXPECT_EQ(game().saveLoad.datos->coin, 1042) << "nothing after the end";
+    game().partidaActual.ResetGame();
+    EXPECT_EQ(game().partidaActual.coinsBanked, 0) << "a new run starts with nothing banked";
+}
+
+TEST_F(MenuPerderTest, AWatchedReplayBanksNothing) {
+    game().saveLoad.datos->coin = 10;
+    game().partidaActual.coins = 4;
+    dieAndWaitForMenu();
+    game().saveLoad.congelado = true;
+    cumulo::bankRunCoins();
+    EXPECT_EQ(game().saveLoad.datos->coin, 10);
+    EXPECT_FALSE(savedDatos());
+}
+
 // An equal distance is not a record; one more is, and is saved.
 struct RecordCase {
     int stored, run;

@@ -8,7 +8,15 @@ pixel ratio 2.625, touch) through the DevTools protocol with real touch
 events, and checks: the menu shows; the shop sells with a tap and the back
 gesture closes it; play starts a run; a drag left moves the character to the
 left column; a double tap fires a power; the records survive a reload; the
-run's screenshot is not blank; --lang=es-ES shows Spanish. With --native it
+run's screenshot is not blank; --lang=es-ES shows Spanish; the page says what
+it is (title, description, zoom allowed, a maskable icon); every way storage
+fails leaves the game drawing with one notice; a second tab refuses until it
+takes over, keeping both tabs' purchases; Exit leaves or says the tab can be
+closed; a tab hidden on the death card keeps the run's coins though it dies;
+a notch keeps the game below it; six screen shapes draw (a phone on its side
+shows the turn-your-phone card over a paused run) in both languages; without
+WebGL the game fills the screen and takes touches; under Fast 3G the loading
+bar reaches 100 %. With --native it
 also checks that a console script gives the same state as the native headless
 game, that a run played by touch in the page replays natively to the same
 end, and that a native run replays in the page to the same end. Prints the download size, the time to the first frame and frame times.
@@ -87,14 +95,14 @@ def chromium_binary():
 class Browser:
     """One headless Chromium with its own fresh profile, and one page."""
 
-    def __init__(self, lang="en-US"):
+    def __init__(self, lang="en-US", extra_args=()):
         self.profile = tempfile.mkdtemp(prefix="cumulo-chromium-")
         args = [chromium_binary(), "--headless=new", "--remote-debugging-port=0", f"--user-data-dir={self.profile}",
                 f"--lang={lang}", f"--accept-lang={lang}", "--no-first-run", "--no-default-browser-check", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--disable-quic", "--disable-extensions",
                 "--disable-default-apps", "--mute-audio", "--enable-unsafe-swiftshader", "--use-angle=swiftshader",
                 # Only the page's own server answers.
-                "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1", "--window-size=412,915"]
+                "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1", "--window-size=412,915", *extra_args]
         if os.geteuid() == 0:
             args.append("--no-sandbox")  # Chromium refuses to run as root with its sandbox
         env = dict(os.environ, LANGUAGE=lang.replace("-", "_"), TZ=os.environ.get("TZ", "UTC"))
@@ -103,16 +111,38 @@ class Browser:
         port_file = os.path.join(self.profile, "DevToolsActivePort")
         wait_for(lambda: os.path.exists(port_file) and open(port_file).read().strip(), "Chromium's DevTools port", 30)
         port = int(open(port_file).read().split()[0])
+        self.port = port
         pages = wait_for(lambda: [t for t in self._json(port, "list") if t.get("type") == "page"], "a page", 10)
-        self.ws = websocket.create_connection(pages[0]["webSocketDebuggerUrl"], timeout=30,
-                                              suppress_origin=True)
+        self._attach(pages[0]["webSocketDebuggerUrl"], PHONE)
+
+    def _attach(self, ws_url, screen, init_script=None):
+        self.ws = websocket.create_connection(ws_url, timeout=30, suppress_origin=True)
         self.next_id = 0
         self.events = []
         self.send("Page.enable")
         self.send("Runtime.enable")
         self.send("Network.enable")
-        self.send("Emulation.setDeviceMetricsOverride", **PHONE)
+        if init_script:
+            self.send("Page.addScriptToEvaluateOnNewDocument", source=init_script)
+        self.send("Emulation.setDeviceMetricsOverride", **screen)
         self.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+
+    def new_tab(self, url, screen=PHONE, init_script=None, direct=False):
+        """Another tab of the same browser (the same profile), driven on its own
+        connection; the page is opened after the init script is in place, or,
+        `direct`, as the tab's first page (a tab with no history before it)."""
+        target = self.send("Target.createTarget", url=url if direct else "about:blank")["targetId"]
+        info = wait_for(lambda: [t for t in self._json(self.port, "list") if t.get("id") == target],
+                        "the new tab", 10)[0]
+        tab = object.__new__(Tab)
+        tab.target = target
+        tab.owner = self
+        tab.site = getattr(self, "site", None)
+        tab._attach(info["webSocketDebuggerUrl"], screen, init_script)
+        if url and not direct:
+            tab.events.clear()
+            tab.send("Page.navigate", url=url)
+        return tab
 
     @staticmethod
     def _json(port, what):
@@ -256,6 +286,24 @@ class Browser:
         return sum(e["params"].get("encodedDataLength", 0) for e in self.events
                    if e.get("method") == "Network.loadingFinished")
 
+    def release_game(self, page, url=None):
+        """Takes `page` off the game (to a plain page of the same site) and
+        waits until no tab of this browser holds the game."""
+        url = url or getattr(self, "site", None)
+        if not url:
+            return
+        page.send("Page.navigate", url=url + "DejaVu-LICENSE.txt", timeout=5)
+
+        def free():
+            try:
+                return page.eval("navigator.locks.query().then(q => q.held.length === 0 && "
+                                 "location.href.includes('LICENSE'))", await_promise=True, timeout=5)
+            except Failure as e:
+                if any(m in str(e) for m in self.NAVIGATING):
+                    return False
+                raise
+        wait_for(free, "the game to be free of every tab", 10, 0.1)
+
     def close(self):
         try:
             self.ws.close()
@@ -272,8 +320,28 @@ class Browser:
         shutil.rmtree(self.profile, ignore_errors=True)
 
 
-def png_colours(data):
-    """Distinct colours of an 8-bit RGB(A) PNG (enough to tell a drawn frame from a blank one)."""
+class Tab(Browser):
+    """A second tab of a Browser: closing it closes only the tab, once its page
+    has let go of the game (the next tab must find the game free)."""
+
+    def close(self):
+        try:
+            self.owner.release_game(self)
+        except Exception:
+            pass
+        try:
+            self.ws.close()
+        except Exception:
+            pass
+        try:
+            self.owner.send("Target.closeTarget", targetId=self.target)
+        except Exception:
+            pass
+
+
+def png_colours(data, region=(0, 0, 1, 1)):
+    """Distinct colours of an 8-bit RGB(A) PNG (enough to tell a drawn frame from a blank one),
+    sampled in `region` (left, top, right, bottom as fractions of the image)."""
     check(data[:8] == b"\x89PNG\r\n\x1a\n", "the screenshot is not a PNG")
     pos, idat, w, h, ctype = 8, b"", 0, 0, 0
     while pos < len(data):
@@ -307,8 +375,8 @@ def png_colours(data):
                 p = a + b - c
                 pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
                 line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        if y % 8 == 0:
-            for x in range(0, w, 8):
+        if y % 8 == 0 and region[1] * h <= y < region[3] * h:
+            for x in range(int(region[0] * w) // 8 * 8, int(region[2] * w), 8):
                 colours.add(bytes(line[x * bpp:x * bpp + 3]))
         prev = line
     return len(colours), w, h
@@ -418,6 +486,418 @@ def replays_cross(b, server, native, env):
     check(watched["played"] and all(watched[k] == recorded[k] for k in RESULT_KEYS),
           f"the native run ended {recorded}, watched in the page's loop {watched}")
     print("native run watched in the page's own loop: the same end")
+
+
+def english():
+    return json.load(open(os.path.join(ROOT, "assets", "Idiomas", "ingles.json"), encoding="utf-8"))
+
+
+def visible(b, selector):
+    """The element's text if it shows on the page (not hidden, with a size), else None."""
+    try:
+        return _visible(b, selector)
+    except Failure as e:
+        if any(m in str(e) for m in Browser.NAVIGATING):
+            return None
+        raise
+
+
+def _visible(b, selector):
+    return b.eval(f"(() => {{ const e = document.querySelector({json.dumps(selector)}); if (!e || e.hidden) return null;"
+                  " const r = e.getBoundingClientRect(); const s = getComputedStyle(e);"
+                  " return r.width > 0 && r.height > 0 && s.display !== 'none' && s.visibility !== 'hidden' ?"
+                  " e.textContent : null; })()")
+
+
+def tap_element(b, selector):
+    """A real touch on the middle of a page element (a card's button)."""
+    r = b.eval(f"(() => {{ const r = document.querySelector({json.dumps(selector)}).getBoundingClientRect();"
+               " return [r.x + r.width / 2, r.y + r.height / 2, r.width, r.height]; })()")
+    b.touches(("touchStart", "touchEnd"), r[0], r[1])
+    return r
+
+
+# Storage that fails in each way a phone's browser fails it: none at all
+# (storage switched off), an open() that throws or reports an error (private
+# mode, a policy), and writes that never answer (a full quota aborts them).
+STORAGE_FAULTS = [
+    ("no IndexedDB", "Object.defineProperty(window, 'indexedDB', {get: () => undefined, configurable: true});"),
+    ("open() throws", "IDBFactory.prototype.open = function () {"
+     " throw new DOMException('The user denied permission.', 'SecurityError'); };"),
+    ("open() fails", "IDBFactory.prototype.open = function () { const r = {};"
+     " setTimeout(() => { r.error = new DOMException('denied', 'UnknownError');"
+     " if (r.onerror) r.onerror.call(r, {preventDefault() {}}); }, 0); return r; };"),
+    ("writes never answer", "(() => { const real = IDBDatabase.prototype.transaction;"
+     " IDBDatabase.prototype.transaction = function (names, mode) {"
+     " if (mode !== 'readwrite') return real.apply(this, arguments);"
+     " const req = () => ({}); const store = {put: req, delete: req, get: req, index: () => ({openKeyCursor: req})};"
+     " return {objectStore: () => store}; }; })();"),
+]
+
+
+def storage_faults(b, server):
+    """In every storage failure the game keeps drawing, saves in memory, and
+    says once, in its language, that this browser keeps no progress."""
+    notice = english()["sinAlmacen"]
+    for name, script in STORAGE_FAULTS:
+        tab = b.new_tab(None, init_script=script)
+        try:
+            tab.send("Page.navigate", url=server.url + "?lang=en")
+            tab.wait_started()
+            if "BotonConfirmarIntro" in tab.state()["active"]:
+                tab.tap("BotonConfirmarIntro")  # a save
+            tab.command("set datos.coin 500")
+            tab.command("save datos")
+            shown = wait_for(lambda: visible(tab, "#notice"), f"{name}: the storage notice", 12, 0.1)
+            check(shown == notice, f"{name}: the notice says {shown!r}, not {notice!r}")
+            tab.frames_later(10)
+            failed = tab.eval("document.getElementById('loading').classList.contains('failed') ? "
+                              "document.getElementById('status').textContent : null")
+            check(not failed, f"{name}: the page reports {failed!r}")
+            check(tab.state()["datos"]["coin"] == 500, f"{name}: the game lost its records in memory")
+            aborts = [e for e in tab.eval("window.cumulo.errors") if "abort" in e.lower()]
+            check(not aborts, f"{name}: the runtime aborted: {aborts}")
+            print(f"storage fault, {name}: the game goes on; notice {shown!r} "
+                  f"(storage: {tab.eval('window.cumulo.storage')})")
+        finally:
+            tab.close()
+
+
+def two_tabs(b, server):
+    """Only one tab plays: the second says the game is open elsewhere and
+    takes over on a touch, with the first one's records; the first stops
+    saving. Both purchases are there in a fresh tab afterwards."""
+    a = b.new_tab(server.url + "?lang=en")
+    tabs = [a]
+    try:
+        a.wait_started()
+        if "BotonConfirmarIntro" in a.state()["active"]:
+            a.tap("BotonConfirmarIntro")
+        a.command("set datos.coin 2000")
+        a.command("save datos")
+        hearts = a.state()["datos"]["corazon"]
+        a.tap("BotonTienda")
+        saves = a.eval("Module.cumuloSaves")
+        a.tap("ItemCorazon")
+        check(a.state()["datos"]["corazon"] == hearts + 1, "tab A could not buy a heart")
+        wait_for(lambda: a.eval("Module.cumuloSaves") > saves, "tab A's purchase to reach the store", 5)
+
+        bt = b.new_tab(server.url + "?lang=en")
+        tabs.append(bt)
+        card = wait_for(lambda: visible(bt, "#card"), "the second tab's card", 20, 0.1)
+        check(english()["otraPestana"] in card or "another tab" in card, f"the second tab says {card!r}")
+        check(bt.eval("window.cumulo.frames") == 0, "the second tab started a game beside the first")
+        print(f"second tab: {card.strip()!r}")
+        r = tap_element(bt, "#card-button")
+        check(r[2] >= 48 and r[3] >= 48, f"the take-over button is {r[2]:.0f}x{r[3]:.0f} CSS px")
+        bt.wait_started()
+        s = bt.state()
+        check(s["datos"]["corazon"] == hearts + 1, f"the tab that took over has {s['datos']['corazon']} hearts, "
+              f"not tab A's {hearts + 1}")
+        wait_for(lambda: a.eval("window.cumulo.card") == "tab", "tab A to step aside", 5)
+        # Tab B buys a power; tab A, stale, buys one more heart, which must not undo it.
+        powers = s["datos"]["poder"]
+        if "BotonConfirmarIntro" in s["active"]:
+            bt.tap("BotonConfirmarIntro")
+        bt.tap("BotonTienda")
+        saves = bt.eval("Module.cumuloSaves")
+        bt.tap("ItemPoder")
+        check(bt.state()["datos"]["poder"] == powers + 1, "tab B could not buy a power")
+        wait_for(lambda: bt.eval("Module.cumuloSaves") > saves, "tab B's purchase to reach the store", 5)
+        a.command("set datos.corazon 99")
+        a.command("save datos")
+        time.sleep(0.5)
+        bt.close()
+        tabs.remove(bt)
+        a.close()
+        tabs.remove(a)
+        c = b.new_tab(server.url + "?lang=en")
+        tabs.append(c)
+        c.wait_started()
+        d = c.state()["datos"]
+        check(d["corazon"] == hearts + 1 and d["poder"] == powers + 1,
+              f"a fresh tab finds corazon={d['corazon']} poder={d['poder']}, expected {hearts + 1} and {powers + 1}")
+        print("two tabs: the second took over with the first's records; both purchases kept")
+    finally:
+        for t in tabs:
+            t.close()
+
+
+def leaving(b, server):
+    """Exit on the quit question leaves the game: back to the page before it,
+    or, in a tab that has none, a screen that says the tab can be closed."""
+    texts = english()
+    for came_from in (True, False):
+        tab = b.new_tab(None) if came_from else b.new_tab(server.url + "?lang=en", direct=True)
+        try:
+            if came_from:
+                tab.send("Page.navigate", url=server.url + "DejaVu-LICENSE.txt")  # any page before the game
+                time.sleep(0.3)
+                tab.send("Page.navigate", url=server.url + "?lang=en")
+            tab.wait_started()
+            entries = tab.eval("history.length")
+            check((entries >= 2) == came_from, f"{entries} history entries with the game's")
+            if "BotonConfirmarIntro" in tab.state()["active"]:
+                tab.tap("BotonConfirmarIntro")
+            tab.key("Escape")
+            wait_for(lambda: "PanelSalir" in tab.state()["active"], "the quit question", 5)
+            where = json.loads(tab.command("where BotonSalir"))
+            tab.touch("touchStart", where["x"], where["y"])
+            tab.frames_later(2)
+            tab.touch("touchEnd", where["x"], where["y"])
+            if came_from:
+                def away():
+                    try:
+                        return "DejaVu-LICENSE" in tab.eval("location.href")
+                    except Failure as e:
+                        if any(m in str(e) for m in Browser.NAVIGATING):
+                            return False
+                        raise
+                wait_for(away, "Exit to go back to the page before the game", 5)
+                print("Exit: back to the page before the game")
+            else:
+                card = wait_for(lambda: visible(tab, "#card"), "the you-can-close-this-tab screen", 5, 0.1)
+                check(texts["cerrarPestana"] in card, f"after Exit the screen says {card!r}")
+                tap_element(tab, "#card-button")
+                wait_for(lambda: not visible(tab, "#card"), "the way back to the game", 5)
+                tab.frames_later(2)
+                print(f"Exit in a tab of its own: {card.strip()!r}, and back to the game")
+        finally:
+            tab.close()
+
+
+def coins_kept_on_close(b, server):
+    """A page hidden on the death card saves the run's coins at once: a tab
+    that then dies without a word (a killed browser) keeps them."""
+    tab = b.new_tab(server.url + "?lang=en&seed=4")
+    try:
+        tab.wait_started()
+        if "BotonConfirmarIntro" in tab.state()["active"]:
+            tab.tap("BotonConfirmarIntro")
+        before = tab.state()["datos"]["coin"]
+        tab.tap("BotonJugar")
+        tab.command("wait-death 90")
+        tab.command("wait 2.5")
+        s = tab.state()
+        check("MenuPerdio" in s["active"], f"no death card after a death; active: {s['active']}")
+        tab.command("set run.coins 25")
+        saves = tab.eval("Module.cumuloSaves")
+        other = b.send("Target.createTarget", url="about:blank")["targetId"]
+        wait_for(lambda: tab.eval("document.visibilityState") == "hidden", "the tab to be hidden", 5)
+        wait_for(lambda: tab.eval("Module.cumuloSaves") > saves, "the hidden page's save to reach the store", 5)
+        b.send("Target.closeTarget", targetId=other)
+        try:
+            tab.send("Page.crash", timeout=3)
+        except Exception:
+            pass  # a crashed page answers nothing
+        time.sleep(0.5)
+    finally:
+        tab.close()
+    again = b.new_tab(server.url + "?lang=en")
+    try:
+        again.wait_started()
+        coins = again.state()["datos"]["coin"]
+        check(coins == before + 25, f"after the tab died on the death card the coins are {coins}, not {before + 25}")
+        print(f"death card, tab hidden then killed: the run's 25 coins kept ({before} -> {coins})")
+    finally:
+        again.close()
+
+
+def slow_network(server):
+    """The bar counts every byte it waits for: under Fast 3G it climbs to 100 %
+    and says it is starting, and the game's first frame follows."""
+    b = Browser("en-US")
+    try:
+        # Lighthouse's Fast 3G: 562.5 ms round trips, 1.6 Mbit/s down, 750 kbit/s up (with its 0.9 factor).
+        b.send("Network.emulateNetworkConditions", offline=False, latency=562.5,
+               downloadThroughput=1.6e6 * 0.9 / 8, uploadThroughput=750e3 * 0.9 / 8)
+        b.eval("window.cumuloOldPage = true")
+        b.send("Page.navigate", url=server.url + "?lang=en")
+        statuses, shown = set(), []
+
+        def started():
+            try:
+                t = b.eval("(() => { const s = document.getElementById('status'), "
+                           "p = document.querySelector('[role=progressbar]');"
+                           " return s && p ? [s.textContent, +p.getAttribute('aria-valuenow')] : null; })()")
+                if t and not b.eval("!!window.cumuloOldPage"):
+                    statuses.add(t[0])
+                    if not shown or shown[-1] != t[1]:
+                        shown.append(t[1])
+                return b.eval("!window.cumuloOldPage && window.cumulo && window.cumulo.firstFrameMs")
+            except Failure as e:
+                if any(m in str(e) for m in Browser.NAVIGATING):
+                    return None
+                raise
+        wait_for(started, "the first frame under Fast 3G", 120, 0.2)
+        # Every value the page showed, where it keeps them; else what the polls saw.
+        progress = b.eval("window.cumulo.progress || null") or shown
+        first = b.eval("window.cumulo.firstFrameMs")
+        check(progress and progress[-1] == 100 and max(progress) == 100,
+              f"the loading bar went {progress[:3]}...{progress[-3:]}, not to 100 %")
+        check(progress == sorted(progress), f"the loading bar went backwards: {progress}")
+        check("Starting\u2026" in statuses, f"the bar never said it was starting: {sorted(statuses)[:6]}")
+        label = b.eval("document.querySelector('[role=progressbar]').getAttribute('aria-label')")
+        check(label, "the progress bar has no name")
+        print(f"Fast 3G: the bar went through {len(progress)} values to 100 %; first frame {first / 1000:.1f} s "
+              "after navigation")
+    finally:
+        b.close()
+
+
+def page_metadata(b, server):
+    """What a search engine, a screen reader and a home screen read."""
+    meta = b.eval("document.querySelector('meta[name=viewport]').content")
+    check("user-scalable=no" not in meta and "maximum-scale=1" not in meta.replace(" ", ""),
+          f"the page blocks zooming: {meta!r}")
+    check(len(b.eval("document.title")) > 10, "the page's title says nothing")
+    check(len(b.eval("document.querySelector('meta[name=description]').content")) >= 50,
+          "the page has no real description")
+    manifest = json.loads(b.eval("fetch('manifest.webmanifest').then(r => r.text())", await_promise=True))
+    check(manifest.get("id"), "the manifest has no id")
+    maskable = [i for i in manifest["icons"] if "maskable" in i.get("purpose", "")]
+    check(maskable, "the manifest has no maskable icon")
+    ok = b.eval(f"fetch({json.dumps(maskable[0]['src'])}).then(r => r.ok)", await_promise=True)
+    check(ok, f"the maskable icon {maskable[0]['src']} is not there")
+    print(f"page: zoom allowed, title {b.eval('document.title')!r}, manifest id {manifest['id']!r}, maskable icon")
+
+
+def no_webgl(server, out):
+    """Without WebGL the game draws through SDL's software path: over the
+    whole screen at a pixel ratio of 2.625, and a real touch at `where` hits."""
+    b = Browser("en-US", ("--disable-webgl", "--disable-3d-apis"))
+    try:
+        b.open(server.url + "?lang=en")
+        check(not b.eval("!!document.createElement('canvas').getContext('webgl')"), "this browser still has WebGL")
+        png = b.screenshot(os.path.join(out, "no-webgl.png"))
+        corner, pw, ph = png_colours(png, (0.55, 0.55, 1, 1))
+        check(corner >= 8, f"without WebGL the bottom right quarter of the screen is blank ({corner} colours)")
+        check("BotonConfirmarIntro" in b.state()["active"], "no instructions on a first visit")
+        b.tap("BotonConfirmarIntro")
+        wait_for(lambda: "BotonJugar" in b.state()["active"], "a touch at where to confirm the instructions", 5)
+        b.tap("BotonJugar")
+        wait_for(lambda: b.state()["run"]["jugando"], "a touch at where to start a run", 5)
+        ft = b.eval("window.cumulo.frameTimes.slice(-120)")
+        fps = 1000 * len(ft) / sum(ft) if ft else 0
+        print(f"no WebGL: drawn over the whole {pw}x{ph} screen, touches hit; {fps:.1f} frames a second")
+    finally:
+        b.close()
+
+
+def safe_area(b, server, out):
+    """On a phone with a notch (a 32 px inset at the top, 24 at the bottom)
+    the game, its pause control and its counters stay below the notch."""
+    tab = b.new_tab(None)
+    try:
+        tab.send("Emulation.setSafeAreaInsetsOverride", insets={"top": 32, "topMax": 32, "bottom": 24,
+                                                                "bottomMax": 24})
+        tab.send("Page.navigate", url=server.url + "?lang=en")
+        tab.wait_started()
+        if "BotonConfirmarIntro" in tab.state()["active"]:
+            tab.tap("BotonConfirmarIntro")
+        tab.tap("BotonJugar")
+        wait_for(lambda: tab.state()["run"]["jugando"] and "ImagePause" in tab.state()["active"], "the run", 5)
+        top = tab.eval("document.getElementById('canvas').getBoundingClientRect().top")
+        bottom = tab.eval("innerHeight - document.getElementById('canvas').getBoundingClientRect().bottom")
+        check(top >= 32 and bottom >= 24, f"the game reaches into the safe area: {top} px from the top, "
+              f"{bottom} px from the bottom")
+        where = json.loads(tab.command("where ImagePause"))
+        check(where["y"] > 32, f"the pause control's centre is at y={where['y']:.0f}, under the notch")
+        tab.tap("ImagePause")
+        wait_for(lambda: "PanelMenuP" in tab.state()["active"], "a touch on the pause control below the notch", 5)
+        tab.screenshot(os.path.join(out, "safe-area.png"))
+        print(f"safe area: the game starts {top:.0f} px down, the pause control at y={where['y']:.0f} answers a touch")
+    finally:
+        tab.close()
+
+
+# The screens a phone game meets: a 20:9 phone, two small ones, a tablet, and
+# a phone and a tablet held sideways.
+SHAPES = [
+    ("phone-412x915", {"width": 412, "height": 915, "deviceScaleFactor": 2.625, "mobile": True}),
+    ("phone-360x640", {"width": 360, "height": 640, "deviceScaleFactor": 3, "mobile": True}),
+    ("phone-375x667", {"width": 375, "height": 667, "deviceScaleFactor": 2, "mobile": True}),
+    ("tablet-800x1280", {"width": 800, "height": 1280, "deviceScaleFactor": 1, "mobile": True}),
+    ("phone-915x412", {"width": 915, "height": 412, "deviceScaleFactor": 2.625, "mobile": True,
+                       "screenOrientation": {"type": "landscapePrimary", "angle": 90}}),
+    ("tablet-1280x800", {"width": 1280, "height": 800, "deviceScaleFactor": 1, "mobile": True,
+                         "screenOrientation": {"type": "landscapePrimary", "angle": 90}}),
+]
+
+
+def shapes(b, server, out, lang="en"):
+    """Every shape draws the game; a phone held sideways shows the turn-your-
+    phone card over a paused run (a tablet on its side plays), in the game's
+    language. Screenshots of each land in OUT/shape-NAME-LANG.png."""
+    texts = json.load(open(os.path.join(ROOT, "assets", "Idiomas", "espanol.json" if lang == "es" else "ingles.json"),
+                           encoding="utf-8"))
+    tab = b.new_tab(server.url + f"?lang={lang}")
+    try:
+        tab.wait_started()
+        if "BotonConfirmarIntro" in tab.state()["active"]:
+            tab.tap("BotonConfirmarIntro")
+        # The upright shapes on the main menu, then those on their side over a run.
+        for name, screen in sorted(SHAPES, key=lambda s: s[1]["width"] > s[1]["height"]):
+            if screen["width"] > screen["height"] and not tab.state()["run"]["jugando"]:
+                tab.send("Emulation.setDeviceMetricsOverride", **PHONE)
+                wait_for(lambda: tab.eval("innerWidth") == PHONE["width"], "the phone's size", 5)
+                tab.frames_later(3)
+                tab.tap("BotonJugar")
+                wait_for(lambda: tab.state()["run"]["jugando"], "the run", 5)
+                tab.command("bot on")  # the run goes on while the card is tested
+            tab.send("Emulation.setDeviceMetricsOverride", **screen)
+            wait_for(lambda: tab.eval("innerWidth") == screen["width"], f"{name}: the new size", 5)
+            sideways = screen["width"] > screen["height"] and screen["height"] < 540
+            if sideways:
+                card = wait_for(lambda: visible(tab, "#card"), f"{name}: the turn-your-phone card", 5, 0.05)
+                check(texts["girarTelefono"] in card, f"{name}: the card says {card!r}")
+                s = wait_for(lambda: (lambda st: st if st["time"]["scale"] == 0 else None)(tab.state()),
+                             f"{name}: the card to pause the run", 5)
+                check("PanelMenuP" in s["active"], f"{name}: no pause panel under the card")
+            else:
+                wait_for(lambda: not visible(tab, "#card"), f"{name}: the game without a card", 5, 0.05)
+                tab.frames_later(3)
+                # The smallest controls on show, for the record (a finger wants 48 CSS px).
+                sizes = []
+                for n in tab.state()["active"]:
+                    w = tab.eval(f"window.cumulo.command({json.dumps('where ' + n)})")
+                    if w and not w.startswith("error"):
+                        w = json.loads(w)
+                        if w["active"]:
+                            sizes.append((min(w["w"], w["h"]), n, w["w"], w["h"]))
+                small = ", ".join(f"{n} {w:.0f}x{h:.0f}" for _, n, w, h in sorted(sizes)[:3])
+                print(f"  {name}: smallest controls {small} CSS px")
+            png = tab.screenshot(os.path.join(out, f"shape-{name}-{lang}.png"))
+            colours, pw, ph = png_colours(png)
+            check(colours >= 16, f"{name}: the screen looks blank ({colours} colours)")
+        print(f"shapes ({lang}): {', '.join(n for n, _ in SHAPES)} drawn; the sideways phone shows "
+              f"{texts['girarTelefono']!r} over a paused run")
+    finally:
+        tab.close()
+
+
+def slow_device(b, server):
+    """A device that cannot keep up (the CPU slowed twelve times) draws fewer
+    pixels rather than a slow-motion game; touches still land."""
+    tab = b.new_tab(server.url + "?lang=en")
+    try:
+        tab.wait_started()
+        if "BotonConfirmarIntro" in tab.state()["active"]:
+            tab.tap("BotonConfirmarIntro")
+        full = tab.eval("document.getElementById('canvas').width")
+        tab.send("Emulation.setCPUThrottlingRate", rate=12)
+        try:
+            ratio = wait_for(lambda: (lambda r: r if r < PHONE["deviceScaleFactor"] else None)(
+                tab.eval("window.cumulo.renderRatio()")), "the page to lower its render scale", 30, 0.5)
+        finally:
+            tab.send("Emulation.setCPUThrottlingRate", rate=1)
+        wait_for(lambda: tab.eval("document.getElementById('canvas').width") < full, "a smaller canvas", 5)
+        width = tab.eval("document.getElementById('canvas').width")
+        tab.tap("BotonTienda")
+        wait_for(lambda: "PanelTienda" in tab.state()["active"], "a touch on the smaller canvas", 5)
+        print(f"slow device: drawn at {ratio:.2f} pixels per CSS pixel ({full} -> {width} px wide); touches land")
+    finally:
+        tab.close()
 
 
 def run(args):
@@ -582,6 +1062,18 @@ def run(args):
         check(s["datos"]["coin"] != bought["coin"] or s["datos"]["corazon"] != bought["corazon"],
               f"a broken record file still gave the old records {s['datos']}")
         print(f"broken store file: the game starts with fresh records (files: {', '.join(files)})")
+        page_metadata(b, server)
+
+        # More tabs of this browser from here on; this one steps aside.
+        b.site = server.url
+        b.release_game(b)
+        storage_faults(b, server)
+        two_tabs(b, server)
+        leaving(b, server)
+        coins_kept_on_close(b, server)
+        safe_area(b, server, out)
+        shapes(b, server, out, "en")
+        slow_device(b, server)
         b.close()
         browsers.remove(b)
 
@@ -641,8 +1133,13 @@ def run(args):
                               f"{json.dumps({k: native_state.get(k) for k in diff})[:600]}")
             print("console script: the same state JSON as the native headless game")
             replays_cross(es, server, args.native, env)
+        es.site = server.url
+        es.release_game(es)
+        shapes(es, server, out, "es")
         es.close()
         browsers.remove(es)
+        no_webgl(server, out)
+        slow_network(server)
     finally:
         for b in browsers:
             b.close()

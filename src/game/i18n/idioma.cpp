@@ -45,6 +45,12 @@ const std::array<Idioma::Field, Idioma::FieldCount>& Idioma::fields() {
         {"mejorFantasma", &Idioma::mejorFantasma},
         {"repeticionAviso", &Idioma::repeticionAviso},
         {"noGuardado", &Idioma::noGuardado},
+        {"sinAlmacen", &Idioma::sinAlmacen},
+        {"girarTelefono", &Idioma::girarTelefono},
+        {"cerrarPestana", &Idioma::cerrarPestana},
+        {"volverJuego", &Idioma::volverJuego},
+        {"otraPestana", &Idioma::otraPestana},
+        {"jugarAqui", &Idioma::jugarAqui},
     }};
     return table;
 }

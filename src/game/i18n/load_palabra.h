@@ -44,6 +44,12 @@
 //   mejorFantasma      the marker of the ghost when it is off screen
 //   repeticionAviso    banner over a replay being watched
 //   noGuardado         notice: a save failed, this progress is not kept
+//   sinAlmacen         browser page: this browser keeps no progress at all
+//   girarTelefono      browser page: the card over a phone held sideways
+//   cerrarPestana      browser page: after Exit, where the page cannot leave
+//   volverJuego        browser page: the button back from that screen
+//   otraPestana        browser page: the game is playing in another tab
+//   jugarAqui          browser page: take the game over into this tab
 #include <string>
 
 #include "engine/object.h"

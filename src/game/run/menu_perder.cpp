@@ -35,13 +35,22 @@ void MenuPerder::FinDelJuego() {
     if (pausa) pausa->setActive(true);
     game().partidaActual.jugando = false;
     if (eng::GameObject* world = eng::scene().findWithTag("GameJugando")) world->destroy();
-    SumarSaturado(game().saveLoad.datos->coin, game().partidaActual.coins);
+    SumarSaturado(game().saveLoad.datos->coin, game().partidaActual.coins - game().partidaActual.coinsBanked);
     if (game().saveLoad.datos->record < game().partidaActual.recorridoActual) {
         if (newRecord) newRecord->setActive(true);
         game().saveLoad.datos->record = game().partidaActual.recorridoActual;
     } else if (newRecord) {
         newRecord->setActive(false);
     }
+    game().saveLoad.SaveDataG();
+}
+
+void bankRunCoins() {
+    PartidaActual& run = game().partidaActual;
+    if (!run.jugando || run.conVida || game().saveLoad.congelado) return;
+    if (run.coins <= run.coinsBanked) return;
+    SumarSaturado(game().saveLoad.datos->coin, run.coins - run.coinsBanked);
+    run.coinsBanked = run.coins;
     game().saveLoad.SaveDataG();
 }
 

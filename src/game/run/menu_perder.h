@@ -20,4 +20,11 @@ private:
     void FinDelJuego();
 };
 
+// The host is going away (a browser tab hidden or closed) with the death menu
+// up: the coins picked up so far are added to the saved coins and saved now,
+// as the run's end would add them; that end then adds only the coins picked
+// up after this. Nothing while the character flies (leaving a live run loses
+// its coins) or in a watched replay.
+void bankRunCoins();
+
 }  // namespace cumulo

@@ -21,6 +21,10 @@ struct PartidaActual {
     bool isNoche = false;
     bool enVideo = false;
     bool isJefe = false;
+    // Of `coins`, those already added to the saved coins before the run's
+    // end (bankRunCoins); the end adds the rest. Not one of the run's fields
+    // on show: it only keeps a coin from being counted twice.
+    std::int32_t coinsBanked = 0;
 
     // Climbing speed for this frame, world units per second.
     float getSpeedY() const;

@@ -14,22 +14,52 @@ var Module = typeof Module !== "undefined" ? Module : {};
     if (q.has("console")) args.push("--console-driven");
   } catch (e) {}
   Module.arguments = args;
-  // Set when the saved records could not be read in time (see below).
+  // Set when the saved records cannot be kept: no store, a store that could
+  // not be opened or read in time, or one another tab has taken over.
+  // Nothing is written to the store then; the game goes on with its records
+  // in this tab's memory.
   var keepOut = false;
+  // The player is told once (the page's notice) that progress is not kept.
+  function lost(why, detail) {
+    console.warn("cumulo: progress cannot be kept in this browser (" + why + ")" + (detail ? ":" : ""),
+                 detail || "");
+    if (Module.cumuloStorageLost) Module.cumuloStorageLost(why);
+  }
+  Module.cumuloStorage = "ok";
+  Module.cumuloKeepOut = function () {
+    keepOut = true;
+  };
+
+  function hasIndexedDB() {
+    try {
+      return typeof window.indexedDB === "object" && window.indexedDB !== null;
+    } catch (e) {
+      return false; // some browsers throw on the mere read when storage is off
+    }
+  }
 
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
     FS.mkdir("/data");
-    var persistent = true;
+    // Without IndexedDB the folder stays in memory: the store's own code
+    // would stop the game at the first save.
+    if (!hasIndexedDB()) {
+      keepOut = true;
+      Module.cumuloStorage = "none";
+      lost("no IndexedDB");
+      return;
+    }
     try {
       FS.mount(IDBFS, {}, "/data");
     } catch (e) {
-      persistent = false;
+      keepOut = true;
+      Module.cumuloStorage = "none";
+      lost("the store cannot be mounted", e);
+      return;
     }
     // The saved files are read before the game starts; a store that cannot be
     // opened or read leaves an empty folder: the game starts as on a first
-    // launch, and its saves make new files, as with missing ones.
-    if (!persistent || typeof indexedDB === "undefined") return;
+    // launch, and nothing is written over what the store may still hold.
     addRunDependency("cumulo-storage");
     var done = false;
     var finish = function () {
@@ -38,50 +68,65 @@ var Module = typeof Module !== "undefined" ? Module : {};
         removeRunDependency("cumulo-storage");
       }
     };
-    setTimeout(function () {
-      if (done) return;
-      // The store may still hold the records: nothing is written over it
-      // this visit (the records made now stay in this tab), none is lost.
-      console.warn("cumulo: the browser's storage did not answer; starting without saved records, " +
-                   "and this visit's saves stay in this tab");
+    var refused = function (why, detail) {
       keepOut = true;
+      Module.cumuloStorage = "failed";
+      lost(why, detail);
       finish();
+    };
+    setTimeout(function () {
+      if (!done) refused("the store did not answer");
     }, 3000);
     try {
       FS.syncfs(true, function (err) {
-        if (err) console.warn("cumulo: cannot read the saved records:", err);
-        finish();
+        if (done) return;
+        if (err) refused("the store cannot be read", err);
+        else finish();
       });
     } catch (e) {
-      console.warn("cumulo: cannot read the saved records:", e);
-      finish();
+      refused("the store cannot be read", e);
     }
   });
 
   // After every save: the folder goes to IndexedDB. One write at a time; a
-  // save during a write is written by the next one.
-  var writing = false, again = false;
+  // save during a write is written by the next one. A write that never
+  // answers (a full quota aborts it without a word) is given up after a
+  // while, so later saves are tried again.
+  var writing = 0, again = false, tries = 0;
+  var kWriteTimeoutMs = 10000;
   Module.cumuloSaves = 0;
+  Module.cumuloFailedSaves = 0;
   Module.cumuloFlush = function () {
     if (keepOut) return;
     if (writing) {
       again = true;
       return;
     }
-    writing = true;
+    var mine = ++tries;
+    writing = mine;
+    var settle = function (err) {
+      if (writing !== mine) return; // given up on already
+      writing = 0;
+      clearTimeout(timer);
+      if (err) {
+        Module.cumuloFailedSaves++;
+        if (Module.cumuloStorage === "ok") Module.cumuloStorage = "failed";
+        lost("the store cannot be written", err);
+      } else {
+        Module.cumuloSaves++;
+      }
+      if (again) {
+        again = false;
+        Module.cumuloFlush();
+      }
+    };
+    var timer = setTimeout(function () {
+      settle(new Error("no answer in " + kWriteTimeoutMs / 1000 + " s (is the storage full?)"));
+    }, kWriteTimeoutMs);
     try {
-      FS.syncfs(false, function (err) {
-        writing = false;
-        if (err) console.warn("cumulo: cannot write the saved records:", err);
-        else Module.cumuloSaves++;
-        if (again) {
-          again = false;
-          Module.cumuloFlush();
-        }
-      });
+      FS.syncfs(false, settle);
     } catch (e) {
-      writing = false;
-      console.warn("cumulo: cannot write the saved records:", e);
+      settle(e);
     }
   };
 })();

@@ -13,6 +13,10 @@ EM_JS(void, cumulo_js_keep_screen_on, (int on), {
     if (window.cumulo && window.cumulo.keepScreenOn) window.cumulo.keepScreenOn(!!on);
 });
 
+EM_JS(void, cumulo_js_leave, (), {
+    if (window.cumulo && window.cumulo.leave) window.cumulo.leave();
+});
+
 EM_JS(void, cumulo_js_flush_storage, (), {
     if (Module.cumuloFlush) Module.cumuloFlush();
 });
@@ -42,6 +46,11 @@ void WebPlatform::openUrl(const std::string& url) {
 void WebPlatform::keepScreenOn(bool on) {
     HeadlessPlatform::keepScreenOn(on);
     cumulo_js_keep_screen_on(on ? 1 : 0);
+}
+
+void WebPlatform::quit() {
+    HeadlessPlatform::quit();
+    cumulo_js_leave();
 }
 
 void flushStorage() { cumulo_js_flush_storage(); }

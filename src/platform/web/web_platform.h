@@ -28,8 +28,9 @@ public:
     void openUrl(const std::string& url) override;
     // The Wake Lock API where the browser has it.
     void keepScreenOn(bool on) override;
-    // A page cannot close itself; recorded only.
-    void quit() override { quitRequested = true; }
+    // Recorded, and the page leaves: back past the game's history entry,
+    // closes a window a script opened, or says the tab can be closed.
+    void quit() override;
     std::string dataDir() const override { return kDataDir; }
 
 private:
