@@ -133,7 +133,7 @@ void addSoakCommands(Console& c) {
                 if (safeAt(e, at)) c.queueClick(at);
             } else if (roll < 76) {
                 plat::HeadlessPlatform::FrameInput f;
-                f.keysDown.push_back(eng::Key::Back);
+                f.actions.insert(eng::Action::Back);
                 p.queue(f);
             } else if (roll < 84) {
                 const eng::Vec2 at{w / 2, h * 0.6f};

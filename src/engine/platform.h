@@ -18,6 +18,11 @@ public:
     virtual void quit() {}
     virtual void keepScreenOn(bool on) { (void)on; }
     virtual std::string dataDir() const { return "."; }
+    // A short shake of the pad last used, where it has a motor (0..1 strength).
+    virtual void rumble(float strength, int milliseconds) {
+        (void)strength;
+        (void)milliseconds;
+    }
 };
 
 }  // namespace eng

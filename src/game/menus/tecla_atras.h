@@ -8,7 +8,7 @@ namespace cumulo {
 // has the screen the key is the advert's, as on a phone, so no menu, pause
 // or panel under it reacts.
 inline bool TeclaAtras() {
-    return eng::input().getKeyDown(eng::Key::Back) && !eng::adService().showing().active;
+    return eng::input().pressed(eng::Action::Back) && !eng::adService().showing().active;
 }
 
 }  // namespace cumulo

@@ -38,7 +38,7 @@ void DailyCard::onActivated() {
 }
 
 void DailyBackKey::onFrame() {
-    if (!eng::input().getKeyDown(eng::Key::Back) || game().partidaActual.jugando) return;
+    if (!eng::input().pressed(eng::Action::Back) || game().partidaActual.jugando) return;
     gameObject()->setActive(false);
     if (exitQuestion) exitQuestion->setActive(false);
 }

@@ -93,7 +93,7 @@ void ReplayState::readInput(eng::InputState& in) {
     }
 
     // Playing: a live tap or the back key leaves; otherwise the recorded input.
-    if (in.mouseDown[0] || in.getKeyDown(eng::Key::Back) ||
+    if (in.mouseDown[0] || in.pressed(eng::Action::Back) ||
         (!in.touches.empty() && in.touches.front().phase == eng::TouchPhase::Began)) {
         leave();
         in = eng::InputState{};
