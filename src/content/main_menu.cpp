@@ -117,6 +117,7 @@ MainMenu buildMainMenu(SceneParts& parts, eng::GameObject* heartShop) {
     const Maker& m = parts.make;
     MainMenu menu;
     eng::GameObject* p = panel(m, parts.canvas, "PanelInicio", {360, 640}, {720, 1280}, false, "");
+    p->add<eng::Panel>();  // the screen under every dialog; its back key closes them in its own order
     menu.panel = p;
     pill<GetCoin>(m, p, "TextoMonedasInicio", kPillX[0], "icon_coin");
     pill<GetCorazon>(m, p, "TextoCorazonesInicio", kPillX[1], "icon_heart");

@@ -95,6 +95,8 @@ PauseMenu buildPause(SceneParts& parts, const RunScreens& run, const GameWorld& 
 
     // The run's back key lives in the world, so it exists only during a run.
     world.backKey->add<ControlAtras>();
+    // Under the pause panels while the world lives; its keys steer, so no focus.
+    world.backKey->add<eng::Panel>()->focusable = false;
     return {.panel = panelPause, .confirm = panelConfirmar, .leave = si, .countdown = contador};
 }
 

@@ -94,7 +94,9 @@ eng::GameObject* addDailyRun(SceneParts& parts, const MainMenu& menu) {
         j.close = card;
     });
     boton->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.activar = card; });
-    card->addWith<DailyBackKey>([&](DailyBackKey& a) { a.exitQuestion = menu.exitPanel; });
+    card->addWith<DailyBackKey>([&](DailyBackKey& a) {
+        a.audio = eng::CompRef<eng::AudioSource>(menu.backSound->get<eng::AudioSource>());
+    });
     card->setActive(false);
     return card;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ads.h"
 #include "engine/overlap.h"
 
 namespace eng {
@@ -83,6 +84,7 @@ void Engine::step(double realDt) {
     runControls();
     runStarts();
     runFrames();
+    runActions();
     runInvocations();
     runRoutines();
     runAnimators();
@@ -127,6 +129,46 @@ void Engine::runControls() {
             }
         }
     }
+}
+
+void Engine::openPanel(GameObject* panel) {
+    closePanel(panel);
+    panels_.emplace_back(panel);
+}
+
+void Engine::closePanel(GameObject* panel) {
+    std::erase_if(panels_, [&](const ObjRef& r) { return !r || r.get() == panel; });
+}
+
+std::vector<GameObject*> Engine::openPanels() const {
+    std::vector<GameObject*> out;
+    for (auto it = panels_.rbegin(); it != panels_.rend(); ++it)
+        if (GameObject* p = it->get(); p && p->activeInHierarchy()) out.push_back(p);
+    return out;
+}
+
+void Engine::routeToPanels(bool (Behaviour::*hook)()) {
+    // Taken at the start: what a handler opens hears it from the next press.
+    std::vector<ObjRef> stack;
+    for (GameObject* p : openPanels()) stack.emplace_back(p);
+    for (const ObjRef& ref : stack) {
+        GameObject* p = ref.get();
+        if (!p || !p->activeInHierarchy()) continue;  // closed by a handler above it
+        for (std::size_t i = 0; i < p->components().size(); ++i) {
+            Component* c = p->components()[i].get();
+            if (!c->isBehaviour() || c->dead_ || !static_cast<Behaviour*>(c)->isActiveAndEnabled()) continue;
+            if ((static_cast<Behaviour*>(c)->*hook)()) return;
+            if (!ref || !p->activeInHierarchy()) break;  // it closed its own panel: on to the one under it
+        }
+    }
+}
+
+void Engine::runActions() {
+    // While an advert has the screen the keys are the advert's, as on a phone.
+    if (adService().showing().active) return;
+    if (input_.pressed(Action::Back)) routeToPanels(&Behaviour::onBack);
+    if (input_.pressed(Action::Pause)) routeToPanels(&Behaviour::onPause);
+    if (input_.pressed(Action::Confirm)) routeToPanels(&Behaviour::onConfirm);
 }
 
 void Engine::runStarts() {

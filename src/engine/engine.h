@@ -77,6 +77,13 @@ public:
     // Length of a sound clip in seconds (0 if unknown: a one-shot then stops at once).
     std::function<double(const std::string&)> clipLength;
 
+    // The stack of open panels (engine/panels.h), bottom first. A panel shown
+    // again goes to the top.
+    void openPanel(GameObject* panel);
+    void closePanel(GameObject* panel);
+    // The open panels, top first (only those still active in the hierarchy).
+    std::vector<GameObject*> openPanels() const;
+
     // Control under a screen point (topmost), or null.
     Control* controlAt(Vec2 screenPx) const;
 
@@ -104,6 +111,8 @@ private:
     void runAudio();
     void runContacts();
     void runControls();
+    void runActions();
+    void routeToPanels(bool (Behaviour::*hook)());
     void resume(RoutineSlot& slot);
     void forgetBehaviour(Behaviour* b);
     void purgeDeadColliders();
@@ -141,6 +150,7 @@ private:
     std::size_t pairCount_ = 0;
     std::vector<FoundPair> found_;  // scratch, kept to avoid a per-frame allocation
     ObjRef pressedControl_;
+    std::vector<ObjRef> panels_;
     Engine* prevCurrent_;
 };
 
