@@ -231,6 +231,24 @@ void Console::press(const std::vector<SDL_Event>& down, const std::vector<SDL_Ev
     for (const SDL_Event& ev : up) platform_.applyNow(ev);
 }
 
+json Console::inputJson() {
+    static const char* kDevices[] = {"none", "touch", "mouse", "keyboard", "pad"};
+    json j;
+    const eng::InputState& in = engine_.input();
+    j["device"] = kDevices[static_cast<int>(in.device)];
+    eng::GameObject* f = engine_.focused();
+    j["focus"] = f ? json(f->name) : json(nullptr);
+    j["ring"] = engine_.focusShown();
+    json panels = json::array();
+    for (eng::GameObject* p : engine_.openPanels()) panels.push_back(p->name);
+    j["panels"] = panels;
+    json cands = json::array();
+    for (eng::GameObject* c : engine_.focusCandidates()) cands.push_back(c->name);
+    j["controls"] = cands;
+    j["rumbles"] = platform_.rumbles;
+    return j;
+}
+
 void Console::addBuiltins() {
     add("frames", [this](const Args& a) {
         need(a, 1, "frames N");
@@ -244,6 +262,11 @@ void Console::addBuiltins() {
         need(a, 0, "quit");
         quit_ = true;
     });
+    add("input", [this](const Args& a) {
+        need(a, 0, "input");
+        out_ << dumpJson(inputJson()) << "\n";
+        if (interactive_) out_.flush();
+    });
     add("state", [this](const Args& a) {
         need(a, 0, "state");
         out_ << dumpJson(state_.snapshot()) << "\n";
@@ -254,6 +277,8 @@ void Console::addBuiltins() {
         const std::string& path = a[0];
         const std::string& op = a[1];
         json snap = state_.snapshot();
+        // Not part of `state`, whose lines older scripts compare whole.
+        snap["input"] = inputJson();
         const json* found = StateView::lookup(snap, path);
         if (op == "has" || op == "lacks") {
             json want = parseValue(a[2].front() == '"' ? a[2] : "\"" + a[2] + "\"");

@@ -68,6 +68,8 @@ public:
 
 private:
     void addBuiltins();
+    // The keys' view: the device last used, the focus, the open panels.
+    json inputJson();
     double dt() const;
     Session& session_;
     eng::Engine& engine_;

@@ -4,6 +4,7 @@
 
 #include "content/menus_parts.h"
 #include "content/menus_wiring.h"
+#include "game/i18n/device_prompt.h"
 #include "game/i18n/load_palabra.h"
 #include "game/menus/activar_desativar.h"
 #include "game/menus/paneles.h"
@@ -85,13 +86,15 @@ eng::GameObject* buildIntro(SceneParts& parts) {
     const Maker& m = parts.make;
     eng::GameObject* p = panel(m, parts.canvas, "PanelIntro", kCard, kCardSize);
     image(m, p, "IntroArrastrar", kDrag, kDragSize, "hint_drag");
-    bindText(
-        label(m, p, "TextoMover", kDragText, "Drag sideways to move", look::kTextSize, {540, 110}, look::kInk),
-        "txtMover");
+    eng::GameObject* mover =
+        label(m, p, "TextoMover", kDragText, "Drag sideways to move", look::kTextSize, {540, 110}, look::kInk);
+    bindText(mover, "txtMover");
+    addDevicePrompt(mover, "txtMover", "txtMoverRaton", "txtMoverTeclas", "txtMoverMando");
     image(m, p, "IntroDobleToque", kTap, kTapSize, "hint_doubletap");
-    bindText(label(m, p, "TextoUsarPoder", kTapText, "Double tap to fire a power", look::kTextSize, {540, 110},
-                   look::kInk),
-             "txtUsarPoder");
+    eng::GameObject* poder = label(m, p, "TextoUsarPoder", kTapText, "Double tap to fire a power",
+                                   look::kTextSize, {540, 110}, look::kInk);
+    bindText(poder, "txtUsarPoder");
+    addDevicePrompt(poder, "txtUsarPoder", "txtUsarPoderRaton", "txtUsarPoderTeclas", "txtUsarPoderMando");
     eng::GameObject* ok =
         button(m, p, "BotonConfirmarIntro", kOk, kOkSize, "button_green", "Continue", "icon_check");
     bindText(ok->child("BotonConfirmarIntroTexto"), "continuar");
@@ -164,6 +167,8 @@ MainMenu buildMainMenu(SceneParts& parts, eng::GameObject* heartShop) {
     // Opens the settings, which are built later.
     eng::GameObject* configuracion =
         button(m, p, "BotonConfiguracion", kSettings, kRoundSize, "button_round", "", "icon_settings");
+    // A key or a pad starts on the play button.
+    if (auto* panel = p->get<eng::Panel>()) panel->firstFocus = eng::ObjRef(menu.playButton);
     menu.shopButton = tienda;
     menu.charactersButton = personajes;
     menu.settingsButton = configuracion;

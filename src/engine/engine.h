@@ -84,6 +84,18 @@ public:
     // The open panels, top first (only those still active in the hierarchy).
     std::vector<GameObject*> openPanels() const;
 
+    // The focus: one control of the top open panel (if it takes a focus),
+    // which confirm presses and navigation moves from to the nearest control
+    // that way. Shown, with a ring, only while a key or a pad was the last
+    // thing used; the first key press after a touch or a click only shows it.
+    GameObject* focused();
+    bool focusShown() { return input_.keyDevice() && focused(); }
+    // The controls the focus can be on now: active, uncovered and doing
+    // something when tapped, in reading order.
+    std::vector<GameObject*> focusCandidates() const;
+    // Moves the focus as a navigation press would (for tests).
+    void moveFocus(Vec2 direction);
+
     // Control under a screen point (topmost), or null.
     Control* controlAt(Vec2 screenPx) const;
 
@@ -112,6 +124,8 @@ private:
     void runContacts();
     void runControls();
     void runActions();
+    void tapObject(GameObject* o);
+    GameObject* focusScope() const;
     void routeToPanels(bool (Behaviour::*hook)());
     void resume(RoutineSlot& slot);
     void forgetBehaviour(Behaviour* b);
@@ -151,6 +165,10 @@ private:
     std::vector<FoundPair> found_;  // scratch, kept to avoid a per-frame allocation
     ObjRef pressedControl_;
     std::vector<ObjRef> panels_;
+    ObjRef focused_;
+    ObjRef focusScope_;                                   // the panel the focus belongs to
+    std::vector<std::pair<ObjRef, ObjRef>> focusMemory_;  // panel, its focus when it was covered
+    bool keysBefore_ = false;                             // a key or pad was the last input before this frame
     Engine* prevCurrent_;
 };
 

@@ -15,9 +15,20 @@ public:
     // Whether a key or pad moves a focus between its controls. A run's own
     // screen says no: there the arrows steer and Space fires a power.
     bool focusable = true;
+    // The control that takes the focus when the panel comes up; none: the
+    // first in reading order (top to bottom, then left to right).
+    ObjRef firstFocus;
 
     void onActivated() override;
     void onDeactivated() override;
+};
+
+// On a control whose nearest neighbour in some direction is not the one the
+// player expects (or that geometry alone would leave unreachable): where
+// navigation goes from it. A missing or unfocusable one falls back to geometry.
+class FocusNeighbours final : public Cloneable<FocusNeighbours> {
+public:
+    ObjRef up, down, left, right;
 };
 
 }  // namespace eng

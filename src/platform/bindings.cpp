@@ -140,7 +140,9 @@ bool ActionBinder::apply(const SDL_Event& ev, eng::InputState& in) {
             eng::ActionSet s = keyActions(ev.key.keysym.sym, ev.key.repeat != 0);
             if (s.empty()) return true;
             in.actionsDown.insert(s);
-            in.device = eng::Device::Keyboard;
+            // A phone's back gesture is no keyboard: the focus stays hidden
+            // for a touch player who goes back.
+            if (ev.key.keysym.sym != SDLK_AC_BACK) in.device = eng::Device::Keyboard;
             if (!ev.key.repeat) {
                 std::erase_if(keys_, [&](const HeldKey& k) { return k.key == ev.key.keysym.sym; });
                 keys_.push_back({ev.key.keysym.sym, keyActions(ev.key.keysym.sym, false)});

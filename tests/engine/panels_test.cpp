@@ -132,3 +132,125 @@ TEST_F(PanelStackTest, NothingHearsTheKeysUnderAnAdvert) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace cumulo_test;
+
+class Taps : public eng::Cloneable<Taps, eng::Behaviour> {
+public:
+    int taps = 0;
+    void onTapped() override { ++taps; }
+};
+
+// A dialog of buttons at reference points, like the game's.
+class FocusTest : public EngineTest {
+protected:
+    eng::GameObject* dialog(const std::string& name) {
+        eng::GameObject* o = scene().create(name);
+        o->ui = true;
+        o->add<eng::Panel>();
+        return o;
+    }
+    eng::GameObject* button(eng::GameObject* parent, const std::string& name, eng::Vec2 at) {
+        eng::GameObject* b = scene().create(name, parent);
+        b->ui = true;
+        b->setPosition({at.x, at.y, 0});
+        b->add<eng::Control>()->size = {120, 80};
+        b->add<Taps>();
+        return b;
+    }
+    std::string focus() {
+        eng::GameObject* f = engine.focused();
+        return f ? f->name : "";
+    }
+    void press(eng::Action a) {
+        input.key(a);
+        step();
+    }
+};
+
+//    [a]       [b]
+//         [c]
+//   [d]             [e]
+TEST_F(FocusTest, NavigationMovesToTheNearestControlThatWay) {
+    eng::GameObject* p = dialog("dialog");
+    button(p, "a", {200, 300});
+    button(p, "b", {520, 300});
+    button(p, "c", {360, 600});
+    button(p, "d", {120, 900});
+    button(p, "e", {560, 900});
+    eng::GameObject* hidden = button(p, "hidden", {360, 1100});
+    hidden->setActive(false);
+    eng::GameObject* mute = scene().create("label only", p);  // a control that does nothing
+    mute->ui = true;
+    mute->add<eng::Control>();
+    step();
+    std::vector<std::string> order;
+    for (eng::GameObject* o : engine.focusCandidates()) order.push_back(o->name);
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c", "d", "e"}))
+        << "reading order, active, doing something";
+    EXPECT_EQ(focus(), "a");
+    EXPECT_FALSE(engine.focusShown()) << "no key used yet";
+    press(eng::Action::NavRight);
+    EXPECT_TRUE(engine.focusShown());
+    EXPECT_EQ(focus(), "a") << "the first key only shows the focus";
+    struct Step {
+        eng::Action a;
+        const char* to;
+    } walk[] = {{eng::Action::NavRight, "b"}, {eng::Action::NavRight, "b"},  // nothing further: stays
+                {eng::Action::NavDown, "c"},  {eng::Action::NavDown, "e"},  {eng::Action::NavLeft, "d"},
+                {eng::Action::NavUp, "c"},    {eng::Action::NavUp, "a"}};
+    for (const Step& s : walk) {
+        press(s.a);
+        EXPECT_EQ(focus(), s.to);
+    }
+    press(eng::Action::Confirm);
+    EXPECT_EQ(scene().find("a")->get<Taps>()->taps, 1) << "confirm does what a tap does";
+    // A touch hides the ring; the next key shows it where it was.
+    input.tap({10, 10});
+    step(2);
+    EXPECT_FALSE(engine.focusShown());
+    press(eng::Action::Confirm);
+    EXPECT_EQ(scene().find("a")->get<Taps>()->taps, 1);
+    EXPECT_TRUE(engine.focusShown());
+}
+
+TEST_F(FocusTest, NeighboursOverrideGeometryAndDialogsKeepTheirPlace) {
+    eng::GameObject* menu = dialog("menu");
+    eng::GameObject* play = button(menu, "play", {360, 600});
+    eng::GameObject* shop = button(menu, "shop", {360, 900});
+    button(menu, "top", {360, 200});
+    menu->get<eng::Panel>()->firstFocus = eng::ObjRef(play);
+    // Up from the shop skips back to the top, as the scene wants it.
+    shop->add<eng::FocusNeighbours>()->up = eng::ObjRef(scene().find("top"));
+    step();
+    EXPECT_EQ(focus(), "play");
+    press(eng::Action::NavDown);
+    press(eng::Action::NavDown);
+    EXPECT_EQ(focus(), "shop");
+    press(eng::Action::NavUp);
+    EXPECT_EQ(focus(), "top");
+    press(eng::Action::NavDown);
+    press(eng::Action::NavDown);
+    // A dialog over the menu takes the focus; closed, the menu has it back.
+    eng::GameObject* sure = dialog("sure");
+    button(sure, "yes", {200, 640});
+    button(sure, "no", {520, 640});
+    step();
+    EXPECT_EQ(focus(), "yes");
+    press(eng::Action::NavRight);
+    EXPECT_EQ(focus(), "no");
+    sure->setActive(false);
+    step();
+    EXPECT_EQ(focus(), "shop");
+    // A screen that steers with the keys has no focus at all.
+    eng::GameObject* run = dialog("run");
+    run->get<eng::Panel>()->focusable = false;
+    button(run, "pause", {650, 80});
+    step();
+    EXPECT_EQ(focus(), "");
+    EXPECT_FALSE(engine.focusShown());
+}
+
+}  // namespace

@@ -118,7 +118,13 @@ TEST_F(I18nTest, FieldTableFollowsDeclarationOrder) {
                               "fantasma",
                               "mejorFantasma",
                               "repeticionAviso",
-                              "noGuardado"};
+                              "noGuardado",
+                              "txtMoverRaton",
+                              "txtUsarPoderRaton",
+                              "txtMoverTeclas",
+                              "txtUsarPoderTeclas",
+                              "txtMoverMando",
+                              "txtUsarPoderMando"};
     ASSERT_EQ(std::size(expected), Idioma::FieldCount);
     Idioma rec;
     for (std::size_t i = 0; i < Idioma::FieldCount; ++i) {

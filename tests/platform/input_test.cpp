@@ -217,6 +217,10 @@ TEST_F(InputTest, APointerTakesTheDeviceBackFromTheKeys) {
     frame({button(false, 5, 5)});
     frame({finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f)});
     EXPECT_EQ(in.device, eng::Device::Touch);
+    // The phone's back gesture is the back key, not a keyboard.
+    frame({key(true, SDLK_AC_BACK)});
+    EXPECT_TRUE(in.pressed(eng::Action::Back));
+    EXPECT_EQ(in.device, eng::Device::Touch);
 }
 
 TEST_F(InputTest, FingersAreTouchesInLogicalPixels) {

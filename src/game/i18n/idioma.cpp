@@ -45,6 +45,12 @@ const std::array<Idioma::Field, Idioma::FieldCount>& Idioma::fields() {
         {"mejorFantasma", &Idioma::mejorFantasma},
         {"repeticionAviso", &Idioma::repeticionAviso},
         {"noGuardado", &Idioma::noGuardado},
+        {"txtMoverRaton", &Idioma::txtMoverRaton},
+        {"txtUsarPoderRaton", &Idioma::txtUsarPoderRaton},
+        {"txtMoverTeclas", &Idioma::txtMoverTeclas},
+        {"txtUsarPoderTeclas", &Idioma::txtUsarPoderTeclas},
+        {"txtMoverMando", &Idioma::txtMoverMando},
+        {"txtUsarPoderMando", &Idioma::txtUsarPoderMando},
     }};
     return table;
 }

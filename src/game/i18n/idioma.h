@@ -51,12 +51,18 @@ public:
     std::string mejorFantasma;
     std::string repeticionAviso;
     std::string noGuardado;
+    std::string txtMoverRaton;
+    std::string txtUsarPoderRaton;
+    std::string txtMoverTeclas;
+    std::string txtUsarPoderTeclas;
+    std::string txtMoverMando;
+    std::string txtUsarPoderMando;
 
     struct Field {
         std::string_view key;  // field name, also the key in the files and labels
         std::string Idioma::*member;
     };
-    static constexpr std::size_t FieldCount = 41;
+    static constexpr std::size_t FieldCount = 47;
     // Every field in declaration order.
     static const std::array<Field, FieldCount>& fields();
 

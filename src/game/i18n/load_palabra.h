@@ -44,6 +44,12 @@
 //   mejorFantasma      the marker of the ghost when it is off screen
 //   repeticionAviso    banner over a replay being watched
 //   noGuardado         notice: a save failed, this progress is not kept
+//   txtMoverRaton      instructions panel: how to move, with a mouse
+//   txtUsarPoderRaton  instructions panel: how to fire a power, with a mouse
+//   txtMoverTeclas     instructions panel: how to move, with keys
+//   txtUsarPoderTeclas instructions panel: how to fire a power, with keys
+//   txtMoverMando      instructions panel: how to move, with a pad
+//   txtUsarPoderMando  instructions panel: how to fire a power, with a pad
 #include <string>
 
 #include "engine/object.h"

@@ -209,6 +209,10 @@ void SdlPlatform::pumpEvents() {
 }
 
 void SdlPlatform::pollInput(eng::InputState& in) {
+    // Before any input the prompts speak to the pointer the machine has: a
+    // mouse on a desktop, a finger where there is a touch screen.
+    if (in.device == eng::Device::None)
+        in.device = SDL_GetNumTouchDevices() > 0 ? eng::Device::Touch : eng::Device::Mouse;
     pumpEvents();
     if (releaseInput_) {
         releaseInput_ = false;
