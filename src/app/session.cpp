@@ -155,6 +155,7 @@ Console& Session::openConsole(plat::HeadlessPlatform& queue, std::ostream& out, 
     addMenuCommands(c);
     addScreenshotCommand(c);
     addSoakCommands(c);
+    addFocusCommands(c);
     addAudioCommands(c);
     if (mix) {
         eng::Engine* e = &engine_;

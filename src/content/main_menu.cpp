@@ -77,6 +77,7 @@ eng::GameObject* buildSalir(SceneParts& parts) {
     eng::GameObject* no = button(m, p, "BotonNoSalir", kNo, kButtonSize, "button_green", "Continue");
     bindText(no->child("BotonNoSalirTexto"), "seguir");
     no->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.desativar = p; });
+    p->get<eng::Panel>()->firstFocus = eng::ObjRef(no);  // a key held down too long must not quit
     p->setActive(false);
     return p;
 }

@@ -70,6 +70,7 @@ PauseMenu buildPause(SceneParts& parts, const RunScreens& run, const GameWorld& 
         bindText(si->child("BotonConfirmarSalirTexto"), "salirP");
         no = button(m, panelConfirmar, "BotonCancelarSalir", kNo, kButtonSize, "button_green", "Continue");
         bindText(no->child("BotonCancelarSalirTexto"), "seguir");
+        panelConfirmar->get<eng::Panel>()->firstFocus = eng::ObjRef(no);  // staying is the safe answer
     }
     // The digit label itself carries the countdown, so its text reads under its own name.
     eng::GameObject* contador =

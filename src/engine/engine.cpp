@@ -230,13 +230,19 @@ GameObject* Engine::focused() {
 void Engine::moveFocus(Vec2 d) {
     GameObject* from = focused();
     if (!from) return;
+    if (GameObject* to = focusNeighbour(from, d, focusCandidates())) focused_ = to;
+}
+
+void Engine::setFocus(GameObject* control) {
+    focused();  // settles the scope first
+    std::vector<GameObject*> cands = focusCandidates();
+    if (std::find(cands.begin(), cands.end(), control) != cands.end()) focused_ = control;
+}
+
+GameObject* Engine::focusNeighbour(GameObject* from, Vec2 d, const std::vector<GameObject*>& cands) const {
     if (const FocusNeighbours* n = from->get<FocusNeighbours>()) {
         const ObjRef& to = d.y < 0 ? n->up : d.y > 0 ? n->down : d.x < 0 ? n->left : n->right;
-        std::vector<GameObject*> cands = focusCandidates();
-        if (to && std::find(cands.begin(), cands.end(), to.get()) != cands.end()) {
-            focused_ = to.get();
-            return;
-        }
+        if (to && std::find(cands.begin(), cands.end(), to.get()) != cands.end()) return to.get();
     }
     // The nearest control within 45 degrees of the direction; failing that,
     // the nearest within about 63 degrees, with the distance across counted
@@ -245,7 +251,7 @@ void Engine::moveFocus(Vec2 d) {
     GameObject* best = nullptr;
     bool bestInCone = false;
     float bestScore = 0;
-    for (GameObject* o : focusCandidates()) {
+    for (GameObject* o : cands) {
         if (o == from) continue;
         Vec2 v{o->position().x - at.x, o->position().y - at.y};
         float along = v.x * d.x + v.y * d.y;
@@ -259,16 +265,17 @@ void Engine::moveFocus(Vec2 d) {
             bestScore = score;
         }
     }
-    if (best) focused_ = best;
+    return best;
 }
 
 void Engine::runActions() {
     const bool keysBefore = keysBefore_;
     keysBefore_ = input_.keyDevice();
-    // While an advert has the screen the keys are the advert's, as on a phone.
-    if (adService().showing().active) return;
-    if (input_.pressed(Action::Back)) routeToPanels(&Behaviour::onBack);
-    if (input_.pressed(Action::Pause)) routeToPanels(&Behaviour::onPause);
+    // While an advert has the screen back and pause are the advert's, as on
+    // a phone; its close control takes the focus like any other.
+    const bool advert = adService().showing().active;
+    if (!advert && input_.pressed(Action::Back)) routeToPanels(&Behaviour::onBack);
+    if (!advert && input_.pressed(Action::Pause)) routeToPanels(&Behaviour::onPause);
     const bool nav = input_.pressed(Action::NavUp) || input_.pressed(Action::NavDown) ||
                      input_.pressed(Action::NavLeft) || input_.pressed(Action::NavRight);
     if (!nav && !input_.pressed(Action::Confirm)) return;
@@ -277,7 +284,7 @@ void Engine::runActions() {
         if (f && !keysBefore) return;  // the first key after a touch shows where the focus is
         if (f)
             tapObject(f);
-        else
+        else if (!advert)
             routeToPanels(&Behaviour::onConfirm);
         return;
     }

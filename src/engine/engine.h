@@ -95,6 +95,12 @@ public:
     std::vector<GameObject*> focusCandidates() const;
     // Moves the focus as a navigation press would (for tests).
     void moveFocus(Vec2 direction);
+    // Puts the focus on one of the candidates (tools and tests); else nothing.
+    void setFocus(GameObject* control);
+    // Where a navigation press that way would take the focus from `from`
+    // among `candidates`; null: nowhere, it stays.
+    GameObject* focusNeighbour(GameObject* from, Vec2 direction,
+                               const std::vector<GameObject*>& candidates) const;
 
     // Control under a screen point (topmost), or null.
     Control* controlAt(Vec2 screenPx) const;
