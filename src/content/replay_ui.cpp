@@ -2,6 +2,7 @@
 
 #include "game/i18n/load_palabra.h"
 #include "game/menus/activar_desativar.h"
+#include "game/menus/pad_settings.h"
 #include "game/replay/daily_ui.h"
 #include "game/replay/replay_state.h"
 
@@ -32,6 +33,7 @@ constexpr Vec2 kButton{360, 852}, kButtonSize{320, 86};
 namespace ajustes {
 constexpr Vec2 kCard{360, 690}, kCardSize{600, 700};
 constexpr Vec2 kCaption{270, 900}, kSwitch{510, 900};
+constexpr Vec2 kPadSwitch{108, 392};  // mirrors the close control
 }  // namespace ajustes
 
 namespace fantasma {
@@ -124,6 +126,18 @@ void addGhostSwitch(SceneParts& parts, const Settings& settings) {
     b->addWith<GhostButton>([&](GhostButton& f) {
         f.on = on;
         f.off = off;
+    });
+
+    // The pad's confirm button, in the corner the close control mirrors:
+    // made the first time a pad opens the settings (no one else needs it).
+    p->addWith<PadSwapShown>([&](PadSwapShown& s) {
+        s.make = [make = m, p] {
+            eng::GameObject* pad = button(make, p, "BotonMando", kPadSwitch, {96, 96}, "button_round", "A");
+            pad->addWith<PadSwapButton>([&](PadSwapButton& b) {
+                b.caption = eng::CompRef<eng::TextLabel>(pad->child("BotonMandoTexto")->get<eng::TextLabel>());
+            });
+            return pad;
+        };
     });
 }
 

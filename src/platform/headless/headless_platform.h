@@ -47,6 +47,7 @@ public:
     // `key ... hold`): what it lets go is no longer held at the next frame.
     void applyNow(const SDL_Event& ev);
     void rumble(float strength, int milliseconds) override;
+    void swapPadButtons(bool on) override { binder_.swapped = on; }
 
     bool android = false;
     std::string language = "en";

@@ -48,6 +48,7 @@ public:
     void keepScreenOn(bool on) override;
     std::string dataDir() const override;
     void rumble(float strength, int milliseconds) override;
+    void swapPadButtons(bool on) override { input_.swapPadButtons(on); }
 
     // Called when the window loses focus or is minimised (the game pauses).
     std::function<void()> onFocusLost;
