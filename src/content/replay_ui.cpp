@@ -86,6 +86,7 @@ eng::GameObject* addDailyRun(SceneParts& parts, const MainMenu& menu) {
     eng::GameObject* cerrar =
         button(m, card, "BotonCerrarDiario", kClose, kCloseSize, "button_round", "", "icon_close");
     cerrar->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.desativar = card; });
+    card->get<eng::Panel>()->firstFocus = eng::ObjRef(jugar);
     card->addWith<DailyCard>([&](DailyCard& t) {
         t.best = eng::CompRef<eng::TextLabel>(mejor->get<eng::TextLabel>());
         t.streak = eng::CompRef<eng::TextLabel>(racha->get<eng::TextLabel>());
