@@ -151,7 +151,10 @@ MainMenu buildMainMenu(SceneParts& parts, eng::GameObject* heartShop) {
     p->add<PositionReset>();
     menu.playButton = jugar;
     menu.play = jugar->addWith<PlayInicio>([&](PlayInicio& j) { j.PanelMenu = p; });
-    bindText(label(m, p, "TextoTocaJugar", kTapToPlay, "Tap to play", look::kSmallSize, {500, 56}), "tocajugar");
+    eng::GameObject* toca =
+        label(m, p, "TextoTocaJugar", kTapToPlay, "Tap to play", look::kSmallSize, {500, 56});
+    bindText(toca, "tocajugar");
+    addDevicePrompt(toca, "tocajugar", "tocajugarRaton", "tocajugarTeclas", "tocajugarMando");
     eng::GameObject* tienda =
         button(m, p, "BotonTienda", kShop, kWideSize, "button_orange", "Shop", "icon_shop");
     bindText(tienda->child("BotonTiendaTexto"), "tienda");

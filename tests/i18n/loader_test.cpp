@@ -124,7 +124,10 @@ TEST_F(I18nTest, FieldTableFollowsDeclarationOrder) {
                               "txtMoverTeclas",
                               "txtUsarPoderTeclas",
                               "txtMoverMando",
-                              "txtUsarPoderMando"};
+                              "txtUsarPoderMando",
+                              "tocajugarRaton",
+                              "tocajugarTeclas",
+                              "tocajugarMando"};
     ASSERT_EQ(std::size(expected), Idioma::FieldCount);
     Idioma rec;
     for (std::size_t i = 0; i < Idioma::FieldCount; ++i) {

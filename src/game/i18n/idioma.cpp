@@ -51,6 +51,9 @@ const std::array<Idioma::Field, Idioma::FieldCount>& Idioma::fields() {
         {"txtUsarPoderTeclas", &Idioma::txtUsarPoderTeclas},
         {"txtMoverMando", &Idioma::txtMoverMando},
         {"txtUsarPoderMando", &Idioma::txtUsarPoderMando},
+        {"tocajugarRaton", &Idioma::tocajugarRaton},
+        {"tocajugarTeclas", &Idioma::tocajugarTeclas},
+        {"tocajugarMando", &Idioma::tocajugarMando},
     }};
     return table;
 }

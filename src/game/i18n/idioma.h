@@ -57,12 +57,15 @@ public:
     std::string txtUsarPoderTeclas;
     std::string txtMoverMando;
     std::string txtUsarPoderMando;
+    std::string tocajugarRaton;
+    std::string tocajugarTeclas;
+    std::string tocajugarMando;
 
     struct Field {
         std::string_view key;  // field name, also the key in the files and labels
         std::string Idioma::*member;
     };
-    static constexpr std::size_t FieldCount = 47;
+    static constexpr std::size_t FieldCount = 50;
     // Every field in declaration order.
     static const std::array<Field, FieldCount>& fields();
 

@@ -50,6 +50,9 @@
 //   txtUsarPoderTeclas instructions panel: how to fire a power, with keys
 //   txtMoverMando      instructions panel: how to move, with a pad
 //   txtUsarPoderMando  instructions panel: how to fire a power, with a pad
+//   tocajugarRaton     main menu: the play hint, with a mouse
+//   tocajugarTeclas    main menu: the play hint, with keys
+//   tocajugarMando     main menu: the play hint, with a pad
 #include <string>
 
 #include "engine/object.h"
