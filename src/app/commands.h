@@ -13,6 +13,7 @@ void addRunCommands(Console& c);
 void addMenuCommands(Console& c);
 void addScreenshotCommand(Console& c);
 void addSoakCommands(Console& c);
+void addFocusCommands(Console& c);
 void addAudioCommands(Console& c);
 class StateView;
 void addReplayCommands(Console& c, StateView& view);

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "app/session.h"
 #include "engine/engine.h"
 #include "engine/utf8.h"
+#include "platform/bindings.h"
 #include "platform/headless/headless_platform.h"
 
 namespace app {
@@ -215,6 +217,38 @@ bool sameValue(const json& found, const json& want) {
 
 }  // namespace
 
+void Console::press(const std::vector<SDL_Event>& down, const std::vector<SDL_Event>& up, const Args& a,
+                    std::size_t holdAt, const char* holdUsage) {
+    long n = 1;
+    if (a.size() > holdAt) {
+        if (a.size() != holdAt + 2 || a[holdAt] != "hold") throw ScriptError{2, holdUsage};
+        n = std::max(1L, framesFor(a[holdAt + 1], dt(), "hold"));
+    }
+    plat::HeadlessPlatform::FrameInput f;
+    f.events = down;
+    platform_.queue(f);
+    frames(n);
+    for (const SDL_Event& ev : up) platform_.applyNow(ev);
+}
+
+json Console::inputJson() {
+    static const char* kDevices[] = {"none", "touch", "mouse", "keyboard", "pad"};
+    json j;
+    const eng::InputState& in = engine_.input();
+    j["device"] = kDevices[static_cast<int>(in.device)];
+    eng::GameObject* f = engine_.focused();
+    j["focus"] = f ? json(f->name) : json(nullptr);
+    j["ring"] = engine_.focusShown();
+    json panels = json::array();
+    for (eng::GameObject* p : engine_.openPanels()) panels.push_back(p->name);
+    j["panels"] = panels;
+    json cands = json::array();
+    for (eng::GameObject* c : engine_.focusCandidates()) cands.push_back(c->name);
+    j["controls"] = cands;
+    j["rumbles"] = platform_.rumbles;
+    return j;
+}
+
 void Console::addBuiltins() {
     add("frames", [this](const Args& a) {
         need(a, 1, "frames N");
@@ -228,6 +262,11 @@ void Console::addBuiltins() {
         need(a, 0, "quit");
         quit_ = true;
     });
+    add("input", [this](const Args& a) {
+        need(a, 0, "input");
+        out_ << dumpJson(inputJson()) << "\n";
+        if (interactive_) out_.flush();
+    });
     add("state", [this](const Args& a) {
         need(a, 0, "state");
         out_ << dumpJson(state_.snapshot()) << "\n";
@@ -238,6 +277,8 @@ void Console::addBuiltins() {
         const std::string& path = a[0];
         const std::string& op = a[1];
         json snap = state_.snapshot();
+        // Not part of `state`, whose lines older scripts compare whole.
+        snap["input"] = inputJson();
         const json* found = StateView::lookup(snap, path);
         if (op == "has" || op == "lacks") {
             json want = parseValue(a[2].front() == '"' ? a[2] : "\"" + a[2] + "\"");
@@ -286,31 +327,45 @@ void Console::addBuiltins() {
         frames(3);
     });
     add("key", [this](const Args& a) {
-        if (a.size() != 1 && a.size() != 3) throw ScriptError{2, "usage: key back|up|down [hold SECONDS]"};
-        eng::Key k;
-        if (a[0] == "back")
-            k = eng::Key::Back;
-        else if (a[0] == "up")
-            k = eng::Key::Up;
-        else if (a[0] == "down")
-            k = eng::Key::Down;
-        else
-            throw ScriptError{2, "unknown key '" + eng::quoteForMessage(a[0]) + "'"};
-        if (a.size() == 1) {
-            plat::HeadlessPlatform::FrameInput f;
-            f.keysDown.push_back(k);
-            platform_.queue(f);
-            frames(1);
+        static const char* kUsage = "usage: key back|up|down|left|right|space|enter|esc|p|... [hold SECONDS]";
+        if (a.size() != 1 && a.size() != 3) throw ScriptError{2, kUsage};
+        std::optional<SDL_Keycode> k = plat::keyByName(a[0]);
+        if (!k) throw ScriptError{2, "unknown key '" + eng::quoteForMessage(a[0]) + "'"};
+        SDL_Event down{}, up{};
+        down.type = SDL_KEYDOWN;
+        down.key.keysym.sym = *k;
+        up.type = SDL_KEYUP;
+        up.key.keysym.sym = *k;
+        press({down}, {up}, a, 1, "usage: key NAME hold SECONDS");
+    });
+    add("pad", [this](const Args& a) {
+        static const char* kUsage = "usage: pad left|right|up|down|a|b|x|start|select|stick X Y [hold SECONDS]";
+        if (a.empty()) throw ScriptError{2, kUsage};
+        if (a[0] == "stick") {
+            if (a.size() != 3 && a.size() != 5) throw ScriptError{2, kUsage};
+            double x = number(a[1]), y = number(a[2]);
+            if (x < -1 || x > 1 || y < -1 || y > 1) throw ScriptError{2, "pad stick takes X and Y from -1 to 1"};
+            auto axis = [](SDL_GameControllerAxis which, double v) {
+                SDL_Event e{};
+                e.type = SDL_CONTROLLERAXISMOTION;
+                e.caxis.axis = static_cast<Uint8>(which);
+                e.caxis.value = static_cast<Sint16>(v * 32767);
+                return e;
+            };
+            press({axis(SDL_CONTROLLER_AXIS_LEFTX, x), axis(SDL_CONTROLLER_AXIS_LEFTY, y)},
+                  {axis(SDL_CONTROLLER_AXIS_LEFTX, 0), axis(SDL_CONTROLLER_AXIS_LEFTY, 0)}, a, 3,
+                  "usage: pad stick X Y hold SECONDS");
             return;
         }
-        if (a[1] != "hold") throw ScriptError{2, "usage: key NAME hold SECONDS"};
-        const long n = framesFor(a[2], dt(), "hold");
-        plat::HeadlessPlatform::FrameInput f;
-        f.keysDown.push_back(k);
-        platform_.queue(f);
-        platform_.holdKey(k);
-        frames(std::max(1L, n));
-        platform_.releaseKey(k);
+        if (a.size() != 1 && a.size() != 3) throw ScriptError{2, kUsage};
+        std::optional<SDL_GameControllerButton> b = plat::padButtonByName(a[0]);
+        if (!b) throw ScriptError{2, "unknown pad button '" + eng::quoteForMessage(a[0]) + "'"};
+        SDL_Event down{}, up{};
+        down.type = SDL_CONTROLLERBUTTONDOWN;
+        down.cbutton.button = static_cast<Uint8>(*b);
+        up.type = SDL_CONTROLLERBUTTONUP;
+        up.cbutton.button = static_cast<Uint8>(*b);
+        press({down}, {up}, a, 1, "usage: pad BUTTON hold SECONDS");
     });
     add("tap", [this](const Args& a) {
         need(a, 1, "tap NAME");

@@ -1,4 +1,5 @@
 #pragma once
+#include <SDL_events.h>
 // The automation console: one command a line, driving a session whose input
 // can be scripted (the headless game, the browser page).
 #include <functional>
@@ -52,6 +53,10 @@ public:
     std::string queueTap(const std::string& name);
     // A press on one frame and its release on the next, at a screen point.
     void queueClick(eng::Vec2 screenPx);
+    // Key or pad events on the next frame, let go after it (or after `hold
+    // SECONDS`, the arguments from `holdAt` on): the `key` and `pad` commands.
+    void press(const std::vector<SDL_Event>& down, const std::vector<SDL_Event>& up, const Args& a,
+               std::size_t holdAt, const char* holdUsage);
 
     static Args tokenize(const std::string& line);
     static double number(const std::string& s);  // throws ScriptError(2)
@@ -63,6 +68,8 @@ public:
 
 private:
     void addBuiltins();
+    // The keys' view: the device last used, the focus, the open panels.
+    json inputJson();
     double dt() const;
     Session& session_;
     eng::Engine& engine_;

@@ -109,6 +109,8 @@ Session::~Session() {
 void Session::start(const SessionSetup& setup) {
     started_ = true;
     startSession(engine_, setup);
+    // The pad's buttons as the player set them, before the first press.
+    engine_.platform().swapPadButtons(cumulo::game().padSettings.swapped());
     // The host's step goes into every recording; the game state is new here.
     cumulo::replayState().recorder.setStep(step_);
 }
@@ -155,6 +157,7 @@ Console& Session::openConsole(plat::HeadlessPlatform& queue, std::ostream& out, 
     addMenuCommands(c);
     addScreenshotCommand(c);
     addSoakCommands(c);
+    addFocusCommands(c);
     addAudioCommands(c);
     if (mix) {
         eng::Engine* e = &engine_;

@@ -1,7 +1,8 @@
 // Console command for soak runs:
-//   monkey SECONDS SEED   random input for SECONDS of game time (scaled, so
+//   monkey SECONDS SEED [keys]   random input for SECONDS of game time (scaled, so
 //                         pauses do not count; the clock stops it at 4x): taps on whatever controls are active
-//                         and uncovered, taps anywhere, drags, back keys, double taps and focus changes. Stops
+//                         and uncovered, taps anywhere, drags, back keys, double taps and focus changes;
+//                         with `keys`, also keys and pad presses (the stick too). Stops
 //                         with an error when the game is stuck at time scale 0 with no pause panel showing, when
 //                         the scene holds too many objects, or when an input the
 //                         monkey made is refused.
@@ -16,6 +17,7 @@
 #include "game/menus/paneles.h"
 #include "game/menus/pausa.h"
 #include "game/run/partida_actual.h"
+#include "platform/bindings.h"
 #include "platform/headless/headless_platform.h"
 
 namespace app {
@@ -54,6 +56,40 @@ bool safeAt(eng::Engine& e, eng::Vec2 px) {
     return !c || !c->gameObject()->get<cumulo::Salir>();
 }
 
+// One key or pad press (or a push of the stick), let go after a frame.
+template <class Pick>
+void pressSomething(Console& c, Pick& pick) {
+    static const char* kKeys[] = {"left",  "right", "up",  "down",      "a", "d",      "w",   "s",
+                                  "space", "enter", "esc", "backspace", "p", "select", "back"};
+    static const char* kButtons[] = {"left", "right", "up", "down", "a", "b", "x", "start", "select"};
+    SDL_Event down{}, up{};
+    if (pick(2) == 0) {
+        const char* name = kKeys[pick(static_cast<int>(std::size(kKeys)))];
+        down.type = SDL_KEYDOWN;
+        down.key.keysym.sym = *plat::keyByName(name);
+        up = down;
+        up.type = SDL_KEYUP;
+    } else if (pick(4) == 0) {
+        down.type = up.type = SDL_CONTROLLERAXISMOTION;
+        down.caxis.axis = up.caxis.axis =
+            static_cast<Uint8>(pick(2) ? SDL_CONTROLLER_AXIS_LEFTX : SDL_CONTROLLER_AXIS_LEFTY);
+        down.caxis.value = static_cast<Sint16>(pick(65535) - 32767);
+        up.caxis.value = 0;
+    } else {
+        const char* name = kButtons[pick(static_cast<int>(std::size(kButtons)))];
+        down.type = SDL_CONTROLLERBUTTONDOWN;
+        down.cbutton.button = static_cast<Uint8>(*plat::padButtonByName(name));
+        up = down;
+        up.type = SDL_CONTROLLERBUTTONUP;
+    }
+    eng::InputState probe;
+    plat::ActionBinder binder;
+    binder.apply(down, probe);
+    eng::GameObject* f = c.engine().focused();
+    if (probe.pressed(eng::Action::Confirm) && f && f->get<cumulo::Salir>()) return;
+    c.press({down}, {up}, {}, 0, "");
+}
+
 int objectCount(eng::Scene& s) {
     int n = 0;
     s.forEach([&](eng::GameObject&) {
@@ -67,7 +103,9 @@ int objectCount(eng::Scene& s) {
 
 void addSoakCommands(Console& c) {
     c.add("monkey", [&c](const Console::Args& a) {
-        if (a.size() != 2) throw ScriptError{2, "usage: monkey SECONDS SEED"};
+        if ((a.size() != 2 && a.size() != 3) || (a.size() == 3 && a[2] != "keys"))
+            throw ScriptError{2, "usage: monkey SECONDS SEED [keys]"};
+        const bool keys = a.size() == 3;
         const double seconds = Console::number(a[0]);
         const double seed = Console::number(a[1]);
         if (seconds < 0 || seconds > 24 * 3600.0) throw ScriptError{2, "monkey takes 0 to 86400 seconds"};
@@ -117,6 +155,13 @@ void addSoakCommands(Console& c) {
                 continue;
             }
             ++actions;
+            // With keys, a third of the inputs are keys and pad presses
+            // through the binding tables (never a confirm on the exit).
+            if (keys && pick(3) == 0) {
+                pressSomething(c, pick);
+                stepFrames(1 + (pick(4) == 0 ? pick(120) : pick(20)));
+                continue;
+            }
             const int roll = pick(100);
             if (roll < 45) {
                 auto names = tappable(e);
@@ -133,7 +178,7 @@ void addSoakCommands(Console& c) {
                 if (safeAt(e, at)) c.queueClick(at);
             } else if (roll < 76) {
                 plat::HeadlessPlatform::FrameInput f;
-                f.keysDown.push_back(eng::Key::Back);
+                f.actions.insert(eng::Action::Back);
                 p.queue(f);
             } else if (roll < 84) {
                 const eng::Vec2 at{w / 2, h * 0.6f};

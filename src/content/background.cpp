@@ -166,6 +166,7 @@ Settings buildSettings(SceneParts& parts) {
     clickOnTap(bSonido);  // after the switch: turning sound on answers with a click
 
     cerrar->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.desativar = eng::ObjRef(p); });
+    p->get<eng::Panel>()->firstFocus = eng::ObjRef(bMusica);
     p->setActive(false);
     return {.panel = p, .frame = p->child("PanelConfiguracionMarco")};
 }

@@ -35,6 +35,9 @@ eng::GameObject* panel(const Maker& m, eng::GameObject* parent, const std::strin
     root->ui = true;
     root->setPosition({cardCenter.x, cardCenter.y, 0});
     if (dimmer) {
+        // A dialog: on the stack of open panels while shown, so back and the
+        // keys' focus reach it before what it covers.
+        root->add<eng::Panel>();
         eng::GameObject* d =
             image(m, root, name + "Fondo", {360, 640}, {720, 1280}, "");  // no picture: a plain tinted rectangle
         d->get<eng::Sprite>()->color = look::kShade;

@@ -10,6 +10,7 @@
 
 #include "engine/components.h"
 #include "engine/object.h"
+#include "engine/panels.h"
 #include "engine/scene.h"
 
 namespace cumulo::content {

@@ -4,6 +4,7 @@
 
 #include "content/menus_parts.h"
 #include "content/menus_wiring.h"
+#include "game/i18n/device_prompt.h"
 #include "game/i18n/load_palabra.h"
 #include "game/menus/activar_desativar.h"
 #include "game/menus/paneles.h"
@@ -76,6 +77,7 @@ eng::GameObject* buildSalir(SceneParts& parts) {
     eng::GameObject* no = button(m, p, "BotonNoSalir", kNo, kButtonSize, "button_green", "Continue");
     bindText(no->child("BotonNoSalirTexto"), "seguir");
     no->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.desativar = p; });
+    p->get<eng::Panel>()->firstFocus = eng::ObjRef(no);  // a key held down too long must not quit
     p->setActive(false);
     return p;
 }
@@ -85,13 +87,15 @@ eng::GameObject* buildIntro(SceneParts& parts) {
     const Maker& m = parts.make;
     eng::GameObject* p = panel(m, parts.canvas, "PanelIntro", kCard, kCardSize);
     image(m, p, "IntroArrastrar", kDrag, kDragSize, "hint_drag");
-    bindText(
-        label(m, p, "TextoMover", kDragText, "Drag sideways to move", look::kTextSize, {540, 110}, look::kInk),
-        "txtMover");
+    eng::GameObject* mover =
+        label(m, p, "TextoMover", kDragText, "Drag sideways to move", look::kTextSize, {540, 110}, look::kInk);
+    bindText(mover, "txtMover");
+    addDevicePrompt(mover, "txtMover", "txtMoverRaton", "txtMoverTeclas", "txtMoverMando");
     image(m, p, "IntroDobleToque", kTap, kTapSize, "hint_doubletap");
-    bindText(label(m, p, "TextoUsarPoder", kTapText, "Double tap to fire a power", look::kTextSize, {540, 110},
-                   look::kInk),
-             "txtUsarPoder");
+    eng::GameObject* poder = label(m, p, "TextoUsarPoder", kTapText, "Double tap to fire a power",
+                                   look::kTextSize, {540, 110}, look::kInk);
+    bindText(poder, "txtUsarPoder");
+    addDevicePrompt(poder, "txtUsarPoder", "txtUsarPoderRaton", "txtUsarPoderTeclas", "txtUsarPoderMando");
     eng::GameObject* ok =
         button(m, p, "BotonConfirmarIntro", kOk, kOkSize, "button_green", "Continue", "icon_check");
     bindText(ok->child("BotonConfirmarIntroTexto"), "continuar");
@@ -117,6 +121,7 @@ MainMenu buildMainMenu(SceneParts& parts, eng::GameObject* heartShop) {
     const Maker& m = parts.make;
     MainMenu menu;
     eng::GameObject* p = panel(m, parts.canvas, "PanelInicio", {360, 640}, {720, 1280}, false, "");
+    p->add<eng::Panel>();  // the screen under every dialog; its back key closes them in its own order
     menu.panel = p;
     pill<GetCoin>(m, p, "TextoMonedasInicio", kPillX[0], "icon_coin");
     pill<GetCorazon>(m, p, "TextoCorazonesInicio", kPillX[1], "icon_heart");
@@ -146,7 +151,10 @@ MainMenu buildMainMenu(SceneParts& parts, eng::GameObject* heartShop) {
     p->add<PositionReset>();
     menu.playButton = jugar;
     menu.play = jugar->addWith<PlayInicio>([&](PlayInicio& j) { j.PanelMenu = p; });
-    bindText(label(m, p, "TextoTocaJugar", kTapToPlay, "Tap to play", look::kSmallSize, {500, 56}), "tocajugar");
+    eng::GameObject* toca =
+        label(m, p, "TextoTocaJugar", kTapToPlay, "Tap to play", look::kSmallSize, {500, 56});
+    bindText(toca, "tocajugar");
+    addDevicePrompt(toca, "tocajugar", "tocajugarRaton", "tocajugarTeclas", "tocajugarMando");
     eng::GameObject* tienda =
         button(m, p, "BotonTienda", kShop, kWideSize, "button_orange", "Shop", "icon_shop");
     bindText(tienda->child("BotonTiendaTexto"), "tienda");
@@ -163,6 +171,8 @@ MainMenu buildMainMenu(SceneParts& parts, eng::GameObject* heartShop) {
     // Opens the settings, which are built later.
     eng::GameObject* configuracion =
         button(m, p, "BotonConfiguracion", kSettings, kRoundSize, "button_round", "", "icon_settings");
+    // A key or a pad starts on the play button.
+    if (auto* panel = p->get<eng::Panel>()) panel->firstFocus = eng::ObjRef(menu.playButton);
     menu.shopButton = tienda;
     menu.charactersButton = personajes;
     menu.settingsButton = configuracion;

@@ -70,6 +70,7 @@ PauseMenu buildPause(SceneParts& parts, const RunScreens& run, const GameWorld& 
         bindText(si->child("BotonConfirmarSalirTexto"), "salirP");
         no = button(m, panelConfirmar, "BotonCancelarSalir", kNo, kButtonSize, "button_green", "Continue");
         bindText(no->child("BotonCancelarSalirTexto"), "seguir");
+        panelConfirmar->get<eng::Panel>()->firstFocus = eng::ObjRef(no);  // staying is the safe answer
     }
     // The digit label itself carries the countdown, so its text reads under its own name.
     eng::GameObject* contador =
@@ -95,6 +96,8 @@ PauseMenu buildPause(SceneParts& parts, const RunScreens& run, const GameWorld& 
 
     // The run's back key lives in the world, so it exists only during a run.
     world.backKey->add<ControlAtras>();
+    // Under the pause panels while the world lives; its keys steer, so no focus.
+    world.backKey->add<eng::Panel>()->focusable = false;
     return {.panel = panelPause, .confirm = panelConfirmar, .leave = si, .countdown = contador};
 }
 

@@ -220,6 +220,7 @@ eng::GameObject* buildTienda(SceneParts& parts, const SinMonedas& sinMonedas) {
     for (int i = 0; i < 6; ++i) items[i] = shopItem(m, p, offers[i], sinMonedas);
     mas = feedback(m, p, "PanelMas", kFeedback);
     for (eng::GameObject* i : items) i->get<ItemByMonedas>()->panelMas = mas;
+    p->get<eng::Panel>()->firstFocus = eng::ObjRef(items[0]);  // keys start on the wares, not the close control
     p->setActive(false);
     return p;
 }
@@ -363,6 +364,7 @@ eng::GameObject* buildPersonajes(SceneParts& parts, const SinMonedas& sinMonedas
 
     preview[1]->setActive(false);
     panelPl[1]->setActive(false);
+    p->get<eng::Panel>()->firstFocus = eng::ObjRef(tarjeta[0]);
     p->setActive(false);
     return p;
 }

@@ -2,6 +2,7 @@
 
 #include "game/i18n/load_palabra.h"
 #include "game/menus/activar_desativar.h"
+#include "game/menus/pad_settings.h"
 #include "game/replay/daily_ui.h"
 #include "game/replay/replay_state.h"
 
@@ -32,6 +33,7 @@ constexpr Vec2 kButton{360, 852}, kButtonSize{320, 86};
 namespace ajustes {
 constexpr Vec2 kCard{360, 690}, kCardSize{600, 700};
 constexpr Vec2 kCaption{270, 900}, kSwitch{510, 900};
+constexpr Vec2 kPadSwitch{108, 392};  // mirrors the close control
 }  // namespace ajustes
 
 namespace fantasma {
@@ -84,6 +86,7 @@ eng::GameObject* addDailyRun(SceneParts& parts, const MainMenu& menu) {
     eng::GameObject* cerrar =
         button(m, card, "BotonCerrarDiario", kClose, kCloseSize, "button_round", "", "icon_close");
     cerrar->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.desativar = card; });
+    card->get<eng::Panel>()->firstFocus = eng::ObjRef(jugar);
     card->addWith<DailyCard>([&](DailyCard& t) {
         t.best = eng::CompRef<eng::TextLabel>(mejor->get<eng::TextLabel>());
         t.streak = eng::CompRef<eng::TextLabel>(racha->get<eng::TextLabel>());
@@ -94,7 +97,9 @@ eng::GameObject* addDailyRun(SceneParts& parts, const MainMenu& menu) {
         j.close = card;
     });
     boton->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.activar = card; });
-    card->addWith<DailyBackKey>([&](DailyBackKey& a) { a.exitQuestion = menu.exitPanel; });
+    card->addWith<DailyBackKey>([&](DailyBackKey& a) {
+        a.audio = eng::CompRef<eng::AudioSource>(menu.backSound->get<eng::AudioSource>());
+    });
     card->setActive(false);
     return card;
 }
@@ -122,6 +127,18 @@ void addGhostSwitch(SceneParts& parts, const Settings& settings) {
     b->addWith<GhostButton>([&](GhostButton& f) {
         f.on = on;
         f.off = off;
+    });
+
+    // The pad's confirm button, in the corner the close control mirrors:
+    // made the first time a pad opens the settings (no one else needs it).
+    p->addWith<PadSwapShown>([&](PadSwapShown& s) {
+        s.make = [make = m, p] {
+            eng::GameObject* pad = button(make, p, "BotonMando", kPadSwitch, {96, 96}, "button_round", "A");
+            pad->addWith<PadSwapButton>([&](PadSwapButton& b) {
+                b.caption = eng::CompRef<eng::TextLabel>(pad->child("BotonMandoTexto")->get<eng::TextLabel>());
+            });
+            return pad;
+        };
     });
 }
 

@@ -158,6 +158,8 @@ void buildAdvertOverlay(SceneParts& parts) {
     eng::GameObject* overlay = m("PanelAnuncio", parts.canvas);
     overlay->ui = true;
     overlay->setPosition({360, 640, 0});
+    // On top of every panel while it shows: a key or pad closes it by its close control.
+    overlay->add<eng::Panel>();
     // An opaque backdrop: nothing of the game shows around the advert.
     eng::GameObject* fondo = image(m, overlay, "PanelAnuncioFondo", {360, 640}, {720, 1280}, "sky_night");
     fondo->add<eng::Control>()->size = {720, 1280};  // taps stop at the advert

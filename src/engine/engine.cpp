@@ -1,8 +1,11 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/ads.h"
 #include "engine/overlap.h"
+#include "engine/panels.h"
 
 namespace eng {
 
@@ -83,6 +86,7 @@ void Engine::step(double realDt) {
     runControls();
     runStarts();
     runFrames();
+    runActions();
     runInvocations();
     runRoutines();
     runAnimators();
@@ -118,15 +122,177 @@ void Engine::runControls() {
         Control* c = controlAt(pos);
         GameObject* pressed = pressedControl_.get();
         pressedControl_ = nullptr;
-        if (c && pressed == c->gameObject()) {
-            GameObject* o = c->gameObject();
-            for (std::size_t i = 0; i < o->components().size(); ++i) {
-                if (!o->activeInHierarchy()) break;
-                Component* comp = o->components()[i].get();
-                if (comp->isBehaviour() && !comp->dead_) static_cast<Behaviour*>(comp)->onTapped();
-            }
+        if (c && pressed == c->gameObject()) tapObject(c->gameObject());
+    }
+}
+
+void Engine::openPanel(GameObject* panel) {
+    closePanel(panel);
+    panels_.emplace_back(panel);
+}
+
+void Engine::closePanel(GameObject* panel) {
+    std::erase_if(panels_, [&](const ObjRef& r) { return !r || r.get() == panel; });
+}
+
+std::vector<GameObject*> Engine::openPanels() const {
+    std::vector<GameObject*> out;
+    for (auto it = panels_.rbegin(); it != panels_.rend(); ++it)
+        if (GameObject* p = it->get(); p && p->activeInHierarchy()) out.push_back(p);
+    return out;
+}
+
+void Engine::routeToPanels(bool (Behaviour::*hook)()) {
+    // Taken at the start: what a handler opens hears it from the next press.
+    std::vector<ObjRef> stack;
+    for (GameObject* p : openPanels()) stack.emplace_back(p);
+    for (const ObjRef& ref : stack) {
+        GameObject* p = ref.get();
+        if (!p || !p->activeInHierarchy()) continue;  // closed by a handler above it
+        for (std::size_t i = 0; i < p->components().size(); ++i) {
+            Component* c = p->components()[i].get();
+            if (!c->isBehaviour() || c->dead_ || !static_cast<Behaviour*>(c)->isActiveAndEnabled()) continue;
+            if ((static_cast<Behaviour*>(c)->*hook)()) return;
+            if (!ref || !p->activeInHierarchy()) break;  // it closed its own panel: on to the one under it
         }
     }
+}
+
+void Engine::tapObject(GameObject* o) {
+    for (std::size_t i = 0; i < o->components().size(); ++i) {
+        if (!o->activeInHierarchy()) break;
+        Component* comp = o->components()[i].get();
+        if (comp->isBehaviour() && !comp->dead_) static_cast<Behaviour*>(comp)->onTapped();
+    }
+}
+
+GameObject* Engine::focusScope() const {
+    for (GameObject* p : openPanels()) {
+        const Panel* panel = p->get<Panel>();
+        return panel && panel->focusable ? p : nullptr;
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::focusCandidates() const {
+    std::vector<GameObject*> out;
+    GameObject* scope = focusScope();
+    if (!scope) return out;
+    std::function<void(GameObject&)> walk = [&](GameObject& o) {
+        if (!o.activeInHierarchy()) return;
+        if (const Control* c = o.get<Control>(); c && c->interactable && o.isUi()) {
+            bool acts = false;
+            for (const auto& comp : o.components()) acts = acts || (comp->isBehaviour() && !comp->isDead());
+            // Only what a tap would reach: not a dimmer, not a control under another.
+            if (acts && controlAt(referenceToScreen(o.position().xy())) == c) out.push_back(&o);
+        }
+        for (auto& ch : o.children()) walk(*ch);
+    };
+    walk(*scope);
+    std::stable_sort(out.begin(), out.end(), [](const GameObject* a, const GameObject* b) {
+        Vec3 p = a->position(), q = b->position();
+        // A row is the same height give or take a few pixels.
+        if (std::fabs(p.y - q.y) > 8) return p.y < q.y;
+        return p.x < q.x;
+    });
+    return out;
+}
+
+GameObject* Engine::focused() {
+    GameObject* scope = focusScope();
+    if (!scope) {
+        focused_ = nullptr;
+        focusScope_ = nullptr;
+        return nullptr;
+    }
+    std::vector<GameObject*> cands = focusCandidates();
+    auto has = [&](GameObject* o) { return o && std::find(cands.begin(), cands.end(), o) != cands.end(); };
+    // A new top panel starts at its first control, a panel come back to at
+    // the control it had (the one that opened the dialog just closed); the
+    // same one keeps its place.
+    if (focusScope_.get() != scope || !has(focused_.get())) {
+        if (focusScope_ && focusScope_.get() != scope && focused_) {
+            std::erase_if(focusMemory_, [&](const auto& m) { return !m.first || m.first == focusScope_; });
+            focusMemory_.emplace_back(focusScope_, focused_);
+        }
+        GameObject* first = nullptr;
+        for (const auto& [panel, control] : focusMemory_)
+            if (panel.get() == scope && has(control.get())) first = control.get();
+        if (const Panel* p = scope->get<Panel>(); !first && p && has(p->firstFocus.get()))
+            first = p->firstFocus.get();
+        if (!first && !cands.empty()) first = cands.front();
+        focused_ = first;
+        focusScope_ = scope;
+    }
+    return focused_.get();
+}
+
+void Engine::moveFocus(Vec2 d) {
+    GameObject* from = focused();
+    if (!from) return;
+    if (GameObject* to = focusNeighbour(from, d, focusCandidates())) focused_ = to;
+}
+
+void Engine::setFocus(GameObject* control) {
+    focused();  // settles the scope first
+    std::vector<GameObject*> cands = focusCandidates();
+    if (std::find(cands.begin(), cands.end(), control) != cands.end()) focused_ = control;
+}
+
+GameObject* Engine::focusNeighbour(GameObject* from, Vec2 d, const std::vector<GameObject*>& cands) const {
+    if (const FocusNeighbours* n = from->get<FocusNeighbours>()) {
+        const ObjRef& to = d.y < 0 ? n->up : d.y > 0 ? n->down : d.x < 0 ? n->left : n->right;
+        if (to && std::find(cands.begin(), cands.end(), to.get()) != cands.end()) return to.get();
+    }
+    // The nearest control within 45 degrees of the direction; failing that,
+    // the nearest within about 63 degrees, with the distance across counted
+    // three times, so that a control straight ahead beats one off to the side.
+    Vec2 at = from->position().xy();
+    GameObject* best = nullptr;
+    bool bestInCone = false;
+    float bestScore = 0;
+    for (GameObject* o : cands) {
+        if (o == from) continue;
+        Vec2 v{o->position().x - at.x, o->position().y - at.y};
+        float along = v.x * d.x + v.y * d.y;
+        float across = std::fabs(v.x * d.y - v.y * d.x);
+        if (along <= 1 || across > 2 * along) continue;  // well off to the side is not "that way"
+        bool inCone = across <= along;
+        float score = inCone ? std::sqrt(along * along + across * across) : along + 3 * across;
+        if (!best || (inCone && !bestInCone) || (inCone == bestInCone && score < bestScore)) {
+            best = o;
+            bestInCone = inCone;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+void Engine::runActions() {
+    const bool keysBefore = keysBefore_;
+    keysBefore_ = input_.keyDevice();
+    // While an advert has the screen back and pause are the advert's, as on
+    // a phone; its close control takes the focus like any other.
+    const bool advert = adService().showing().active;
+    if (!advert && input_.pressed(Action::Back)) routeToPanels(&Behaviour::onBack);
+    if (!advert && input_.pressed(Action::Pause)) routeToPanels(&Behaviour::onPause);
+    const bool nav = input_.pressed(Action::NavUp) || input_.pressed(Action::NavDown) ||
+                     input_.pressed(Action::NavLeft) || input_.pressed(Action::NavRight);
+    if (!nav && !input_.pressed(Action::Confirm)) return;
+    GameObject* f = focused();
+    if (input_.pressed(Action::Confirm)) {
+        if (f && !keysBefore) return;  // the first key after a touch shows where the focus is
+        if (f)
+            tapObject(f);
+        else if (!advert)
+            routeToPanels(&Behaviour::onConfirm);
+        return;
+    }
+    if (!f || !keysBefore) return;
+    if (input_.pressed(Action::NavUp)) moveFocus({0, -1});
+    if (input_.pressed(Action::NavDown)) moveFocus({0, 1});
+    if (input_.pressed(Action::NavLeft)) moveFocus({-1, 0});
+    if (input_.pressed(Action::NavRight)) moveFocus({1, 0});
 }
 
 void Engine::runStarts() {

@@ -77,6 +77,31 @@ public:
     // Length of a sound clip in seconds (0 if unknown: a one-shot then stops at once).
     std::function<double(const std::string&)> clipLength;
 
+    // The stack of open panels (engine/panels.h), bottom first. A panel shown
+    // again goes to the top.
+    void openPanel(GameObject* panel);
+    void closePanel(GameObject* panel);
+    // The open panels, top first (only those still active in the hierarchy).
+    std::vector<GameObject*> openPanels() const;
+
+    // The focus: one control of the top open panel (if it takes a focus),
+    // which confirm presses and navigation moves from to the nearest control
+    // that way. Shown, with a ring, only while a key or a pad was the last
+    // thing used; the first key press after a touch or a click only shows it.
+    GameObject* focused();
+    bool focusShown() { return input_.keyDevice() && focused(); }
+    // The controls the focus can be on now: active, uncovered and doing
+    // something when tapped, in reading order.
+    std::vector<GameObject*> focusCandidates() const;
+    // Moves the focus as a navigation press would (for tests).
+    void moveFocus(Vec2 direction);
+    // Puts the focus on one of the candidates (tools and tests); else nothing.
+    void setFocus(GameObject* control);
+    // Where a navigation press that way would take the focus from `from`
+    // among `candidates`; null: nowhere, it stays.
+    GameObject* focusNeighbour(GameObject* from, Vec2 direction,
+                               const std::vector<GameObject*>& candidates) const;
+
     // Control under a screen point (topmost), or null.
     Control* controlAt(Vec2 screenPx) const;
 
@@ -104,6 +129,10 @@ private:
     void runAudio();
     void runContacts();
     void runControls();
+    void runActions();
+    void tapObject(GameObject* o);
+    GameObject* focusScope() const;
+    void routeToPanels(bool (Behaviour::*hook)());
     void resume(RoutineSlot& slot);
     void forgetBehaviour(Behaviour* b);
     void purgeDeadColliders();
@@ -141,6 +170,11 @@ private:
     std::size_t pairCount_ = 0;
     std::vector<FoundPair> found_;  // scratch, kept to avoid a per-frame allocation
     ObjRef pressedControl_;
+    std::vector<ObjRef> panels_;
+    ObjRef focused_;
+    ObjRef focusScope_;                                   // the panel the focus belongs to
+    std::vector<std::pair<ObjRef, ObjRef>> focusMemory_;  // panel, its focus when it was covered
+    bool keysBefore_ = false;                             // a key or pad was the last input before this frame
     Engine* prevCurrent_;
 };
 

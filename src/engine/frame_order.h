@@ -15,6 +15,10 @@
 //     phases start on the next frame.
 //  4. Per-frame steps: onFrame of every active, started behaviour in creation
 //     order. An object deactivated mid-walk gets no further steps this frame.
+//  4b. Actions: back, pause and confirm go to the open panels, top first
+//     (engine/panels.h), navigation and confirm to the focus; back and pause
+//     wait while an advert has the screen. After the
+//     steps, so everything that moves this frame moves before a pause.
 //  5. Timed invocations that are due (scaled time), in the order they fall due.
 //  6. Routines whose wait is over (scaled, real-time or next-frame waits).
 //  7. Animators advance their clips (scaled time) and run end actions.

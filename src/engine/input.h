@@ -1,5 +1,6 @@
 #pragma once
-#include <set>
+#include <bit>
+#include <cstdint>
 #include <vector>
 
 #include "engine/math.h"
@@ -14,7 +15,43 @@ struct Touch {
     Vec2 position;  // screen pixels, origin top-left
 };
 
-enum class Key { Back, Up, Down, Fullscreen };
+// What keys, pads and remotes mean to the game. Each platform fills them
+// from its binding tables (platform/bindings.h); the game reads only these.
+// The first three keep the places of the keys older replays hold.
+enum class Action : std::uint8_t {
+    Back,
+    NavUp,
+    NavDown,
+    NavLeft,
+    NavRight,
+    Confirm,
+    SteerLeft,
+    SteerRight,
+    Power,
+    Pause,
+};
+inline constexpr int kActionCount = 10;
+
+// The kind of device that gave the last input: focus and prompts follow it.
+enum class Device : std::uint8_t { None, Touch, Mouse, Keyboard, Pad };
+inline constexpr int kDeviceCount = 5;
+
+// A set of actions as a bit mask.
+struct ActionSet {
+    std::uint16_t bits = 0;
+
+    static constexpr std::uint16_t bit(Action a) {
+        return static_cast<std::uint16_t>(1u << static_cast<int>(a));
+    }
+    void insert(Action a) { bits |= bit(a); }
+    void erase(Action a) { bits &= static_cast<std::uint16_t>(~bit(a)); }
+    void insert(ActionSet s) { bits |= s.bits; }
+    std::size_t count(Action a) const { return (bits & bit(a)) ? 1 : 0; }
+    bool empty() const { return bits == 0; }
+    std::size_t size() const { return static_cast<std::size_t>(std::popcount(bits)); }
+    void clear() { bits = 0; }
+    bool operator==(const ActionSet&) const = default;
+};
 
 // This frame's input. The platform rewrites it at the start of every frame.
 struct InputState {
@@ -22,18 +59,21 @@ struct InputState {
     bool mouseDown[3] = {false, false, false};  // went down this frame
     bool mouseUp[3] = {false, false, false};    // went up this frame
     bool mouseHeld[3] = {false, false, false};
-    Vec2 mousePosition;      // screen pixels, origin top-left
-    std::set<Key> keysDown;  // pressed this frame
-    std::set<Key> keysHeld;
+    Vec2 mousePosition;     // screen pixels, origin top-left
+    ActionSet actionsDown;  // pressed this frame (a menu's key repeat presses again)
+    ActionSet actionsHeld;
+    Device device = Device::None;  // kept from frame to frame
 
-    bool getKey(Key k) const { return keysHeld.count(k) > 0; }
-    bool getKeyDown(Key k) const { return keysDown.count(k) > 0; }
+    bool held(Action a) const { return actionsHeld.count(a) > 0; }
+    bool pressed(Action a) const { return actionsDown.count(a) > 0; }
     bool getMouseButtonDown(int b) const { return b >= 0 && b < 3 && mouseDown[b]; }
     bool getMouseButtonUp(int b) const { return b >= 0 && b < 3 && mouseUp[b]; }
     int touchCount() const { return static_cast<int>(touches.size()); }
+    // A key or a pad was the last thing used: the focus ring and key prompts show.
+    bool keyDevice() const { return device == Device::Keyboard || device == Device::Pad; }
     void clearEdges() {
         for (int i = 0; i < 3; ++i) mouseDown[i] = mouseUp[i] = false;
-        keysDown.clear();
+        actionsDown.clear();
     }
 };
 

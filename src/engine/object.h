@@ -172,6 +172,11 @@ public:
     virtual void onDestroyed() {}    // when destroyed (after onDeactivated)
     virtual void onContact(GameObject& /*other*/) {}
     virtual void onTapped() {}
+    // The back, pause and confirm actions, when this behaviour's object is an
+    // open panel and nothing above it took them (engine/panels.h). True: taken.
+    virtual bool onBack() { return false; }
+    virtual bool onPause() { return false; }
+    virtual bool onConfirm() { return false; }
 
     // Timed invocation of one of this behaviour's own methods, in scaled seconds.
     // (`name` is moved on; clang-tidy misses the move inside a template.)

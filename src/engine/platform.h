@@ -18,6 +18,13 @@ public:
     virtual void quit() {}
     virtual void keepScreenOn(bool on) { (void)on; }
     virtual std::string dataDir() const { return "."; }
+    // The player's setting that trades the pad's confirm and back buttons.
+    virtual void swapPadButtons(bool on) { (void)on; }
+    // A short shake of the pad last used, where it has a motor (0..1 strength).
+    virtual void rumble(float strength, int milliseconds) {
+        (void)strength;
+        (void)milliseconds;
+    }
 };
 
 }  // namespace eng

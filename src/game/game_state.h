@@ -9,6 +9,7 @@
 // `game().saveLoad.SaveDataG();`. A reset is a new GameState: nothing of the
 // old one carries over, so there is no list of fields to put back.
 #include "game/i18n/config.h"
+#include "game/menus/pad_settings.h"
 #include "game/replay/replay_state.h"
 #include "game/rewards/ads_android_bonifi.h"
 #include "game/rewards/ads_interstitial.h"
@@ -40,6 +41,7 @@ public:
 
     ReplayState replay;         // recorder, player, run seed, spawn log, daily history, ghost switch
     bool pendingPause = false;  // a focus loss the run could not take yet
+    PadSettings padSettings;    // the pad's confirm and back traded
 
 private:
     GameState* previous_;

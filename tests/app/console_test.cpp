@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"usage", "frames 1\nframes\n", 2, "line 2: usage: frames N"},
         ScriptCase{"expect_arity", "expect run.coins ==\n", 2, "line 1: usage: expect PATH OP VALUE"},
         ScriptCase{"unknown_comparison", "expect run.coins ~= 0\n", 2, "line 1: unknown comparison '~='"},
-        ScriptCase{"unknown_key", "key left\n", 2, "line 1: unknown key 'left'"},
+        ScriptCase{"unknown_key", "key f12\n", 2, "line 1: unknown key 'f12'"},
         ScriptCase{"negative_wait", "wait -1\n", 2, "line 1: wait needs a non-negative time"},
         ScriptCase{"bad_drag", "drag up\n", 2, "line 1: drag left or drag right"},
         // A failed expectation is not a bad script: exit 1.
@@ -436,13 +436,18 @@ TEST_F(ConsoleTest, FramesWaitAndKeysAdvanceTheClock) {
         ASSERT_EQ(line(c.line).code, 0) << c.line;
         EXPECT_EQ(engine.time().frameCount - before, c.frames) << c.line;
     }
-    EXPECT_EQ(line("key up hold").message, "usage: key back|up|down [hold SECONDS]");
+    EXPECT_EQ(line("key up hold").message,
+              "usage: key back|up|down|left|right|space|enter|esc|p|... [hold SECONDS]");
+    EXPECT_EQ(line("key f12").message, "unknown key 'f12'");
+    EXPECT_EQ(line("pad z").message, "unknown pad button 'z'");
+    EXPECT_EQ(line("pad stick 2 0").message, "pad stick takes X and Y from -1 to 1");
+    EXPECT_EQ(line("pad a for 1").message, "usage: pad BUTTON hold SECONDS");
     EXPECT_EQ(line("key up for 1").message, "usage: key NAME hold SECONDS");
 }
 
 TEST_F(ConsoleTest, AHeldKeyIsHeldForItsFramesOnly) {
     std::vector<bool> held;
-    session.addAfterStep([&] { held.push_back(engine.input().getKey(eng::Key::Up)); });
+    session.addAfterStep([&] { held.push_back(engine.input().held(eng::Action::NavUp)); });
     ASSERT_EQ(line("key up hold 0.05").code, 0);
     ASSERT_EQ(line("frames 1").code, 0);
     EXPECT_EQ(held, (std::vector<bool>{true, true, true, false}));

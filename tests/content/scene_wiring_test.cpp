@@ -73,7 +73,6 @@ TEST_F(BuiltSceneTest, EachLinkBetweenScreensPointsAtItsTarget) {
          "PanelInicio"},
         {"pause button pauses", at(on<cumulo::PausePlay>("ImagePause")->panelPause), "PanelMenuP"},
         {"daily play taps", at(on<cumulo::PlayDaily>("BotonJugarDiario")->play), "BotonJugar"},
-        {"daily back key asks", at(on<cumulo::DailyBackKey>("PanelDiario")->exitQuestion), "PanelSalir"},
         {"revival video shows", at(on<cumulo::AdsAndroidSolicitarBono>("BotonVideoRevivir")->premio),
          "PremioRevivir"},
     };

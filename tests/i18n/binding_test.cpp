@@ -9,8 +9,10 @@
 #include "engine/log.h"
 #include "game/game_state.h"
 #include "game/i18n/config.h"
+#include "game/i18n/device_prompt.h"
 #include "game/i18n/load_palabra.h"
 #include "i18n_fixture.h"
+#include "platform/headless/headless_platform.h"
 
 using cumulo::game;
 using cumulo::LoadPalabra;
@@ -245,6 +247,38 @@ TEST_F(I18nTest, VariantSwitchRunsWhenACopyIsCreatedMidGame) {
     // The template itself is untouched.
     EXPECT_TRUE(def->activeSelf());
     EXPECT_FALSE(esp->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// The instructions name what the player holds, in the language of the file.
+TEST_F(I18nTest, APromptFollowsTheDeviceLastUsed) {
+    ASSERT_TRUE(game().config.LoadFromText(
+        R"({"txtMover": "slide", "txtMoverRaton": "drag", "txtMoverTeclas": "arrows", "txtMoverMando": "stick"})"));
+    eng::Engine engine;
+    plat::HeadlessPlatform platform;
+    engine.setPlatform(&platform);
+    eng::GameObject* hint = makeLabel(nullptr, "hint", "scene text");
+    cumulo::addDevicePrompt(hint, "txtMover", "txtMoverRaton", "txtMoverTeclas", "txtMoverMando");
+    engine.scene().begin();
+    engine.step(kFrame);
+    EXPECT_EQ(textOf(hint), "slide") << "no input yet: the finger's";
+    struct Case {
+        eng::Device device;
+        const char* text;
+    } cases[] = {{eng::Device::Keyboard, "arrows"},
+                 {eng::Device::Pad, "stick"},
+                 {eng::Device::Mouse, "drag"},
+                 {eng::Device::Touch, "slide"},
+                 {eng::Device::None, "slide"}};
+    for (const Case& c : cases) {
+        // The headless platform keeps the device from frame to frame.
+        engine.input().device = c.device;
+        engine.step(kFrame);
+        EXPECT_EQ(textOf(hint), c.text);
+    }
 }
 
 }  // namespace

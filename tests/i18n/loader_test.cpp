@@ -124,7 +124,16 @@ TEST_F(I18nTest, FieldTableFollowsDeclarationOrder) {
                               "cerrarPestana",
                               "volverJuego",
                               "otraPestana",
-                              "jugarAqui"};
+                              "jugarAqui",
+                              "txtMoverRaton",
+                              "txtUsarPoderRaton",
+                              "txtMoverTeclas",
+                              "txtUsarPoderTeclas",
+                              "txtMoverMando",
+                              "txtUsarPoderMando",
+                              "tocajugarRaton",
+                              "tocajugarTeclas",
+                              "tocajugarMando"};
     ASSERT_EQ(std::size(expected), Idioma::FieldCount);
     Idioma rec;
     for (std::size_t i = 0; i < Idioma::FieldCount; ++i) {

@@ -19,7 +19,7 @@ namespace cumulo_test {
 class MenusTest : public SceneFixture {
 protected:
     void back() {
-        input.key(eng::Key::Back);
+        input.key(eng::Action::Back);
         step();
     }
     float timeScale() { return engine.time().timeScale; }

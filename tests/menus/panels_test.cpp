@@ -1,5 +1,6 @@
 // Panel switches, the menus' back keys, the self-hiding panel and the
 // one-time instructions.
+#include "engine/panels.h"
 #include "app/session.h"
 #include "game/game_state.h"
 #include "game/menus/activar_desativar.h"
@@ -21,6 +22,7 @@ protected:
             panels[i] = make(names[i], menu);
             panels[i]->setActive(false);
         }
+        menu->add<eng::Panel>();  // the back key reaches open panels only
         sonido = menu->add<eng::AudioSource>();
         atras = menu->addWith<cumulo::Atras>([&](cumulo::Atras& a) {
             a.panel1 = panels[0];
@@ -102,6 +104,7 @@ TEST_F(AtrasTest, NothingWhileARunIsInProgressOrWithoutAnAudioSource) {
 TEST_F(AtrasTest, GameOverBackKeyReturnsToTheMainMenuOutsideARun) {
     auto* over = make("PanelGameOver");
     menu->setActive(false);
+    over->add<eng::Panel>();
     auto* s = over->add<eng::AudioSource>();
     over->addWith<cumulo::AtrasMenuPerdio>([&](cumulo::AtrasMenuPerdio& a) {
         a.panelDesativar = over;

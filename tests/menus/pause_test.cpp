@@ -1,4 +1,5 @@
 // The pause, the real-time resume countdown and the back key during a run.
+#include "engine/panels.h"
 #include "game/game_state.h"
 #include "game/menus/pausa.h"
 #include "menus_fixture.h"
@@ -25,6 +26,7 @@ protected:
         reanudar->addWith<cumulo::PausePlay>([&](cumulo::PausePlay& p) { wire(p, false); });
         world = make("GameJugando");
         atras = world->add<cumulo::ControlAtras>();
+        world->add<eng::Panel>();
         panelPause->setActive(false);
         contador->setActive(false);
         confirmar->setActive(false);
@@ -149,10 +151,31 @@ TEST_F(PauseTest, BackKeyTwicePausesThenResumesWithCountdown) {
     expectState(false, true, false, 1);
 }
 
+// The pause key (P, a pad's Start) pauses and resumes like the back key,
+// but leaves the leave-run question to be answered.
+TEST_F(PauseTest, PauseKeyPausesAndResumesButKeepsTheQuestion) {
+    input.key(eng::Action::Pause);
+    step();
+    expectState(true, false, false, 0);
+    input.key(eng::Action::Pause);
+    step();
+    expectState(false, true, true, 0);
+    input.key(eng::Action::Pause);
+    step();
+    expectState(true, false, false, 0);
+    confirmar->setActive(true);
+    input.key(eng::Action::Pause);
+    step();
+    EXPECT_TRUE(confirmar->activeSelf());
+    expectState(true, false, false, 0);
+}
+
 TEST_F(PauseTest, ConfirmationPanelIsReachedWhileItsParentIsHidden) {
     // The lookups find objects whose own flag or whose parents are inactive.
     canvas->setActive(false);
-    make("GameJugando2")->add<cumulo::ControlAtras>();
+    eng::GameObject* second = make("GameJugando2");
+    second->add<cumulo::ControlAtras>();
+    second->add<eng::Panel>();
     step();
     canvas->setActive(true);
     confirmar->setActive(true);

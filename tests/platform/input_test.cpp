@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
+#include "platform/bindings.h"
 #include "platform/sdl/input_translator.h"
 #include "platform/sdl/mixer.h"
 #include "platform/sdl/sdl_platform.h"
@@ -102,23 +103,124 @@ TEST_F(InputTest, OtherButtonsAreMouseOnly) {
     EXPECT_EQ(in.touchCount(), 0);
 }
 
-TEST_F(InputTest, KeysMapToBackUpDown) {
+TEST_F(InputTest, KeysBecomeActionsThroughTheirTable) {
+    using A = eng::Action;
     frame({key(true, SDLK_ESCAPE)});
-    EXPECT_TRUE(in.getKeyDown(eng::Key::Back));
-    EXPECT_TRUE(in.getKey(eng::Key::Back));
+    EXPECT_TRUE(in.pressed(A::Back));
+    EXPECT_TRUE(in.held(A::Back));
+    EXPECT_EQ(in.device, eng::Device::Keyboard);
     frame({key(true, SDLK_ESCAPE, true)});
-    EXPECT_FALSE(in.getKeyDown(eng::Key::Back)) << "auto-repeat is not a new press";
-    EXPECT_TRUE(in.getKey(eng::Key::Back));
+    EXPECT_FALSE(in.pressed(A::Back)) << "auto-repeat is not a new press";
+    EXPECT_TRUE(in.held(A::Back));
     frame({key(false, SDLK_ESCAPE), key(true, SDLK_AC_BACK), key(true, SDLK_UP), key(true, SDLK_DOWN),
-           key(true, SDLK_a)});
-    EXPECT_TRUE(in.getKeyDown(eng::Key::Back));
-    EXPECT_TRUE(in.getKeyDown(eng::Key::Up));
-    EXPECT_TRUE(in.getKeyDown(eng::Key::Down));
-    EXPECT_EQ(in.keysDown.size(), 3u);
+           key(true, SDLK_F11)});
+    EXPECT_TRUE(in.pressed(A::Back));
+    EXPECT_TRUE(in.pressed(A::NavUp));
+    EXPECT_TRUE(in.pressed(A::NavDown));
+    EXPECT_EQ(in.actionsDown.size(), 3u) << "F11 is the window's, no action";
     frame({key(false, SDLK_UP)});
-    EXPECT_TRUE(in.keysDown.empty());
-    EXPECT_FALSE(in.getKey(eng::Key::Up));
-    EXPECT_TRUE(in.getKey(eng::Key::Down));
+    EXPECT_TRUE(in.actionsDown.empty());
+    EXPECT_FALSE(in.held(A::NavUp));
+    EXPECT_TRUE(in.held(A::NavDown));
+
+    // What each key means; a held key's repeat moves the focus only.
+    struct Case {
+        SDL_Keycode key;
+        std::vector<A> press, repeat;
+    } cases[] = {
+        {SDLK_LEFT, {A::SteerLeft, A::NavLeft}, {A::NavLeft}},
+        {SDLK_a, {A::SteerLeft, A::NavLeft}, {A::NavLeft}},
+        {SDLK_RIGHT, {A::SteerRight, A::NavRight}, {A::NavRight}},
+        {SDLK_d, {A::SteerRight, A::NavRight}, {A::NavRight}},
+        {SDLK_w, {A::NavUp}, {A::NavUp}},
+        {SDLK_s, {A::NavDown}, {A::NavDown}},
+        {SDLK_SPACE, {A::Power, A::Confirm}, {}},
+        {SDLK_RETURN, {A::Power, A::Confirm}, {}},
+        {SDLK_SELECT, {A::Power, A::Confirm}, {}},
+        {SDLK_BACKSPACE, {A::Back}, {}},
+        {SDLK_p, {A::Pause}, {}},
+        {SDLK_q, {}, {}},
+    };
+    auto setOf = [](const std::vector<A>& as) {
+        eng::ActionSet s;
+        for (A a : as) s.insert(a);
+        return s;
+    };
+    for (const Case& c : cases) {
+        frame({key(true, c.key)});
+        EXPECT_EQ(in.actionsDown, setOf(c.press)) << SDL_GetKeyName(c.key);
+        frame({key(true, c.key, true)});
+        EXPECT_EQ(in.actionsDown, setOf(c.repeat)) << SDL_GetKeyName(c.key) << " repeated";
+        frame({key(false, c.key)});
+    }
+}
+
+TEST_F(InputTest, APadSteersOnceAPushAndKeepsItsButtonsRoles) {
+    using A = eng::Action;
+    auto button = [](bool down, SDL_GameControllerButton b) {
+        SDL_Event e{};
+        e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        e.cbutton.button = static_cast<Uint8>(b);
+        return e;
+    };
+    auto axis = [](SDL_GameControllerAxis a, float v) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = static_cast<Uint8>(a);
+        e.caxis.value = static_cast<Sint16>(v * 32767);
+        return e;
+    };
+    frame({button(true, SDL_CONTROLLER_BUTTON_A)});
+    EXPECT_TRUE(in.pressed(A::Confirm));
+    EXPECT_TRUE(in.pressed(A::Power));
+    EXPECT_EQ(in.device, eng::Device::Pad);
+    frame({button(false, SDL_CONTROLLER_BUTTON_A), button(true, SDL_CONTROLLER_BUTTON_B)});
+    EXPECT_TRUE(in.pressed(A::Back));
+    EXPECT_FALSE(in.held(A::Confirm));
+    frame({button(false, SDL_CONTROLLER_BUTTON_B), button(true, SDL_CONTROLLER_BUTTON_START)});
+    EXPECT_TRUE(in.pressed(A::Pause));
+    frame({button(false, SDL_CONTROLLER_BUTTON_START)});
+
+    // The stick: inside the dead zone nothing; a push is one press, held
+    // without repeat; a shaky thumb above the release line is no new push.
+    frame({axis(SDL_CONTROLLER_AXIS_LEFTX, 0.2f)});
+    EXPECT_TRUE(in.actionsDown.empty());
+    frame({axis(SDL_CONTROLLER_AXIS_LEFTX, -0.9f)});
+    EXPECT_TRUE(in.pressed(A::SteerLeft));
+    EXPECT_TRUE(in.pressed(A::NavLeft));
+    frame({axis(SDL_CONTROLLER_AXIS_LEFTX, -1.0f)});
+    EXPECT_TRUE(in.actionsDown.empty());
+    EXPECT_TRUE(in.held(A::SteerLeft));
+    frame({axis(SDL_CONTROLLER_AXIS_LEFTX, -0.4f)});
+    frame({axis(SDL_CONTROLLER_AXIS_LEFTX, -0.8f)});
+    EXPECT_TRUE(in.actionsDown.empty()) << "not back inside the release zone yet";
+    frame({axis(SDL_CONTROLLER_AXIS_LEFTX, 0.0f)});
+    EXPECT_FALSE(in.held(A::SteerLeft));
+    frame({axis(SDL_CONTROLLER_AXIS_LEFTX, 0.7f)});
+    EXPECT_TRUE(in.pressed(A::SteerRight));
+    frame({axis(SDL_CONTROLLER_AXIS_LEFTX, 0.0f), axis(SDL_CONTROLLER_AXIS_LEFTY, 0.9f)});
+    EXPECT_TRUE(in.pressed(A::NavDown));
+    EXPECT_FALSE(in.pressed(A::SteerRight));
+
+    // The swap setting trades confirm and back.
+    EXPECT_TRUE(plat::padButtonActions(SDL_CONTROLLER_BUTTON_B, true).count(A::Confirm));
+    EXPECT_TRUE(plat::padButtonActions(SDL_CONTROLLER_BUTTON_A, true).count(A::Back));
+    EXPECT_TRUE(plat::padButtonActions(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true).count(A::SteerLeft));
+}
+
+TEST_F(InputTest, APointerTakesTheDeviceBackFromTheKeys) {
+    frame({key(true, SDLK_LEFT)});
+    EXPECT_EQ(in.device, eng::Device::Keyboard);
+    frame({key(false, SDLK_LEFT), button(true, 5, 5)});
+    EXPECT_EQ(in.device, eng::Device::Mouse);
+    tr.setView(540, 960);
+    frame({button(false, 5, 5)});
+    frame({finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f)});
+    EXPECT_EQ(in.device, eng::Device::Touch);
+    // The phone's back gesture is the back key, not a keyboard.
+    frame({key(true, SDLK_AC_BACK)});
+    EXPECT_TRUE(in.pressed(eng::Action::Back));
+    EXPECT_EQ(in.device, eng::Device::Touch);
 }
 
 TEST_F(InputTest, FingersAreTouchesInLogicalPixels) {
@@ -157,7 +259,7 @@ TEST_F(InputTest, FocusLossReleasesEverything) {
     frame({button(true, 5, 5), key(true, SDLK_DOWN)});
     tr.releaseAll(in);
     EXPECT_FALSE(in.mouseHeld[0]);
-    EXPECT_FALSE(in.getKey(eng::Key::Down));
+    EXPECT_FALSE(in.held(eng::Action::NavDown));
     EXPECT_EQ(in.touches[0].phase, TouchPhase::Canceled);
     frame({motion(9, 9), button(false, 9, 9)});
     EXPECT_EQ(in.touchCount(), 0) << "the release after a cancel is no touch";

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/bytes.h"
 #include "support/scene_fixture.h"
 
 using namespace cumulo;
@@ -35,8 +36,8 @@ Recording sample() {
     press.input.mouseDown[0] = press.input.mouseHeld[0] = true;
     press.input.mousePosition = {270.5f, 576.25f};
     press.input.touches.push_back({0, eng::TouchPhase::Began, {270.5f, 576.25f}});
-    press.input.keysHeld.insert(eng::Key::Up);
-    press.input.keysDown.insert(eng::Key::Back);
+    press.input.actionsHeld.insert(eng::Action::NavUp);
+    press.input.actionsDown.insert(eng::Action::Back);
     Event moved = press;
     moved.frame = 101;
     moved.input.mouseDown[0] = false;
@@ -125,7 +126,7 @@ TEST(ReplayFile, EveryTruncationIsRefusedWithAReason) {
 // Offsets of the fixed header fields of sample(): magic 8, version 2,
 // version text 1 + 5, seed 8, step 8, flags 1, start 16, frames 4, death 4,
 // result 8, event count 4; an event: frame delta 1, kind 1, buttons 2,
-// pointer 8, keys 1, touch count 1, then finger 1 and phase 1.
+// pointer 8, actions 2 + 2, device 1, touch count 1, then finger 1 and phase 1.
 constexpr std::size_t kVersionAt = 8, kStepAt = 24, kFlagsAt = 32, kCharacterAt = 33, kFramesAt = 49,
                       kDeathAt = 53, kCountAt = 65, kFirstEvent = 69;
 
@@ -146,10 +147,8 @@ void put64(std::vector<std::uint8_t>& b, std::size_t at, std::uint64_t v) {
 TEST(ReplayFile, BrokenFieldsAreRefused) {
     const Corruption cases[] = {
         {"magic", [](auto& b) { b[0] = 'X'; }, "not a Cumulo replay"},
-        {"version", [](auto& b) { b[kVersionAt] = 3; }, "version 3"},
+        {"version", [](auto& b) { b[kVersionAt] = 4; }, "version 4"},
         {"version 0", [](auto& b) { b[kVersionAt] = 0; }, "version 0"},
-        // Version 1 had no focus coming back.
-        {"focus back in version 1", [](auto& b) { b[kVersionAt] = 1; }, "kind"},
         {"version text length", [](auto& b) { b[10] = 200; }, "game version"},
         {"NaN step", [](auto& b) { put64(b, kStepAt, std::bit_cast<std::uint64_t>(std::nan(""))); }, "finite"},
         {"zero step", [](auto& b) { put64(b, kStepAt, 0); }, "frame step"},
@@ -167,8 +166,10 @@ TEST(ReplayFile, BrokenFieldsAreRefused) {
          "event"},
         {"event kind", [](auto& b) { b[kFirstEvent + 1] = 9; }, "kind"},
         {"mouse buttons", [](auto& b) { b[kFirstEvent + 3] = 0x02; }, "mouse"},
-        {"touch count", [](auto& b) { b[kFirstEvent + 13] = 11; }, "touches"},
-        {"touch phase", [](auto& b) { b[kFirstEvent + 15] = 5; }, "phase"},
+        {"actions", [](auto& b) { b[kFirstEvent + 13] = 0x80; }, "actions"},
+        {"device", [](auto& b) { b[kFirstEvent + 16] = 9; }, "device"},
+        {"touch count", [](auto& b) { b[kFirstEvent + 17] = 11; }, "touches"},
+        {"touch phase", [](auto& b) { b[kFirstEvent + 19] = 5; }, "phase"},
         {"a byte too many", [](auto& b) { b.push_back(0); }, "match"},
     };
     for (const Corruption& c : cases) {
@@ -181,16 +182,69 @@ TEST(ReplayFile, BrokenFieldsAreRefused) {
     }
 }
 
-TEST(ReplayFile, AVersionOneFileStillReads) {
+// Versions 1 and 2 as those builds wrote them: the keys in one byte (bits
+// 0-3 went down, 4-7 held: back, up, down, fullscreen) where version 3 has
+// its actions and device.
+std::vector<std::uint8_t> encodeOld(const Recording& r, std::uint16_t version, std::uint8_t keys) {
+    std::vector<std::uint8_t> v3 = encode(r);
+    eng::ByteWriter w;
+    w.text(std::string_view(reinterpret_cast<const char*>(v3.data()), kFirstEvent));
+    std::uint32_t prev = 0;
+    for (const Event& e : r.events) {
+        w.leb128(e.frame - prev);
+        prev = e.frame;
+        w.u8(static_cast<std::uint8_t>(e.kind));
+        if (e.kind != Event::Kind::Input) continue;
+        const eng::InputState& in = e.input;
+        auto mask = [](const bool(&b)[3]) { return (b[0] ? 1 : 0) | (b[1] ? 2 : 0) | (b[2] ? 4 : 0); };
+        w.le<std::uint16_t>(
+            static_cast<std::uint16_t>(mask(in.mouseDown) | mask(in.mouseUp) << 3 | mask(in.mouseHeld) << 6));
+        w.f32(in.mousePosition.x);
+        w.f32(in.mousePosition.y);
+        w.u8(keys);
+        w.u8(static_cast<std::uint8_t>(in.touches.size()));
+        for (const eng::Touch& t : in.touches) {
+            w.u8(static_cast<std::uint8_t>(t.fingerId));
+            w.u8(static_cast<std::uint8_t>(t.phase));
+            w.f32(t.position.x);
+            w.f32(t.position.y);
+        }
+    }
+    std::vector<std::uint8_t> out = w.take();
+    // The ghost is the same in every version: everything after the events.
+    Recording noEvents = r;
+    noEvents.events.clear();
+    std::vector<std::uint8_t> plain = encode(noEvents);
+    out.insert(out.end(), plain.begin() + kFirstEvent, plain.end());
+    out[kVersionAt] = static_cast<std::uint8_t>(version);
+    return out;
+}
+
+TEST(ReplayFile, OlderVersionsStillRead) {
     Recording r = sample();
+    // The keys of older files are the actions of the same places; the
+    // fullscreen key was the window's alone and is dropped.
+    for (Event& e : r.events) {
+        e.input.actionsDown.clear();
+        e.input.actionsHeld.clear();
+        if (e.kind != Event::Kind::Input) continue;
+        e.input.actionsDown.insert(eng::Action::Back);
+        e.input.actionsHeld.insert(eng::Action::NavUp);
+        e.input.actionsHeld.insert(eng::Action::NavDown);
+    }
+    const std::uint8_t keys = 0x01 | (0x02 | 0x04 | 0x08) << 4;
+    Recording out;
+    std::string why;
+    ASSERT_TRUE(decode(encodeOld(r, 2, keys), out, why)) << why;
+    expectSame(r, out);
+
+    // Version 1 had no focus coming back: such events are refused there.
+    EXPECT_FALSE(decode(encodeOld(r, 1, keys), out, why));
+    EXPECT_NE(why.find("kind"), std::string::npos) << why;
     std::erase_if(r.events, [](const Event& e) {
         return e.kind == Event::Kind::FocusBack || e.kind == Event::Kind::FocusBackInPoll;
     });
-    std::vector<std::uint8_t> bytes = encode(r);
-    bytes[kVersionAt] = 1;
-    Recording out;
-    std::string why;
-    ASSERT_TRUE(decode(bytes, out, why)) << why;
+    ASSERT_TRUE(decode(encodeOld(r, 1, keys), out, why)) << why;
     expectSame(r, out);
 }
 

@@ -188,9 +188,12 @@ TEST_F(MoveCamTest, ArrowKeysMoveItTheOtherWay) {
     EXPECT_FLOAT_EQ(mc->speed(), 2.0f);
     step();
     struct Case {
-        std::vector<eng::Key> held;
+        std::vector<eng::Action> held;
         float dy;  // per second
-    } cases[] = {{{}, 0}, {{eng::Key::Up}, -2}, {{eng::Key::Down}, 2}, {{eng::Key::Up, eng::Key::Down}, 0}};
+    } cases[] = {{{}, 0},
+                 {{eng::Action::NavUp}, -2},
+                 {{eng::Action::NavDown}, 2},
+                 {{eng::Action::NavUp, eng::Action::NavDown}, 0}};
     for (const Case& c : cases) {
         input.holding(c.held);
         float y0 = o->position().y;
@@ -199,7 +202,7 @@ TEST_F(MoveCamTest, ArrowKeysMoveItTheOtherWay) {
     }
     // Scaled time: paused, it stays.
     engine.time().timeScale = 0;
-    input.holding({eng::Key::Up});
+    input.holding({eng::Action::NavUp});
     float y0 = o->position().y;
     step(50);
     EXPECT_FLOAT_EQ(o->position().y, y0);

@@ -2,7 +2,7 @@
 // Input for the frames to come, over the headless platform the console also
 // drives: each call queues one frame (or several), played one per engine step
 // in the order queued. A frame with nothing queued keeps the pointer where it
-// is, held or not, and the held keys held.
+// is, held or not, and the held actions held.
 #include <vector>
 
 #include "engine/engine.h"
@@ -40,10 +40,10 @@ public:
     }
     // A press on one frame and its release on the next.
     InputScript& tap(eng::Vec2 at) { return press(at).release(at); }
-    // A key pressed this frame.
-    InputScript& key(eng::Key k) {
+    // An action pressed this frame, as a key gives it.
+    InputScript& key(eng::Action a) {
         Frame f;
-        f.keysDown.push_back(k);
+        f.actions.insert(a);
         return queue(f);
     }
     // Frames with nothing new.
@@ -60,13 +60,13 @@ public:
     // desktop's mirror of the button as the first touch).
     void mouseOnly(bool on) { mouseOnly_ = on; }
 
-    // Keys held from the next frame on, until let go; not tied to a frame.
-    void hold(eng::Key k) { platform_.holdKey(k); }
-    void letGo(eng::Key k) { platform_.releaseKey(k); }
-    // Exactly these keys held from now on.
-    void holding(const std::vector<eng::Key>& keys) {
-        for (eng::Key k : {eng::Key::Back, eng::Key::Up, eng::Key::Down, eng::Key::Fullscreen}) letGo(k);
-        for (eng::Key k : keys) hold(k);
+    // Actions held from the next frame on, until let go; not tied to a frame.
+    void hold(eng::Action a) { platform_.holdKey(a); }
+    void letGo(eng::Action a) { platform_.releaseKey(a); }
+    // Exactly these actions held from now on.
+    void holding(const std::vector<eng::Action>& actions) {
+        for (int i = 0; i < eng::kActionCount; ++i) letGo(static_cast<eng::Action>(i));
+        for (eng::Action a : actions) hold(a);
     }
 
     bool pending() const { return platform_.hasPending(); }

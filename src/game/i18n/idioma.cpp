@@ -51,6 +51,15 @@ const std::array<Idioma::Field, Idioma::FieldCount>& Idioma::fields() {
         {"volverJuego", &Idioma::volverJuego},
         {"otraPestana", &Idioma::otraPestana},
         {"jugarAqui", &Idioma::jugarAqui},
+        {"txtMoverRaton", &Idioma::txtMoverRaton},
+        {"txtUsarPoderRaton", &Idioma::txtUsarPoderRaton},
+        {"txtMoverTeclas", &Idioma::txtMoverTeclas},
+        {"txtUsarPoderTeclas", &Idioma::txtUsarPoderTeclas},
+        {"txtMoverMando", &Idioma::txtMoverMando},
+        {"txtUsarPoderMando", &Idioma::txtUsarPoderMando},
+        {"tocajugarRaton", &Idioma::tocajugarRaton},
+        {"tocajugarTeclas", &Idioma::tocajugarTeclas},
+        {"tocajugarMando", &Idioma::tocajugarMando},
     }};
     return table;
 }

@@ -57,12 +57,21 @@ public:
     std::string volverJuego;
     std::string otraPestana;
     std::string jugarAqui;
+    std::string txtMoverRaton;
+    std::string txtUsarPoderRaton;
+    std::string txtMoverTeclas;
+    std::string txtUsarPoderTeclas;
+    std::string txtMoverMando;
+    std::string txtUsarPoderMando;
+    std::string tocajugarRaton;
+    std::string tocajugarTeclas;
+    std::string tocajugarMando;
 
     struct Field {
         std::string_view key;  // field name, also the key in the files and labels
         std::string Idioma::*member;
     };
-    static constexpr std::size_t FieldCount = 47;
+    static constexpr std::size_t FieldCount = 56;
     // Every field in declaration order.
     static const std::array<Field, FieldCount>& fields();
 

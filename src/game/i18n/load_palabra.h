@@ -50,6 +50,15 @@
 //   volverJuego        browser page: the button back from that screen
 //   otraPestana        browser page: the game is playing in another tab
 //   jugarAqui          browser page: take the game over into this tab
+//   txtMoverRaton      instructions panel: how to move, with a mouse
+//   txtUsarPoderRaton  instructions panel: how to fire a power, with a mouse
+//   txtMoverTeclas     instructions panel: how to move, with keys
+//   txtUsarPoderTeclas instructions panel: how to fire a power, with keys
+//   txtMoverMando      instructions panel: how to move, with a pad
+//   txtUsarPoderMando  instructions panel: how to fire a power, with a pad
+//   tocajugarRaton     main menu: the play hint, with a mouse
+//   tocajugarTeclas    main menu: the play hint, with keys
+//   tocajugarMando     main menu: the play hint, with a pad
 #include <string>
 
 #include "engine/object.h"

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "game/game_state.h"
+#include "game/menus/pause_request.h"
 #include "game/run/partida_actual.h"
 
 namespace cumulo {
@@ -18,7 +19,7 @@ void ActivarDesativar::onTapped() {
     if (desativar2) desativar2->setActive(false);
     if (irToMenuP) {
         // Leaving banks nothing; only the game-over step does.
-        eng::time().timeScale = 1;
+        releasePause();
         game().partidaActual.jugando = false;
         if (eng::GameObject* world = eng::scene().findWithTag("GameJugando")) world->destroy();
     }

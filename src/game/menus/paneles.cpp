@@ -2,7 +2,6 @@
 
 #include "engine/engine.h"
 #include "game/game_state.h"
-#include "game/menus/tecla_atras.h"
 #include "game/run/partida_actual.h"
 #include "game/save/config_estatic.h"
 #include "game/save/save_load.h"
@@ -22,8 +21,8 @@ void IrToInicio::onTapped() {
 
 void Salir::onTapped() { eng::engine().platform().quit(); }
 
-void Atras::onFrame() {
-    if (!TeclaAtras() || game().partidaActual.jugando) return;
+bool Atras::onBack() {
+    if (game().partidaActual.jugando) return false;
     // The exit question sits after panel6: a sub-panel opened above it closes first.
     const eng::ObjRef* orden[] = {&panel1, &panel2, &panel3, &panel4, &panel5, &panel6, &panelSalir, &panel7};
     bool cerrado = false;
@@ -36,13 +35,15 @@ void Atras::onFrame() {
     }
     if (!cerrado && panelSalir) panelSalir->setActive(true);
     sonar(audio);
+    return true;
 }
 
-void AtrasMenuPerdio::onFrame() {
-    if (!TeclaAtras() || game().partidaActual.jugando) return;
+bool AtrasMenuPerdio::onBack() {
+    if (game().partidaActual.jugando) return false;
     sonar(audio);
     if (PanelActivar) PanelActivar->setActive(true);
     if (panelDesativar) panelDesativar->setActive(false);
+    return true;
 }
 
 void InactivarTime::onActivated() {
@@ -71,8 +72,9 @@ void ConfirmarIntrucion::onTapped() {
     game().saveLoad.SaveDataG();
 }
 
-void CloseOnBack::onFrame() {
-    if (TeclaAtras()) gameObject()->setActive(false);
+bool CloseOnBack::onBack() {
+    gameObject()->setActive(false);
+    return false;
 }
 
 }  // namespace cumulo

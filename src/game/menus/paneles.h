@@ -35,7 +35,7 @@ public:
     eng::ObjRef panel7;
     eng::CompRef<eng::AudioSource> audio;
 
-    void onFrame() override;
+    bool onBack() override;
 };
 
 // The back key on the game-over panel: back to the main menu.
@@ -45,7 +45,7 @@ public:
     eng::ObjRef PanelActivar;
     eng::CompRef<eng::AudioSource> audio;
 
-    void onFrame() override;
+    bool onBack() override;
 };
 
 // Hides its own object `segundos` game seconds after each showing.
@@ -72,11 +72,12 @@ public:
     void onTapped() override;
 };
 
-// A pop-up card that the back key closes as well as its own button (the
-// main menu's back key closes the panel under it in the same press).
+// A pop-up card that the back key closes as well as its own button; the
+// panel under it hears the same press (the main menu's back key closes the
+// shop the card came from), so no card is left floating over the menu.
 class CloseOnBack : public eng::Cloneable<CloseOnBack, eng::Behaviour> {
 public:
-    void onFrame() override;
+    bool onBack() override;
 };
 
 }  // namespace cumulo

@@ -2,13 +2,13 @@
 
 #include "engine/engine.h"
 #include "game/game_state.h"
-#include "game/menus/tecla_atras.h"
+#include "game/menus/pause_request.h"
 #include "game/run/partida_actual.h"
 
 namespace cumulo {
 
 void Pausar(eng::GameObject* panelPause, eng::GameObject* contador, eng::GameObject* botonPausa) {
-    eng::time().timeScale = 0;
+    requestPause();
     game().pendingPause = false;  // whatever paused, nothing is left waiting
     if (panelPause) panelPause->setActive(true);
     if (contador) contador->setActive(false);  // a countdown in progress stops with it
@@ -43,7 +43,7 @@ eng::Routine ContarPausa::Contar() {
         co_await eng::waitRealtime(kPaso);
     }
     if (eng::TextLabel* l = txt.get()) l->text.clear();
-    eng::time().timeScale = 1;
+    releasePause();
     gameObject()->setActive(false);
 }
 
@@ -73,16 +73,24 @@ void ControlAtras::onStart() {
     if (game().pendingPause) PausarSiJuega();
 }
 
-void ControlAtras::onFrame() {
-    if (TeclaAtras()) {
-        if (panelConfirmar && panelConfirmar->activeSelf()) {
-            panelConfirmar->setActive(false);
-        } else if (panelPause && panelPause->activeSelf()) {
-            Reanudar(panelPause.get(), Contador.get(), butonPause.get());
-        } else if (game().partidaActual.jugando && game().partidaActual.conVida) {
-            Pausar(panelPause.get(), Contador.get(), butonPause.get());
-        }
+bool ControlAtras::onBack() {
+    if (panelConfirmar && panelConfirmar->activeSelf()) {
+        panelConfirmar->setActive(false);
+    } else if (panelPause && panelPause->activeSelf()) {
+        Reanudar(panelPause.get(), Contador.get(), butonPause.get());
+    } else if (game().partidaActual.jugando && game().partidaActual.conVida) {
+        Pausar(panelPause.get(), Contador.get(), butonPause.get());
     }
+    return true;  // the run's: no menu under it hears the back key
+}
+
+bool ControlAtras::onPause() {
+    // The leave-run question stays until it is answered or backed out of.
+    if (panelConfirmar && panelConfirmar->activeSelf()) return true;
+    return onBack();
+}
+
+void ControlAtras::onFrame() {
     if (!game().pendingPause) return;
     // Died first: the death card holds by itself. Or the run is over (a
     // replay left this frame) and its world goes at the frame's end,

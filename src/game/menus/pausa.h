@@ -30,11 +30,15 @@ private:
     eng::Routine Contar();
 };
 
-// The back key during a run: closes the leave-run question, resumes, or pauses.
+// The back key during a run: closes the leave-run question, resumes, or
+// pauses. Its object is an open panel for the world's life, under the
+// pause panels. The pause key or button pauses or resumes.
 class ControlAtras : public eng::Cloneable<ControlAtras, eng::Behaviour> {
 public:
     void onStart() override;
     void onFrame() override;
+    bool onBack() override;
+    bool onPause() override;
 
     // Pauses as the back key does while nothing is open (the character alive
     // and no pause showing). True if it paused. While the character is on

@@ -41,6 +41,8 @@ void ActivarPoder::onFrame() {
     } else if (t && t->phase == eng::TouchPhase::Moved) {
         movioT = true;  // a slide is steering, not a tap
     }
+    // The power key or button fires at once, as a second tap would.
+    if (in.pressed(eng::Action::Power) && game().partidaActual.conVida) tapCount = 2;
     if (tapCount == 2 && game().partidaActual.conVida) {
         ActictivarPoder();
         tapCount = 0;

@@ -12,6 +12,7 @@
 #include "game/replay/replay_state.h"
 #include "game/run/partida_actual.h"
 #include "game/run/play_inicio.h"
+#include "game/save/config_estatic.h"
 #include "game/save/save_load.h"
 
 namespace cumulo {
@@ -37,10 +38,11 @@ void DailyCard::onActivated() {
     }
 }
 
-void DailyBackKey::onFrame() {
-    if (!eng::input().getKeyDown(eng::Key::Back) || game().partidaActual.jugando) return;
+bool DailyBackKey::onBack() {
+    if (game().partidaActual.jugando) return false;
+    if (eng::AudioSource* a = audio.get(); a && game().configEstatic.isSonido) a->play();
     gameObject()->setActive(false);
-    if (exitQuestion) exitQuestion->setActive(false);
+    return true;
 }
 
 void WatchReplay::onTapped() {

@@ -25,13 +25,12 @@ public:
     void onActivated() override;
 };
 
-// The back key on the daily card closes it. The main menu's own back key
-// runs first and, seeing none of its panels open, asks whether to quit: that
-// question is taken back in the same frame, before it is ever drawn.
+// The back key on the daily card closes it (the card is the top panel: the
+// main menu under it does not hear the press).
 class DailyBackKey : public eng::Cloneable<DailyBackKey, eng::Behaviour> {
 public:
-    eng::ObjRef exitQuestion;  // the main menu's exit question
-    void onFrame() override;
+    eng::CompRef<eng::AudioSource> audio;  // the back key's sound
+    bool onBack() override;
 };
 
 // "BotonRepeticion" on the game-over card: plays the last run again.

@@ -17,6 +17,8 @@ public:
     void quit() override { real_.quit(); }
     void keepScreenOn(bool on) override { real_.keepScreenOn(on); }
     std::string dataDir() const override { return real_.dataDir(); }
+    void rumble(float strength, int milliseconds) override { real_.rumble(strength, milliseconds); }
+    void swapPadButtons(bool on) override { real_.swapPadButtons(on); }
 
 private:
     eng::Platform& real_;

@@ -20,21 +20,11 @@ namespace {
 constexpr char kMagic[8] = {'C', 'U', 'M', 'U', 'L', 'O', 'R', 'P'};
 constexpr std::size_t kMaxVersionText = 32;
 constexpr std::uint8_t kTouchAtPointer = 0x80;
-constexpr eng::Key kKeys[] = {eng::Key::Back, eng::Key::Up, eng::Key::Down, eng::Key::Fullscreen};
-
-std::uint8_t keyMask(const std::set<eng::Key>& ks) {
-    std::uint8_t m = 0;
-    for (std::size_t i = 0; i < std::size(kKeys); ++i)
-        if (ks.count(kKeys[i])) m |= static_cast<std::uint8_t>(1u << i);
-    return m;
-}
-
-std::set<eng::Key> keysOf(std::uint8_t m) {
-    std::set<eng::Key> ks;
-    for (std::size_t i = 0; i < std::size(kKeys); ++i)
-        if (m & (1u << i)) ks.insert(kKeys[i]);
-    return ks;
-}
+// Versions 1 and 2 kept four keys in a byte (bits 0-3 went down, 4-7 held:
+// back, up, down, fullscreen). The first three are the actions of the same
+// places; the fullscreen key was only ever the window's.
+constexpr std::uint8_t kOldKeys = 7;
+constexpr std::uint16_t kAllActions = (1u << eng::kActionCount) - 1;
 
 std::uint8_t buttonMask(const bool (&b)[3]) {
     return static_cast<std::uint8_t>((b[0] ? 1 : 0) | (b[1] ? 2 : 0) | (b[2] ? 4 : 0));
@@ -53,7 +43,7 @@ bool sameInput(const eng::InputState& a, const eng::InputState& b) {
         buttonMask(a.mouseHeld) != buttonMask(b.mouseHeld))
         return false;
     if (a.mousePosition.x != b.mousePosition.x || a.mousePosition.y != b.mousePosition.y) return false;
-    if (keyMask(a.keysDown) != keyMask(b.keysDown) || keyMask(a.keysHeld) != keyMask(b.keysHeld)) return false;
+    if (a.actionsDown != b.actionsDown || a.actionsHeld != b.actionsHeld || a.device != b.device) return false;
     if (a.touches.size() != b.touches.size()) return false;
     for (std::size_t i = 0; i < a.touches.size(); ++i) {
         const eng::Touch &s = a.touches[i], &t = b.touches[i];
@@ -92,7 +82,9 @@ std::vector<std::uint8_t> encode(const Recording& r) {
                                                        buttonMask(in.mouseHeld) << 6));
         w.f32(in.mousePosition.x);
         w.f32(in.mousePosition.y);
-        w.u8(static_cast<std::uint8_t>(keyMask(in.keysDown) | keyMask(in.keysHeld) << 4));
+        w.le<std::uint16_t>(in.actionsDown.bits);
+        w.le<std::uint16_t>(in.actionsHeld.bits);
+        w.u8(static_cast<std::uint8_t>(in.device));
         std::size_t n = std::min(in.touches.size(), kMaxTouches);
         // On the desktop the one touch is the pointer: its place is not repeated.
         bool atPointer = true;
@@ -180,9 +172,19 @@ bool decode(std::span<const std::uint8_t> bytes, Recording& out, std::string& wh
             buttonsOf(static_cast<std::uint8_t>((buttons >> 6) & 7), in.mouseHeld);
             in.mousePosition.x = rd.f32("an input event");
             in.mousePosition.y = rd.f32("an input event");
-            std::uint8_t keys = rd.u8("an input event");
-            in.keysDown = keysOf(keys & 15);
-            in.keysHeld = keysOf(static_cast<std::uint8_t>(keys >> 4));
+            if (version >= 3) {
+                in.actionsDown.bits = rd.le<std::uint16_t>("an input event");
+                in.actionsHeld.bits = rd.le<std::uint16_t>("an input event");
+                if (rd.ok() && ((in.actionsDown.bits | in.actionsHeld.bits) & ~kAllActions))
+                    rd.fail("unknown actions");
+                std::uint8_t device = rd.u8("an input event");
+                if (rd.ok() && device >= eng::kDeviceCount) rd.fail("an unknown input device");
+                in.device = static_cast<eng::Device>(device);
+            } else {
+                std::uint8_t keys = rd.u8("an input event");
+                in.actionsDown.bits = keys & kOldKeys;
+                in.actionsHeld.bits = (keys >> 4) & kOldKeys;
+            }
             std::uint8_t tc = rd.u8("an input event");
             bool atPointer = tc & kTouchAtPointer;
             std::size_t nt = tc & ~kTouchAtPointer;

@@ -1,10 +1,13 @@
 #pragma once
 // A recorded run: what it started from and the engine's input on every frame
-// that changed it. The file format (little-endian, version 2; a version 1
-// file, the same without event kinds 4 and 5, is read too):
+// that changed it. The file format (little-endian, version 3; versions 1
+// and 2 are read too: version 2 kept keys instead of actions, a byte after
+// the pointer with bits 0-3 went down and 4-7 held for back, up, down and
+// fullscreen, read as the actions back, up and down; version 1 is version 2
+// without event kinds 4 and 5):
 //
 //   "CUMULORP"  8 bytes
-//   u16  version (2, or 1)
+//   u16  version (3, 2 or 1)
 //   u8   length of the game version, then that many bytes (at most 32)
 //   u64  the run's seed
 //   f64  seconds per frame (0 < step <= 0.25)
@@ -19,8 +22,10 @@
 //          while the frame read its input, 4 and 5 the focus back, before
 //          the frame and while it read its input
 //          input: u16 mouse buttons (bits 0-2 went down, 3-5 went up,
-//          6-8 held; the rest 0), f32 x2 pointer, u8 keys (bits 0-3 went
-//          down, 4-7 held: back, up, down, fullscreen), u8 touch count (at
+//          6-8 held; the rest 0), f32 x2 pointer, u16 actions that went
+//          down and u16 actions held (bit n: eng::Action n; bits from
+//          kActionCount on 0), u8 the device last used (eng::Device),
+//          u8 touch count (at
 //          most kMaxTouches; bit 7 set: every touch is at the pointer and
 //          its position is not written), then per touch u8 finger, u8 phase
 //          (0-4) and, unless bit 7, f32 x2 position
@@ -42,7 +47,7 @@
 
 namespace cumulo::replay {
 
-inline constexpr std::uint16_t kVersion = 2;
+inline constexpr std::uint16_t kVersion = 3;
 inline constexpr std::uint32_t kMaxFrames = 60u * 60u * 60u * 4u;  // four hours at 60 steps a second
 inline constexpr std::uint32_t kMaxEvents = kMaxFrames;
 inline constexpr std::size_t kMaxTouches = 10;

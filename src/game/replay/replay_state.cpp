@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "game/game_state.h"
+#include "game/menus/pause_request.h"
 #include "game/run/partida_actual.h"
 #include "game/run/play_inicio.h"
 #include "game/save/file_io.h"
@@ -93,7 +94,7 @@ void ReplayState::readInput(eng::InputState& in) {
     }
 
     // Playing: a live tap or the back key leaves; otherwise the recorded input.
-    if (in.mouseDown[0] || in.getKeyDown(eng::Key::Back) ||
+    if (in.mouseDown[0] || in.pressed(eng::Action::Back) ||
         (!in.touches.empty() && in.touches.front().phase == eng::TouchPhase::Began)) {
         leave();
         in = eng::InputState{};
@@ -131,7 +132,7 @@ bool ReplayState::play(const replay::Recording& r, std::string& why) {
     player.applyStart();
     runSeed.force(r.seed);
     runSeed.markDaily(r.daily);
-    eng::engine().time().timeScale = 1;
+    releasePause();
     control->onTapped();
     if (!player.started()) {
         // The play control refused (it should not: no run is going on).
@@ -148,7 +149,7 @@ void ReplayState::leave() {
     game().partidaActual.jugando = false;
     finish();
     if (toMainMenu) toMainMenu();
-    eng::engine().time().timeScale = 1;
+    releasePause();
 }
 
 void ReplayState::finish() {

@@ -37,6 +37,12 @@ void Control::onFrame() {
         ControlAndroid();
     else
         ControlPC();
+    // A key or pad push is one column, taken the way a drag takes it.
+    const auto& in = eng::input();
+    if (in.pressed(eng::Action::SteerRight) && !in.pressed(eng::Action::SteerLeft))
+        StepRight();
+    else if (in.pressed(eng::Action::SteerLeft) && !in.pressed(eng::Action::SteerRight))
+        StepLeft();
     MoverPlayer();
     if (volar) {
         eng::Vec3 p = gameObject()->position();

@@ -8,11 +8,11 @@ void MoveCam::onFrame() {
     const auto& in = eng::input();
     float step = eng::time().deltaTime * movingSpeed;
     eng::GameObject* o = gameObject();
-    if (in.getKey(eng::Key::Up)) {
+    if (in.held(eng::Action::NavUp)) {
         eng::Vec3 p = o->position();
         o->setPosition({p.x, p.y - step, p.z});
     }
-    if (in.getKey(eng::Key::Down)) {
+    if (in.held(eng::Action::NavDown)) {
         eng::Vec3 p = o->position();
         o->setPosition({p.x, p.y + step, p.z});
     }

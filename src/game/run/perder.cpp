@@ -22,6 +22,8 @@ void Perder::onContact(eng::GameObject& other) {
     if (buttonPausa) buttonPausa->setActive(false);
     other.destroy();
     game().partidaActual.conVida = false;
+    // Felt in the hands too, where the pad has a motor (a replay shakes nothing).
+    if (!game().replay.playing()) eng::engine().platform().rumble(kRumbleStrength, kRumbleMilliseconds);
     invoke(&Perder::ShowMenuPerder, kMenuDelay, "ShowMenuPerder");
 }
 

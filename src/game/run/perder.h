@@ -7,6 +7,8 @@ namespace cumulo {
 class Perder : public eng::Cloneable<Perder, eng::Behaviour> {
 public:
     static constexpr float kMenuDelay = 2.0f;
+    static constexpr float kRumbleStrength = 0.6f;
+    static constexpr int kRumbleMilliseconds = 250;
     static constexpr float kExplosionLife = 5.0f;
 
     eng::TemplatePtr Esplocion;

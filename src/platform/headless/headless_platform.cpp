@@ -4,25 +4,36 @@
 
 namespace plat {
 
-void HeadlessPlatform::releaseKey(eng::Key k) { std::erase(held_, k); }
+void HeadlessPlatform::applyNow(const SDL_Event& ev) {
+    eng::InputState scratch;
+    binder_.apply(ev, scratch);
+}
+
+void HeadlessPlatform::rumble(float strength, int milliseconds) {
+    if (strength > 0 && milliseconds > 0) ++rumbles;
+}
 
 void HeadlessPlatform::pollInput(eng::InputState& in) {
     in.clearEdges();
     in.touches.clear();
-    in.keysHeld.clear();
-    for (eng::Key k : held_) in.keysHeld.insert(k);
     FrameInput f;
     if (!pending_.empty()) {
         f = pending_.front();
         pending_.pop_front();
     }
-    for (eng::Key k : f.keysDown) {
-        in.keysDown.insert(k);
-        in.keysHeld.insert(k);
+    for (const SDL_Event& ev : f.events) binder_.apply(ev, in);
+    in.actionsHeld = binder_.held();
+    in.actionsHeld.insert(held_);
+    if (!f.actions.empty()) {
+        in.actionsDown.insert(f.actions);
+        in.actionsHeld.insert(f.actions);
+        in.device = eng::Device::Keyboard;
     }
     eng::TouchPhase phase = eng::TouchPhase::Stationary;
     if (f.pressed || f.moved || f.released) pointer_ = f.position;
     if (f.pressed) {
+        // A script's pointer is a finger (the desktop mirrors it as one too).
+        in.device = f.mouseOnly ? eng::Device::Mouse : eng::Device::Touch;
         pointerDown_ = true;
         in.mouseDown[0] = true;
         phase = eng::TouchPhase::Began;

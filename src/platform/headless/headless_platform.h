@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/platform.h"
+#include "platform/bindings.h"
 
 namespace plat {
 
@@ -17,7 +18,11 @@ public:
         bool released = false;  // ... goes up
         bool moved = false;
         eng::Vec2 position;  // screen pixels
-        std::vector<eng::Key> keysDown;
+        // Key and pad events of this frame, read through the binding tables
+        // as the window reads them (the console's `key` and `pad`).
+        std::vector<SDL_Event> events;
+        // Actions pressed this frame as they are, as a keyboard's (tests).
+        eng::ActionSet actions;
         // Touches after the pointer's own, or the only ones while it is up
         // (tests of a second finger, or of a finger with no mouse).
         std::vector<eng::Touch> moreTouches;
@@ -35,9 +40,14 @@ public:
 
     void queue(FrameInput f) { pending_.push_back(std::move(f)); }
     bool hasPending() const { return !pending_.empty(); }
-    // Keys held from now on (until released).
-    void holdKey(eng::Key k) { held_.push_back(k); }
-    void releaseKey(eng::Key k);
+    // Actions held from now on (until released), as a keyboard's.
+    void holdKey(eng::Action a) { held_.insert(a); }
+    void releaseKey(eng::Action a) { held_.erase(a); }
+    // A key or pad event that takes effect now, between frames (the end of a
+    // `key ... hold`): what it lets go is no longer held at the next frame.
+    void applyNow(const SDL_Event& ev);
+    void rumble(float strength, int milliseconds) override;
+    void swapPadButtons(bool on) override { binder_.swapped = on; }
 
     bool android = false;
     std::string language = "en";
@@ -45,10 +55,12 @@ public:
     std::vector<std::string> opened;
     bool quitRequested = false;
     bool screenKeptOn = false;
+    int rumbles = 0;  // crashes felt on a pad
 
 private:
     std::deque<FrameInput> pending_;
-    std::vector<eng::Key> held_;
+    eng::ActionSet held_;
+    ActionBinder binder_;
     bool pointerDown_ = false;
     eng::Vec2 pointer_;
 };

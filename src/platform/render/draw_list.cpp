@@ -57,6 +57,7 @@ private:
     bool coversScreen(const eng::GameObject& o, const eng::Sprite& s);
     void addSprite(const eng::GameObject& o, const eng::Sprite& s, bool ui);
     void addLabel(const eng::GameObject& o, const eng::TextLabel& l, bool ui);
+    void addFocusRing();
 
     eng::Engine& e_;
     RasterSource& rasters_;
@@ -290,6 +291,37 @@ void Builder::build() {
             else if (auto* l = eng::componentAs<eng::TextLabel>(comp.get()); l && l->visible)
                 addLabel(*o, *l, true);
         }
+    addFocusRing();
+}
+
+// The focused control, when a key or a pad is in use: a gold frame with the
+// navy edge the game's buttons have, just outside the control, over all else.
+void Builder::addFocusRing() {
+    if (!e_.focusShown()) return;
+    const eng::GameObject* o = e_.focused();
+    const auto* c = o ? o->get<eng::Control>() : nullptr;
+    if (!c) return;
+    const float kx = sw_ / eng::Engine::kRefWidth, ky = sh_ / eng::Engine::kRefHeight;
+    const eng::Vec2 centre = e_.referenceToScreen(o->position().xy());
+    const eng::Vec2 sc = o->scale();
+    const float hw = std::fabs(c->size.x * sc.x) * kx * 0.5f, hh = std::fabs(c->size.y * sc.y) * ky * 0.5f;
+    auto frame = [&](float gap, float width, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        const float x0 = centre.x - hw - gap, y0 = centre.y - hh - gap;
+        const float w = 2 * (hw + gap), h = 2 * (hh + gap);
+        for (DrawRect d : {DrawRect{x0, y0, w, width}, DrawRect{x0, y0 + h - width, w, width},
+                           DrawRect{x0, y0 + width, width, h - 2 * width},
+                           DrawRect{x0 + w - width, y0 + width, width, h - 2 * width}}) {
+            DrawItem item;
+            item.dst = d;
+            item.r = r;
+            item.g = g;
+            item.b = b;
+            out_.add(item);
+        }
+    };
+    const float unit = std::max(1.0f, sw_ / 270.0f);  // 2 pixels on a 540-wide screen
+    frame(3 * unit, 4 * unit, 0x23, 0x39, 0x5b);      // navy, as the buttons' outline
+    frame(2 * unit, 2 * unit, 0xff, 0xd1, 0x40);      // gold, as the coins
 }
 
 }  // namespace

@@ -32,25 +32,6 @@ bool isPointer(const SDL_Event& ev) {
     }
 }
 
-bool mapKey(SDL_Keycode k, eng::Key& out) {
-    switch (k) {
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK:
-            out = eng::Key::Back;
-            return true;
-        case SDLK_UP:
-            out = eng::Key::Up;
-            return true;
-        case SDLK_DOWN:
-            out = eng::Key::Down;
-            return true;
-        case SDLK_F11:
-            out = eng::Key::Fullscreen;
-            return true;
-        default:
-            return false;
-    }
-}
 }  // namespace
 
 void InputTranslator::setView(int logicalW, int logicalH) {
@@ -144,6 +125,7 @@ bool InputTranslator::applyOne(const SDL_Event& ev, eng::InputState& in, bool& p
                 in.mouseUp[b] = true;
                 in.mouseHeld[b] = false;
             }
+            if (!synthetic) in.device = eng::Device::Mouse;
             if (b == 0 && !synthetic) {
                 if (down) {
                     mouseTouch_ = true;
@@ -179,6 +161,7 @@ bool InputTranslator::applyOne(const SDL_Event& ev, eng::InputState& in, bool& p
                 pointerEdge = true;
             }
             eng::Vec2 pos = fingerToLogical(ev.tfinger.x, ev.tfinger.y);
+            in.device = eng::Device::Touch;
             if (down) {
                 setTouch(in, slot, eng::TouchPhase::Began, pos);
             } else if (ev.type == SDL_FINGERUP) {
@@ -189,26 +172,15 @@ bool InputTranslator::applyOne(const SDL_Event& ev, eng::InputState& in, bool& p
             }
             return true;
         }
-        case SDL_KEYDOWN: {
-            eng::Key k;
-            if (!mapKey(ev.key.keysym.sym, k)) return true;
-            if (!ev.key.repeat) in.keysDown.insert(k);
-            in.keysHeld.insert(k);
-            return true;
-        }
-        case SDL_KEYUP: {
-            eng::Key k;
-            if (mapKey(ev.key.keysym.sym, k)) in.keysHeld.erase(k);
-            return true;
-        }
         default:
+            binder_.apply(ev, in);  // keys and pads, through their binding tables
             return true;
     }
 }
 
 void InputTranslator::releaseAll(eng::InputState& in) {
     for (int i = 0; i < 3; ++i) in.mouseHeld[i] = false;
-    in.keysHeld.clear();
+    binder_.releaseAll(in);
     for (auto& t : in.touches) t.phase = eng::TouchPhase::Canceled;
     mouseTouch_ = false;
     std::fill(fingers_.begin(), fingers_.end(), SDL_FingerID(-1));

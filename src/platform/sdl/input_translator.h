@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/input.h"
+#include "platform/bindings.h"
 
 namespace plat {
 
@@ -30,6 +31,9 @@ public:
     // Focus loss: held keys and buttons are released, touches cancelled.
     void releaseAll(eng::InputState& in);
 
+    // The pad setting that trades the confirm and back buttons.
+    void swapPadButtons(bool on) { binder_.swapped = on; }
+
 private:
     bool applyOne(const SDL_Event& ev, eng::InputState& in, bool& pointerEdge);
     eng::Vec2 fingerToLogical(float nx, float ny) const;
@@ -37,6 +41,7 @@ private:
     eng::Touch* touch(eng::InputState& in, int fingerId);
     void setTouch(eng::InputState& in, int fingerId, eng::TouchPhase phase, eng::Vec2 pos);
 
+    ActionBinder binder_;
     std::deque<SDL_Event> queue_;
     std::vector<SDL_FingerID> fingers_;  // slot = fingerId reported to the game
     int logicalW_ = 540, logicalH_ = 960;

@@ -40,6 +40,8 @@ bool isWebAddress(const std::string& url) {
 SdlPlatform::SdlPlatform() = default;
 
 SdlPlatform::~SdlPlatform() {
+    for (SDL_GameController* c : pads_) SDL_GameControllerClose(c);
+    if (padInit_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -64,6 +66,10 @@ bool SdlPlatform::open(const WindowOptions& o, int logicalW, int logicalH, std::
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start SDL video");
     videoInit_ = true;
+    // Pads are a bonus: without the subsystem the keyboard and mouse still play.
+    // Pads already plugged in arrive as "added" events, like later ones.
+    padInit_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!padInit_) eng::debugLog(std::string("no game controllers: ") + SDL_GetError());
     // With no display SDL falls back to drivers that show nothing; a player
     // would stare at a silent terminal. Say so, unless the driver was asked for.
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -162,6 +168,31 @@ void SdlPlatform::handleEvent(const SDL_Event& ev) {
                     break;
             }
             return;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* c = SDL_GameControllerOpen(ev.cdevice.which)) {
+                SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+                if (std::none_of(pads_.begin(), pads_.end(), [&](SDL_GameController* p) {
+                        return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(p)) == id;
+                    }))
+                    pads_.push_back(c);
+                else
+                    SDL_GameControllerClose(c);  // opened twice: one reference is enough
+            }
+            return;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            std::erase_if(pads_, [&](SDL_GameController* p) {
+                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(p)) != ev.cdevice.which) return false;
+                SDL_GameControllerClose(p);
+                return true;
+            });
+            if (lastPad_ == ev.cdevice.which) lastPad_ = -1;
+            // A button held on a pad that went away must not stay held.
+            releaseInput_ = true;
+            return;
+        case SDL_CONTROLLERBUTTONDOWN:
+            lastPad_ = ev.cbutton.which;
+            input_.queue(ev);
+            return;
         case SDL_KEYDOWN:
             if (ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) setFullscreen(!fullscreen_);
             input_.queue(ev);
@@ -178,6 +209,10 @@ void SdlPlatform::pumpEvents() {
 }
 
 void SdlPlatform::pollInput(eng::InputState& in) {
+    // Before any input the prompts speak to the pointer the machine has: a
+    // mouse on a desktop, a finger where there is a touch screen.
+    if (in.device == eng::Device::None)
+        in.device = SDL_GetNumTouchDevices() > 0 ? eng::Device::Touch : eng::Device::Mouse;
     pumpEvents();
     if (releaseInput_) {
         releaseInput_ = false;
@@ -201,6 +236,16 @@ void SdlPlatform::openUrl(const std::string& url) {
         return;
     }
     if (SDL_OpenURL(url.c_str()) != 0) eng::debugLog("openUrl: cannot open " + url + ": " + SDL_GetError());
+}
+
+void SdlPlatform::rumble(float strength, int milliseconds) {
+    for (SDL_GameController* c : pads_) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) != lastPad_) continue;
+        auto level = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 0xFFFF);
+        // A pad with no motor says so; nothing to do then.
+        if (SDL_GameControllerHasRumble(c))
+            SDL_GameControllerRumble(c, level, level, static_cast<Uint32>(std::max(0, milliseconds)));
+    }
 }
 
 void SdlPlatform::keepScreenOn(bool on) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/platform.h"
@@ -46,6 +47,8 @@ public:
     void quit() override { quit_ = true; }
     void keepScreenOn(bool on) override;
     std::string dataDir() const override;
+    void rumble(float strength, int milliseconds) override;
+    void swapPadButtons(bool on) override { input_.swapPadButtons(on); }
 
     // Called when the window loses focus or is minimised (the game pauses).
     std::function<void()> onFocusLost;
@@ -80,6 +83,9 @@ private:
     int logicalW_ = 540, logicalH_ = 960;
     InputTranslator input_;
     bool releaseInput_ = false;
+    bool padInit_ = false;
+    std::vector<SDL_GameController*> pads_;  // open, hot-plugged
+    SDL_JoystickID lastPad_ = -1;            // the one a crash shakes
 };
 
 struct RunOptions {
