@@ -248,8 +248,8 @@ RunScreens buildRunUi(SceneParts& parts, const WorldTemplates& t) {
                 label(m, again, "BotonOtraVezTextoEs", en->position().xy(), "Otra vez", l->fontSize, l->box);
             addLanguageVariants(again, en, es);
         }
-        // The play tap is queued first: hiding the card ends the taps of its
-        // controls; it runs once the main menu is back, as a player's would.
+        // The play tap runs once the main menu is back, as a player's would.
+        run.againButton = again;
         run.againTap = again->add<ControlTap>();
         run.again = again->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.desativar = gameOver; });
         gameOver->setActive(false);

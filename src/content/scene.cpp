@@ -94,7 +94,8 @@ void buildScene(eng::Scene& scene) {
     offerShopVideo(parts, menu.coinShop);
     addLinkRewards(parts, menu.panel);
     eng::GameObject* rating = buildRatingPrompt(parts);
-    countsTowardsRating({menu.shopButton, menu.charactersButton, menu.settingsButton, run.homeButton}, rating);
+    countsTowardsRating(
+        {menu.shopButton, menu.charactersButton, menu.settingsButton, run.homeButton, run.againButton}, rating);
     addSaveFailedNotice(parts);  // adds nothing to the canvas until a save fails
     buildAdvertOverlay(parts);   // last on the canvas: drawn over everything
 
@@ -105,6 +106,7 @@ void buildScene(eng::Scene& scene) {
     run.home->activar = menu.panel;
     run.again->activar = menu.panel;
     run.againTap->objetivo = menu.playButton;
+    run.againTap->unlessShown = {eng::ObjRef(rating)};
     // The back key closes a prompt over a sub-panel before the sub-panel.
     menu.backKey->panel2 = rating;
     menu.backKey->panel5 = settings.panel;

@@ -42,6 +42,8 @@ void ControlTap::onTapped() { invoke(&ControlTap::Tocar, 0.0f, "Tocar"); }
 void ControlTap::Tocar() {
     eng::GameObject* o = objetivo.get();
     if (!o) return;
+    for (const eng::ObjRef& p : unlessShown)
+        if (p && p->activeInHierarchy()) return;
     // By index: a tapped behaviour may add components to its object.
     for (std::size_t i = 0; i < o->components().size(); ++i)
         if (o->components()[i]->isBehaviour() && !o->components()[i]->isDead())

@@ -4,6 +4,7 @@
 // padlock, the celebration of an unlock, and a control that taps another
 // (the game-over card's "play again" taps the main menu's play control).
 #include <string>
+#include <vector>
 
 #include "engine/components.h"
 #include "engine/object.h"
@@ -48,11 +49,13 @@ private:
 
 // A tap on this control taps every behaviour of `objetivo` too, once the
 // tap's other work is done (a timed invocation with no delay): the same tap
-// may first show the panel the target sits on. Put it before a behaviour
-// that hides this control, since the taps of a hidden control stop.
+// may first show the panel the target sits on. None of it happens when the
+// same tap opened one of `unlessShown` (a prompt the player must answer
+// first).
 class ControlTap : public eng::Cloneable<ControlTap, eng::Behaviour> {
 public:
     eng::ObjRef objetivo;
+    std::vector<eng::ObjRef> unlessShown;
     void onTapped() override;
     void Tocar();
 };
