@@ -243,8 +243,13 @@ void addHeartItems(SceneParts& parts, eng::GameObject* heartShop, const SinMoned
                                    .precio = precios::kCorazon5},
                                   sinMonedas);
     eng::GameObject* mas = feedback(m, p, "PanelMasCorazones", compra::kFeedback);
-    a->get<ItemByMonedas>()->panelMas = mas;
-    b->get<ItemByMonedas>()->panelMas = mas;
+    eng::GameObject* muerte = parts.scene.findAnyByName("MenuPerdio");
+    for (eng::GameObject* i : {a, b}) {
+        auto* compra = i->get<ItemByMonedas>();
+        compra->panelMas = mas;
+        compra->closes = p;
+        compra->closesOver = muerte;
+    }
 }
 
 eng::GameObject* buildPersonajes(SceneParts& parts, const SinMonedas& sinMonedas) {

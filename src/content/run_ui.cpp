@@ -281,6 +281,7 @@ RunScreens buildRunUi(SceneParts& parts, const WorldTemplates& t) {
         mp.menuP = gameOver;
         mp.newRecord = badge;
         mp.pausa = hud.pause;  // the death hid it; the next run needs it back
+        mp.heartShop = shop;
     });
     // Either way back, the destroyer clears the hazards around the spot where
     // the character reappears.
