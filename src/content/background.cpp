@@ -81,6 +81,13 @@ void buildBackground(SceneParts& parts) {
     auto* animNoche = noche->add<eng::Animator>();
     animNoche->clips["PonerNoche"].tracks = {alpha(0, 1, kBlendSeconds)};
     animNoche->clips["PonerTarde"].tracks = {alpha(1, 0, kBlendSeconds)};
+    // A replay shows its run's look at once.
+    animTarde->clips[CambioTiempo::kLookDay].tracks = {alpha(0, 0, 0)};
+    animTarde->clips[CambioTiempo::kLookEvening].tracks = {alpha(1, 1, 0)};
+    animTarde->clips[CambioTiempo::kLookNight].tracks = {alpha(1, 1, 0)};
+    animNoche->clips[CambioTiempo::kLookDay].tracks = {alpha(0, 0, 0)};
+    animNoche->clips[CambioTiempo::kLookEvening].tracks = {alpha(0, 0, 0)};
+    animNoche->clips[CambioTiempo::kLookNight].tracks = {alpha(1, 1, 0)};
     cielo->addWith<Sky>([&](Sky& c) {
         c.tiempo = eng::CompRef<eng::Animator>(tiempo);
         c.capas = {eng::CompRef<eng::Animator>(animTarde), eng::CompRef<eng::Animator>(animNoche)};

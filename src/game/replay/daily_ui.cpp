@@ -48,7 +48,8 @@ void WatchReplay::onTapped() {
     // The run this card shows (also one just watched), else the last one saved.
     replay::Recording r;
     std::string why;
-    if (const replay::Recording* shown = replayState().onCard()) {
+    const replay::Recording* shown = replayState().onCard();
+    if (shown) {
         r = *shown;
     } else {
         bool missing = false;
@@ -60,7 +61,7 @@ void WatchReplay::onTapped() {
         }
     }
     if (card) card->setActive(false);
-    if (!replayState().play(r, why)) eng::debugLog("replay: " + why);
+    if (!replayState().play(r, why, shown != nullptr)) eng::debugLog("replay: " + why);
 }
 
 void ReplayNotice::onFrame() {

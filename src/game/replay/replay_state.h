@@ -20,6 +20,7 @@
 #include "game/replay/recorder.h"
 #include "game/replay/replay_file.h"
 #include "game/replay/streams.h"
+#include "game/world/background_time.h"
 
 namespace cumulo {
 
@@ -52,7 +53,9 @@ struct ReplayState {
 
     // ---- playback
     // Starts playing `r`; false with the reason when no run can start now.
-    bool play(const replay::Recording& r, std::string& why);
+    // `fromCard`: r is the run on the game-over card, whose whole time of
+    // day this session remembers (a file holds only whether it was night).
+    bool play(const replay::Recording& r, std::string& why, bool fromCard = false);
     // Stops a playback (tap, back key) and returns to the main menu.
     void leave();
     bool playing() const { return player.active(); }
@@ -87,6 +90,9 @@ private:
     std::optional<replay::Recording> best_;
     bool bestLoaded_ = false;
     std::optional<replay::Recording> onCard_;
+    // The sky at the play tap: of the run being recorded, of the run on the
+    // card, and of the menu a playback is to give back.
+    std::optional<CambioTiempo::Snapshot> recordingSky_, onCardSky_, menuSky_;
     std::uint32_t frame_ = 0;
     std::uint32_t deathSeen_ = replay::kNoDeath;
     bool runSeen_ = false;  // the world has existed in this recording
