@@ -52,6 +52,8 @@ public:
     std::string queueTap(const std::string& name);
     // A press on one frame and its release on the next, at a screen point.
     void queueClick(eng::Vec2 screenPx);
+    // Two quick taps on the play field (fires a banked power), four frames.
+    void queueDoubleTap();
 
     static Args tokenize(const std::string& line);
     static double number(const std::string& s);  // throws ScriptError(2)
