@@ -9,6 +9,7 @@
 #include "game/powers/revivir_con_bono.h"
 #include "game/rewards/desativar_video_enable.h"
 #include "game/run/effect_restart.h"
+#include "game/run/game_over_card.h"
 #include "game/run/hud_counters.h"
 #include "game/run/menu_perder.h"
 
@@ -53,6 +54,9 @@ constexpr Vec2 kCard{360, 640}, kCardSize{680, 920};
 constexpr Vec2 kTitle{360, 262};
 constexpr Vec2 kBadge{360, 380}, kBadgeSize{320, 150};
 constexpr Vec2 kDistance{360, 520};
+constexpr float kDistanceAloneY = 400;  // without a badge: in its place
+constexpr Vec2 kToBest{360, 495}, kToBestBox{560, 56};
+constexpr float kRowsRise = 30;  // the coins and best rows, without a badge
 constexpr float kDistanceSize = 96;
 constexpr Vec2 kCoinsIcon{280, 650}, kCoinsText{390, 650};
 constexpr Vec2 kBestIcon{250, 770}, kBestText{400, 770};
@@ -226,13 +230,27 @@ RunScreens buildRunUi(SceneParts& parts, const WorldTemplates& t) {
         eng::GameObject* selloEs = label(m, sello, "SelloRecordEspanol", stamp, "¡NUEVO RÉCORD!", 30, {240, 46});
         addLanguageVariants(sello, selloEn, selloEs);
         badge->setActive(false);
-        counter<GetRecorrido>(m, gameOver, "TextoRecorridoFinal", kDistance, kDistanceSize, {520, 120},
-                              look::kGold);
-        image(m, gameOver, "IconoMonedasFinal", kCoinsIcon, {kIcon, kIcon}, "icon_coin");
-        counter<GetPointActual>(m, gameOver, "TextoMonedasFinal", kCoinsText, look::kTextSize, kRowBox,
-                                look::kInk);
-        image(m, gameOver, "IconoRecord", kBestIcon, {kIcon, kIcon}, "icon_trophy");
-        counter<GetRecord>(m, gameOver, "TextoRecordFinal", kBestText, look::kTextSize, kRowBox, look::kInk);
+        eng::GameObject* distancia = counter<GetRecorrido>(m, gameOver, "TextoRecorridoFinal", kDistance,
+                                                           kDistanceSize, {520, 120}, look::kGold);
+        eng::GameObject* falta =
+            label(m, gameOver, "TextoFaltaRecord", kToBest, "", look::kSmallSize, kToBestBox, look::kInk);
+        falta->setActive(false);
+        GameOverCard* card = gameOver->addWith<GameOverCard>([&](GameOverCard& g) {
+            g.badge = badge;
+            g.distance = distancia;
+            g.toBest = falta;
+            g.distanceY = kDistance.y;
+            g.distanceAloneY = kDistanceAloneY;
+        });
+        eng::GameObject* filas[] = {
+            image(m, gameOver, "IconoMonedasFinal", kCoinsIcon, {kIcon, kIcon}, "icon_coin"),
+            counter<GetPointActual>(m, gameOver, "TextoMonedasFinal", kCoinsText, look::kTextSize, kRowBox,
+                                    look::kInk),
+            image(m, gameOver, "IconoRecord", kBestIcon, {kIcon, kIcon}, "icon_trophy"),
+            counter<GetRecord>(m, gameOver, "TextoRecordFinal", kBestText, look::kTextSize, kRowBox,
+                               look::kInk)};
+        for (eng::GameObject* f : filas) card->rows.emplace_back(f);
+        card->rowsRise = kRowsRise;
         eng::GameObject* home =
             button(m, gameOver, "BotonInicio", kHome, kHomeSize, "button_green", "Home", "icon_back");
         bindText(home->findDescendant("BotonInicioTexto"), "home");

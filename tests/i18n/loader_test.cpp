@@ -118,7 +118,17 @@ TEST_F(I18nTest, FieldTableFollowsDeclarationOrder) {
                               "fantasma",
                               "mejorFantasma",
                               "repeticionAviso",
-                              "noGuardado"};
+                              "noGuardado",
+                              "aTuRecord",
+                              "meses",
+                              "formatoFecha",
+                              "faltanMonedas",
+                              "ganarMonedas",
+                              "premioMonedas",
+                              "premioPoderes",
+                              "txtEvitar",
+                              "txtRecoger",
+                              "txtAviso"};
     ASSERT_EQ(std::size(expected), Idioma::FieldCount);
     Idioma rec;
     for (std::size_t i = 0; i < Idioma::FieldCount; ++i) {

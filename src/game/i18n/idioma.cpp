@@ -45,6 +45,16 @@ const std::array<Idioma::Field, Idioma::FieldCount>& Idioma::fields() {
         {"mejorFantasma", &Idioma::mejorFantasma},
         {"repeticionAviso", &Idioma::repeticionAviso},
         {"noGuardado", &Idioma::noGuardado},
+        {"aTuRecord", &Idioma::aTuRecord},
+        {"meses", &Idioma::meses},
+        {"formatoFecha", &Idioma::formatoFecha},
+        {"faltanMonedas", &Idioma::faltanMonedas},
+        {"ganarMonedas", &Idioma::ganarMonedas},
+        {"premioMonedas", &Idioma::premioMonedas},
+        {"premioPoderes", &Idioma::premioPoderes},
+        {"txtEvitar", &Idioma::txtEvitar},
+        {"txtRecoger", &Idioma::txtRecoger},
+        {"txtAviso", &Idioma::txtAviso},
     }};
     return table;
 }

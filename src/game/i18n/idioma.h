@@ -51,12 +51,22 @@ public:
     std::string mejorFantasma;
     std::string repeticionAviso;
     std::string noGuardado;
+    std::string aTuRecord;
+    std::string meses;
+    std::string formatoFecha;
+    std::string faltanMonedas;
+    std::string ganarMonedas;
+    std::string premioMonedas;
+    std::string premioPoderes;
+    std::string txtEvitar;
+    std::string txtRecoger;
+    std::string txtAviso;
 
     struct Field {
         std::string_view key;  // field name, also the key in the files and labels
         std::string Idioma::*member;
     };
-    static constexpr std::size_t FieldCount = 41;
+    static constexpr std::size_t FieldCount = 51;
     // Every field in declaration order.
     static const std::array<Field, FieldCount>& fields();
 

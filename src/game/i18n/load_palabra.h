@@ -44,7 +44,19 @@
 //   mejorFantasma      the marker of the ghost when it is off screen
 //   repeticionAviso    banner over a replay being watched
 //   noGuardado         notice: a save failed, this progress is not kept
+//   aTuRecord          game-over card: how far the run was from the best ({0}: metres)
+//   meses              the twelve month names, comma-separated, for dates
+//   formatoFecha       a date: {dia}, {mes} (a name of meses) and {anio}
+//   faltanMonedas      not-enough-coins card: the coins missing ({0})
+//   ganarMonedas       not-enough-coins card: where coins come from
+//   premioMonedas      a link reward's caption: the coins it gives ({0})
+//   premioPoderes      a link reward's caption: the powers it gives ({0})
+//   txtEvitar          instructions panel: what to avoid
+//   txtRecoger         instructions panel: what to collect
+//   txtAviso           instructions panel: the warning marker
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "engine/object.h"
 
@@ -72,6 +84,14 @@ public:
 
     void onCreated() override;
 };
+
+// The language record's text for `key` with each "{NAME}" in it replaced by
+// its value; `fallback` (treated the same) when there is no record or no text.
+struct TextValue {
+    std::string_view name;  // without the braces
+    std::string value;
+};
+std::string textWith(std::string_view key, std::string_view fallback, std::initializer_list<TextValue> values);
 
 // Binds the label on `labelObject` to `key`. Null (and nothing added) if the
 // object is null or carries no TextLabel.
