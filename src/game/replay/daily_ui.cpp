@@ -9,7 +9,9 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "game/game_state.h"
+#include "game/i18n/load_palabra.h"
 #include "game/replay/replay_state.h"
+#include "game/run/hud_counters.h"
 #include "game/run/partida_actual.h"
 #include "game/run/play_inicio.h"
 #include "game/save/save_load.h"
@@ -26,14 +28,33 @@ void PlayDaily::onTapped() {
     p->onTapped();
 }
 
+std::string fechaLarga(int year, int month, int day) {
+    static const char* const kMonths[12] = {"January",   "February", "March",    "April",
+                                            "May",       "June",     "July",     "August",
+                                            "September", "October",  "November", "December"};
+    // The month's name from the language's list, else the English one.
+    std::string mes = month >= 1 && month <= 12 ? kMonths[month - 1] : std::to_string(month);
+    const std::string lista = textWith("meses", "", {});
+    std::size_t from = 0;
+    for (int i = 1; i < month && from != std::string::npos; ++i) {
+        from = lista.find(',', from);
+        if (from != std::string::npos) ++from;
+    }
+    if (!lista.empty() && from != std::string::npos && month >= 1 && month <= 12) {
+        std::string name = lista.substr(from, lista.find(',', from) - from);
+        if (!name.empty()) mes = name;
+    }
+    return textWith("formatoFecha", "{mes} {dia}, {anio}",
+                    {{"dia", std::to_string(day)}, {"mes", mes}, {"anio", std::to_string(year)}});
+}
+
 void DailyCard::onActivated() {
-    if (auto* l = best.get()) l->text = std::to_string(replayState().dailyHistory.todaysBest());
+    // Distances as everywhere else ("00053M"), the date as the language writes it.
+    if (auto* l = best.get()) l->text = FormatoMetros(replayState().dailyHistory.todaysBest());
     if (auto* l = streak.get()) l->text = std::to_string(replayState().dailyHistory.streak());
     if (auto* l = date.get()) {
         auto c = eng::DateTime::Now().civil();
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", c.year, c.month, c.day);
-        l->text = buf;
+        l->text = fechaLarga(c.year, c.month, c.day);
     }
 }
 

@@ -16,6 +16,9 @@ public:
     void onTapped() override;
 };
 
+// A date as the language writes it ("June 1, 2026", "1 de junio de 2026").
+std::string fechaLarga(int year, int month, int day);
+
 // The daily card: today's best and the streak, written when it opens.
 class DailyCard : public eng::Cloneable<DailyCard, eng::Behaviour> {
 public:
