@@ -4,6 +4,7 @@
 // padlock, the celebration of an unlock, and a control that taps another
 // (the game-over card's "play again" taps the main menu's play control).
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/components.h"
@@ -19,8 +20,27 @@ public:
     eng::CompRef<eng::TextLabel> precioTexto;
     eng::CompRef<eng::TextLabel> faltaTexto;
     void onTapped() override;
-    // "-600" for a price of 1600 with 1000 coins.
+    // The coins missing: "600" for a price of 1600 with 1000 coins.
     static std::string Falta(int precio, int coins);
+    // The card's one sentence: "You need 600 more coins."
+    static std::string Frase(int precio, int coins);
+};
+
+// An offer the player cannot afford now looks greyed out (every picture and
+// text of its control), and comes back as soon as the coins are there.
+class AffordableLook : public eng::Cloneable<AffordableLook, eng::Behaviour> {
+public:
+    static constexpr float kDim = 0.55f;  // brightness and opacity while short
+    int precio = 0;
+    void onLateFrame() override;
+    bool dimmed() const { return dimmed_; }
+
+private:
+    bool dimmed_ = false;
+    bool taken_ = false;
+    // Each picture and text of the control with its own colour.
+    std::vector<std::pair<eng::CompRef<eng::Sprite>, eng::Color>> sprites_;
+    std::vector<std::pair<eng::CompRef<eng::TextLabel>, eng::Color>> labels_;
 };
 
 // Shows `bloqueado` while the second character is locked, every frame.
