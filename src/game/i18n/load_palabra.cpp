@@ -39,6 +39,11 @@ std::string textWith(std::string_view key, std::string_view fallback, std::initi
     return text;
 }
 
+void FilledText::onCreated() {
+    if (auto* label = gameObject()->get<eng::TextLabel>())
+        label->text = textWith(key, fallback, {{"0", std::to_string(value)}});
+}
+
 LoadPalabra* bindText(eng::GameObject* labelObject, const std::string& key) {
     if (!labelObject || !labelObject->get<eng::TextLabel>()) return nullptr;
     return labelObject->addWith<LoadPalabra>([&](LoadPalabra& p) { p.palabraLoad = key; });

@@ -93,6 +93,17 @@ struct TextValue {
 };
 std::string textWith(std::string_view key, std::string_view fallback, std::initializer_list<TextValue> values);
 
+// Shows the text of `key` with "{0}" as `value` in the label of its own
+// object, when it starts (like LoadPalabra); `fallback` without a text.
+class FilledText : public eng::Cloneable<FilledText, eng::Behaviour> {
+public:
+    std::string key;
+    std::string fallback;
+    long long value = 0;
+
+    void onCreated() override;
+};
+
 // Binds the label on `labelObject` to `key`. Null (and nothing added) if the
 // object is null or carries no TextLabel.
 LoadPalabra* bindText(eng::GameObject* labelObject, const std::string& key);
