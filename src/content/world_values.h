@@ -50,7 +50,8 @@ constexpr float kLadoCentroY = 10.0f;
 // nothing else in the sky uses.
 namespace peligro {
 constexpr float kAnilloSize = 1.45f;
-constexpr float kPulso = 0.35f;  // seconds per half pulse of the ring
+constexpr float kAnilloMisil = 0.85f;  // around a shot's warhead
+constexpr float kPulso = 0.35f;        // seconds per half pulse of the ring
 constexpr float kMarcaSize = 0.8f;
 constexpr int kOrdenMarca = 27;  // over the world, under the interface
 }  // namespace peligro
