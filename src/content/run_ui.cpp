@@ -30,10 +30,10 @@ constexpr Vec2 kPause{650, 72}, kPauseSize{104, 104};
 constexpr Vec2 kPower{110, 1200}, kPowerSize{180, 100};
 constexpr Vec2 kPowerIcon{68, 1200};
 constexpr Vec2 kPowerText{148, 1200}, kPowerTextBox{90, 80};
-// The powers panel a double tap brings up under the top counters, far from
-// the character (low on the screen), then hides.
-constexpr Vec2 kPopup{360, 200}, kPopupSize{250, 110};
-constexpr Vec2 kPopupIcon{290, 200}, kPopupText{390, 200}, kPopupTextBox{130, 84};
+// The powers panel a double tap brings up at the bottom, under the
+// character and clear of the warnings along the top edge, then hides.
+constexpr Vec2 kPopup{360, 1200}, kPopupSize{250, 110};
+constexpr Vec2 kPopupIcon{290, 1200}, kPopupText{390, 1200}, kPopupTextBox{130, 84};
 constexpr float kPopupSeconds = 1.2f;
 constexpr float kIcon = 60;
 constexpr float kNumber = 54;
