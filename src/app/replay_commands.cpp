@@ -113,6 +113,7 @@ void addReplayCommands(Console& c, StateView& view) {
                     {"daily", replays.runSeed.daily()},
                     {"last", resultJson(replays.last())},
                     {"ghost", replays.ghostSettings.enabled()},
+                    {"reducedMotion", replays.reducedMotion.enabled()},
                     {"dailyBest", replays.dailyHistory.todaysBest()},
                     {"streak", replays.dailyHistory.streak()}};
     });

@@ -30,8 +30,9 @@ constexpr Vec2 kButton{360, 852}, kButtonSize{320, 86};
 }  // namespace ver
 
 namespace ajustes {
-constexpr Vec2 kCard{360, 690}, kCardSize{600, 700};
+constexpr Vec2 kCard{360, 750}, kCardSize{600, 820};
 constexpr Vec2 kCaption{270, 900}, kSwitch{510, 900};
+constexpr Vec2 kMotionCaption{270, 1045}, kMotionSwitch{510, 1045};
 }  // namespace ajustes
 
 namespace fantasma {
@@ -122,6 +123,18 @@ void addGhostSwitch(SceneParts& parts, const Settings& settings) {
     b->addWith<GhostButton>([&](GhostButton& f) {
         f.on = on;
         f.off = off;
+    });
+    // Less motion, saved beside the ghost's switch: on shows a check.
+    bindText(
+        label(m, p, "MovimientoTexto", kMotionCaption, "Less motion", look::kTextSize, {300, 80}, look::kInk),
+        "menosMovimiento");
+    eng::GameObject* mov = button(m, p, "BotonMovimiento", kMotionSwitch, {130, 130}, "button_round");
+    eng::GameObject* menos = image(m, mov, "BotonMovimientoSi", kMotionSwitch, {80, 80}, "icon_check");
+    eng::GameObject* todo = image(m, mov, "BotonMovimientoNo", kMotionSwitch, {80, 80}, "sparkle");
+    mov->addWith<GhostButton>([&](GhostButton& f) {
+        f.on = menos;
+        f.off = todo;
+        f.motion = true;
     });
 }
 

@@ -13,6 +13,7 @@
 #include "game/menus/activar_desativar.h"
 #include "game/menus/detalles.h"
 #include "game/menus/paneles.h"
+#include "game/run/crash_shake.h"
 #include "game/run/play_inicio.h"
 #include "game/run/resolucion.h"
 #include "game/run/run_interface.h"
@@ -59,6 +60,7 @@ void buildScene(eng::Scene& scene) {
     cam->lift = 0.72f;
     cam->bias = 0.5f;
     parts.followCam->addWith<Resolucion>([](Resolucion& r) { r.targetAspect = 9.0f / 16.0f; });
+    parts.followCam->add<CrashShake>();
 
     WorldTemplates templates = makeWorldTemplates();
     GameWorld world = buildGameWorld(templates);

@@ -128,7 +128,8 @@ TEST_F(I18nTest, FieldTableFollowsDeclarationOrder) {
                               "premioPoderes",
                               "txtEvitar",
                               "txtRecoger",
-                              "txtAviso"};
+                              "txtAviso",
+                              "menosMovimiento"};
     ASSERT_EQ(std::size(expected), Idioma::FieldCount);
     Idioma rec;
     for (std::size_t i = 0; i < Idioma::FieldCount; ++i) {

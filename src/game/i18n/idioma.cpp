@@ -55,6 +55,7 @@ const std::array<Idioma::Field, Idioma::FieldCount>& Idioma::fields() {
         {"txtEvitar", &Idioma::txtEvitar},
         {"txtRecoger", &Idioma::txtRecoger},
         {"txtAviso", &Idioma::txtAviso},
+        {"menosMovimiento", &Idioma::menosMovimiento},
     }};
     return table;
 }

@@ -61,12 +61,13 @@ public:
     std::string txtEvitar;
     std::string txtRecoger;
     std::string txtAviso;
+    std::string menosMovimiento;
 
     struct Field {
         std::string_view key;  // field name, also the key in the files and labels
         std::string Idioma::*member;
     };
-    static constexpr std::size_t FieldCount = 51;
+    static constexpr std::size_t FieldCount = 52;
     // Every field in declaration order.
     static const std::array<Field, FieldCount>& fields();
 

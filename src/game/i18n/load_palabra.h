@@ -54,6 +54,7 @@
 //   txtEvitar          instructions panel: what to avoid
 //   txtRecoger         instructions panel: what to collect
 //   txtAviso           instructions panel: the warning marker
+//   menosMovimiento    settings: the reduced-motion switch (no shake, no flourish, no vibration)
 #include <initializer_list>
 #include <string>
 #include <string_view>

@@ -92,13 +92,13 @@ void ReplayNotice::onFrame() {
 void GhostButton::onActivated() { show(); }
 
 void GhostButton::onTapped() {
-    GhostSettings& ghost = replayState().ghostSettings;
+    GhostSettings& ghost = motion ? replayState().reducedMotion : replayState().ghostSettings;
     ghost.set(!ghost.enabled());
     show();
 }
 
 void GhostButton::show() {
-    bool enabled = replayState().ghostSettings.enabled();
+    bool enabled = (motion ? replayState().reducedMotion : replayState().ghostSettings).enabled();
     if (on) on->setActive(enabled);
     if (off) off->setActive(!enabled);
 }

@@ -56,6 +56,7 @@ class GhostButton : public eng::Cloneable<GhostButton, eng::Behaviour> {
 public:
     eng::ObjRef on;  // shown while the ghost flies
     eng::ObjRef off;
+    bool motion = false;  // the reduced-motion switch instead (on: less motion)
     void onActivated() override;
     void onTapped() override;
 

@@ -34,6 +34,7 @@ struct ReplayState {
     ReplayPlayer player;
     DailyHistory dailyHistory;
     GhostSettings ghostSettings;
+    GhostSettings reducedMotion{GhostSettings::kMotionFile, false};  // less motion: no shake, no flourish
 
     // Brings the menus back to the main menu with nothing over it (before a
     // playback, and after one is left halfway). Set by the scene.

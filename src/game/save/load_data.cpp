@@ -15,7 +15,7 @@ void LoadData::onCreated() {
     // game keeps in its folder; the files themselves are whole (old or new).
     static constexpr std::string_view owned[] = {
         SaveLoad::FileDatos,    SaveLoad::FileFechas, SaveLoad::FileEvaluador, ReplayState::kLastFile,
-        ReplayState::kBestFile, DailyHistory::kFile,  GhostSettings::kFile};
+        ReplayState::kBestFile, DailyHistory::kFile,  GhostSettings::kFile,    GhostSettings::kMotionFile};
     game().saveLoad.clearStaleTemporaries(owned);
     game().saveLoad.LoadDataG();
     game().saveLoad.LoadDataFechas();
