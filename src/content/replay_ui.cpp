@@ -166,9 +166,22 @@ void addGhost(SceneParts& parts, eng::GameObject* hud, const GameWorld& world) {
     s->sprite = "player1";
     s->size = world.player->get<eng::Sprite>()->size;
     s->sortingOrder = static_cast<int>(kOrder);
-    s->color.a = Ghost::kAlpha;
+    s->color = Ghost::kTint;
     s->visible = false;
-    g->addWith<Ghost>([&](Ghost& f) { f.marker = marcador; });
+    // "best" over its head, in the world with it.
+    eng::GameObject* etiqueta = wm("EtiquetaFantasma", g);
+    etiqueta->setLocalPosition({0, s->size.y * 0.62f, 0});
+    auto* l = etiqueta->add<eng::TextLabel>();
+    l->text = "best";
+    l->fontSize = 30;  // reference pixels, wherever a label sits
+    l->box = {160, 40};
+    l->color = {0.85f, 0.95f, 1.0f, 0.85f};
+    bindText(etiqueta, "mejorFantasma");
+    etiqueta->setActive(false);
+    g->addWith<Ghost>([&](Ghost& f) {
+        f.marker = marcador;
+        f.tag = etiqueta;
+    });
 }
 
 }  // namespace cumulo::content

@@ -106,6 +106,7 @@ void GhostButton::show() {
 void Ghost::hide() {
     if (auto* s = gameObject()->get<eng::Sprite>()) s->visible = false;
     if (marker) marker->setActive(false);
+    if (tag) tag->setActive(false);
 }
 
 void Ghost::onDeactivated() {
@@ -135,7 +136,15 @@ void Ghost::onFrame() {
     if (s) {
         s->sprite = best->playerSelect == 2 ? "player2" : "player1";
         s->visible = true;
-        s->color.a = kAlpha;
+        s->color = kTint;
+    }
+    // Its tag, unless it flies right where the character is: the tag would
+    // seem to name the player.
+    if (tag) {
+        eng::GameObject* pj = eng::scene().find("PlayerJugador1");
+        const bool apart =
+            !pj || std::fabs(pj->position().x - p.x) > 0.6f || std::fabs(pj->position().y - p.y) > 0.8f;
+        tag->setActive(apart);
     }
     eng::GameObject* m = marker.get();
     if (!m) return;

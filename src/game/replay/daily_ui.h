@@ -70,7 +70,10 @@ private:
 class Ghost : public eng::Cloneable<Ghost, eng::Behaviour> {
 public:
     static constexpr float kAlpha = 0.4f;
+    // A ghostly blue-white, so it never reads as a second player.
+    static constexpr eng::Color kTint{0.62f, 0.86f, 1.0f, kAlpha};
     eng::ObjRef marker;  // interface object: shown at the top or bottom edge
+    eng::ObjRef tag;     // its "best" tag in the world, over its head
     // Reference pixels from the top and bottom edges, clear of the counters.
     float topMargin = 170;
     float bottomMargin = 190;
