@@ -276,6 +276,7 @@ WorldTemplates makeWorldTemplates() {
     t.burst = makeEffect("EstallidoNube", "burst", 1.8f, 0.6f, false);                       // removed after 5 s
     t.pickup = makeEffect("BrilloMoneda", "sparkle", 0.9f, 0.5f, false, "sfx_coin");         // removed after 1 s
     t.revive = makeEffect("EfectoRevivir", "revive", 2.4f, 1.2f, true, "sfx_revive");  // nobody else removes it
+    t.nearMiss = makeEffect("CercaPeligro", "sparkle", 1.3f, 0.45f, true);             // removes itself
     t.coin = makeCoin(t.pickup);
     t.cloud = makeCloud(t.burst);
     t.powerUpItem = makePowerUpItem();

@@ -1,5 +1,6 @@
-// The crash is felt: the view shakes for a moment, and stays still under the
-// reduced-motion switch (saved beside the ghost's, never in the records).
+// The crash is felt: the view shakes for a moment; a hazard that goes by
+// close leaves a flourish; neither under the reduced-motion switch (saved
+// beside the ghost's, never in the records).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "app/session.h"
 #include "engine/engine.h"
 #include "game/game_state.h"
+#include "game/run/near_miss.h"
 #include "platform/headless/headless_platform.h"
 #include "support/temp_dir.h"
 
@@ -90,6 +92,41 @@ TEST_F(FeelTest, ACrashShakesTheViewForAMomentUnlessLessMotionIsChosen) {
         g.run("set datos.hasJugado true\nset datos.corazon 0\nframes 2\ntap BotonJugar\nwait 3\nspawn-hazard"),
         "");
     EXPECT_EQ(g.swing(40), 0.0f);
+}
+
+// A hazard a little to the side of the character's column, just ahead: the
+// climb takes the character past it.
+void hazardBeside(Launch& g, float gap) {
+    eng::Scene& s = g.engine.scene();
+    eng::GameObject* p = s.findAnyByName("PlayerJugador1");
+    eng::GameObject* h = s.create("PeligroCerca", s.findWithTag("GameJugando"));
+    h->tag = "Malo";
+    auto* c = h->add<eng::Collider>();
+    c->size = {0.6f, 0.6f};
+    h->setPosition({p->position().x + 0.45f + gap + 0.3f, p->position().y + 1.5f, 0});
+}
+
+TEST_F(FeelTest, AHazardGoingByCloseLeavesAFlourishAFarOneDoesNot) {
+    struct Case {
+        float gap;
+        bool lessMotion;
+        int flourishes;
+    };
+    for (const Case c : {Case{0.2f, false, 1}, Case{1.2f, false, 0}, Case{0.2f, true, 0}}) {
+        app::resetProcessState();
+        cumulo::GameState state;
+        cumulo_test::TempDataDir dir;
+        Launch g(dir.path());
+        ASSERT_EQ(g.run("set datos.hasJugado true\nframes 2\ntap BotonJugar\nwait 2"), "");
+        if (c.lessMotion) cumulo::replayState().reducedMotion.set(true);
+        auto* n = g.engine.scene().findAnyByName("PlayerJugador1")->get<cumulo::NearMiss>();
+        ASSERT_NE(n, nullptr);
+        const int before = n->shown;
+        hazardBeside(g, c.gap);
+        ASSERT_EQ(g.run("wait 1"), "");
+        EXPECT_EQ(n->shown - before, c.flourishes) << "gap " << c.gap << (c.lessMotion ? ", less motion" : "");
+        EXPECT_TRUE(cumulo::game().partidaActual.conVida);
+    }
 }
 
 }  // namespace
