@@ -14,6 +14,7 @@ namespace app {
 
 struct HazardBox {
     float minX, minY, maxX, maxY;
+    float fall = 0;  // its own speed downward, world units a second (negative: it climbs)
 };
 
 // A hazard's enabled collider's bounds, or a small square around it when it
@@ -33,6 +34,7 @@ inline constexpr float kColumnX[3] = {cumulo::Control::kLeftX, cumulo::Control::
                                       cumulo::Control::kRightX};
 inline constexpr float kLaneHalf = 0.75f;  // a hazard this close to a column's line blocks it
 inline constexpr float kBehind = 0.4f;     // hazards just below still count (they may be on us)
+inline constexpr float kBodyHalf = 0.45f;  // the character's half height, about
 
 inline int columnOf(const cumulo::Control& c) {
     if (c.left) return 0;
@@ -65,5 +67,30 @@ inline int clearestColumn(const float (&ahead)[3], int here) {
             best = n;
     return best;
 }
+
+// Seconds until the first box in column `col` reaches the character, which
+// climbs at `climb`; infinity when none is coming. A box already on it is 0.
+template <class Boxes>
+float secondsToHit(const Boxes& boxes, float myY, float climb, int col) {
+    float best = std::numeric_limits<float>::infinity();
+    for (const HazardBox& b : boxes) {
+        if (b.maxY < myY - kBehind) continue;
+        if (b.maxX <= kColumnX[col] - kLaneHalf || b.minX >= kColumnX[col] + kLaneHalf) continue;
+        const float dist = std::max(0.0f, b.minY - myY - kBodyHalf);
+        const float closing = climb + b.fall;
+        if (dist <= 0) return 0;
+        if (closing > 0) best = std::min(best, dist / closing);
+    }
+    return best;
+}
+
+// The column one drag from `here` toward `to` puts the character in.
+inline int stepToward(int here, int to) { return to == here ? here : here + (to > here ? 1 : -1); }
+
+// A banked power is fired (a double tap) when the column steering puts the
+// character in next is hit within this long anyway: steering cannot get out
+// of it, as a player who keeps powers for such moments would.
+inline constexpr float kFireWithin = 0.22f;  // seconds: the two taps take 4 frames
+inline constexpr double kFireAgain = 1.0;    // seconds before trying again (the power starts)
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include "game/game_state.h"
 #include "game/run/control.h"
 #include "game/run/partida_actual.h"
+#include "game/save/save_load.h"
 #include "platform/headless/headless_platform.h"
 
 namespace app {
@@ -34,14 +35,21 @@ HumanBot::Sight HumanBot::look(Console& c, double now) {
     eng::Vec2 lo = cam->screenToWorld({0, static_cast<float>(e.screenHeight)});
     eng::Vec2 hi = cam->screenToWorld({static_cast<float>(e.screenWidth), 0});
     std::unordered_map<const eng::GameObject*, eng::Vec2> still;
+    std::unordered_map<const eng::GameObject*, float> whereNow;
+    const float dt = e.time().deltaTime;
     for (eng::GameObject* h : e.scene().findAllWithTag("Malo")) {
-        const auto [minX, minY, maxX, maxY] = hazardBox(*h);
-        if (maxX < lo.x || minX > hi.x || maxY < lo.y || minY > hi.y) continue;  // off screen
+        const HazardBox b = hazardBox(*h);
+        if (b.maxX < lo.x || b.minX > hi.x || b.maxY < lo.y || b.minY > hi.y) continue;  // off screen
         eng::Vec2 err = errorFor(h);
         still.emplace(h, err);
-        s.hazards.push_back({minX + err.x, minY + err.y, maxX + err.x, maxY + err.y});
+        // How fast it falls, from how it moved since the last frame.
+        float fall = 0;
+        if (auto it = lastY_.find(h); it != lastY_.end() && dt > 0) fall = (it->second - b.minY) / dt;
+        whereNow.emplace(h, b.minY);
+        s.hazards.push_back({b.minX + err.x, b.minY + err.y, b.maxX + err.x, b.maxY + err.y, fall});
     }
     errors_.swap(still);  // forget what left the screen
+    lastY_.swap(whereNow);
     return s;
 }
 
@@ -53,7 +61,7 @@ void HumanBot::step(Console& c) {
     // What the player acts on now is what it saw a reaction time ago.
     while (seen_.size() > 1 && seen_[1].time <= now - kReaction) seen_.pop_front();
     if (seen_.front().time > now - kReaction) return;
-    if (c.platform().hasPending() || now - lastDrag_ < kDragPause) return;
+    if (c.platform().hasPending()) return;
     eng::GameObject* p = e.scene().find("PlayerJugador1");
     auto* ctl = p ? p->get<cumulo::Control>() : nullptr;
     if (!ctl) return;
@@ -66,6 +74,17 @@ void HumanBot::step(Console& c) {
     nearestPerColumn(s.hazards, s.myY, reach, ahead);
     int here = columnOf(*ctl);
     int best = clearestColumn(ahead, here);
+    // What it saw a reaction time ago: the hit it foresaw then is that much
+    // nearer now.
+    const cumulo::PartidaActual& run = cumulo::game().partidaActual;
+    if (powers_ && !run.poderActivo && cumulo::game().saveLoad.datos->poder > 0 &&
+        now - lastFire_ > kFireAgain &&
+        secondsToHit(s.hazards, s.myY, run.getSpeedY(), stepToward(here, best)) - (now - s.time) < kFireWithin) {
+        c.queueDoubleTap();
+        lastFire_ = now;
+        return;
+    }
+    if (now - lastDrag_ < kDragPause) return;
     if (best == here) return;
     c.queueDrag(best > here);  // one column per drag
     lastDrag_ = now;

@@ -1,8 +1,10 @@
 #pragma once
 // A human-like autopilot for the console (`bot human [SEED]`): it sees only
 // what is on the screen, acts on what it saw 300 ms ago, steps one column per
-// drag with a pause between drags, misjudges positions a little (seeded) and
-// never spends a heart. `scripts/difficulty` measures the game with it.
+// drag with a pause between drags, misjudges positions a little (seeded),
+// fires a banked power (late, like the rest) when a hit is coming that its
+// steering cannot avoid, and never spends a heart. `scripts/difficulty`
+// measures the game with it, with and without powers.
 #include <cstdint>
 #include <deque>
 #include <random>
@@ -27,7 +29,7 @@ public:
     static constexpr float kAimErrorX = 0.15f;  // world units, standard deviation
     static constexpr float kAimErrorY = 0.3f;
 
-    explicit HumanBot(std::uint64_t seed) : rng_(seed) {}
+    explicit HumanBot(std::uint64_t seed, bool powers = true) : rng_(seed), powers_(powers) {}
     void step(Console& c);
 
 private:
@@ -40,9 +42,12 @@ private:
     eng::Vec2 errorFor(const eng::GameObject* o);
 
     std::mt19937_64 rng_;
+    bool powers_;
     std::deque<Sight> seen_;
     std::unordered_map<const eng::GameObject*, eng::Vec2> errors_;
+    std::unordered_map<const eng::GameObject*, float> lastY_;  // where each hazard was last frame
     double lastDrag_ = -1e9;
+    double lastFire_ = -1e9;
 };
 
 }  // namespace app

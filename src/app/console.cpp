@@ -139,6 +139,12 @@ void Console::queueDrag(bool right) {
     platform_.queue(release);
 }
 
+void Console::queueDoubleTap() {
+    eng::Vec2 px{engine_.screenWidth / 2.0f, engine_.screenHeight * 0.6f};
+    queueClick(px);
+    queueClick(px);
+}
+
 std::string Console::queueTap(const std::string& name) {
     eng::GameObject* o = engine_.scene().findAnyByName(name);
     eng::Control* c = o ? o->get<eng::Control>() : nullptr;
@@ -384,9 +390,7 @@ void Console::addBuiltins() {
     });
     add("doubletap", [this](const Args& a) {
         need(a, 0, "doubletap");
-        eng::Vec2 px{engine_.screenWidth / 2.0f, engine_.screenHeight * 0.6f};
-        queueClick(px);
-        queueClick(px);
+        queueDoubleTap();
         frames(4);
     });
 }

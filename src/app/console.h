@@ -57,6 +57,8 @@ public:
     // SECONDS`, the arguments from `holdAt` on): the `key` and `pad` commands.
     void press(const std::vector<SDL_Event>& down, const std::vector<SDL_Event>& up, const Args& a,
                std::size_t holdAt, const char* holdUsage);
+    // Two quick taps on the play field (fires a banked power), four frames.
+    void queueDoubleTap();
 
     static Args tokenize(const std::string& line);
     static double number(const std::string& s);  // throws ScriptError(2)

@@ -13,6 +13,7 @@
 #include "game/replay/recording_platform.h"
 #include "game/replay/replay_state.h"
 #include "game/save/save_load.h"
+#include "game/world/background_time.h"
 
 namespace app {
 
@@ -87,6 +88,22 @@ void addReplayCommands(Console& c, StateView& view) {
         if (!a.empty()) throw ScriptError{2, "usage: spawnlog"};
         c.out() << cumulo::replayState().spawnLog.json() << "\n";
     });
+    // What the sky shows: its evening and night layers' opacity, and the look
+    // the time of day last asked for.
+    view.addSection("sky", [] {
+        auto alphaOf = [](const char* name) -> json {
+            eng::GameObject* o = eng::scene().findAnyByName(name);
+            const eng::Sprite* s = o ? o->get<eng::Sprite>() : nullptr;
+            return s ? floatJson(s->color.a) : json(nullptr);
+        };
+        const cumulo::CambioTiempo* t = cumulo::CambioTiempo::inScene();
+        using Look = cumulo::CambioTiempo::Look;
+        const char* look = !t                           ? "none"
+                           : t->look() == Look::Night   ? "night"
+                           : t->look() == Look::Evening ? "evening"
+                                                        : "day";
+        return json{{"look", look}, {"evening", alphaOf("CieloTarde")}, {"night", alphaOf("CieloNoche")}};
+    });
     view.addSection("replay", [] {
         cumulo::ReplayState& replays = cumulo::replayState();
         return json{{"recording", replays.recording()},
@@ -96,6 +113,7 @@ void addReplayCommands(Console& c, StateView& view) {
                     {"daily", replays.runSeed.daily()},
                     {"last", resultJson(replays.last())},
                     {"ghost", replays.ghostSettings.enabled()},
+                    {"reducedMotion", replays.reducedMotion.enabled()},
                     {"dailyBest", replays.dailyHistory.todaysBest()},
                     {"streak", replays.dailyHistory.streak()}};
     });

@@ -2,12 +2,15 @@
 //   bot on|off      an autopilot that steps out of the column of the nearest
 //                   hazard ahead, so soak tests and benchmarks can play long runs
 //   bot human [SEED] a human-like autopilot (app/bot_human.h)
+//   ... nopowers    either bot, never firing a banked power (both fire one,
+//                   as a player does, when steering cannot avoid a hit)
 //   wait-death S    advances until the character is down or S seconds passed
 //   spawn-hazard    QA: puts a hazard (tag "Malo") on the character, so a
 //                   script can die on purpose; the next frame's contacts decide
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "app/autopilot.h"
@@ -29,23 +32,50 @@ namespace {
 constexpr float kMinLookAhead = 3.5f;   // world units
 constexpr float kLookAheadTime = 0.9f;  // seconds of climb
 
-void botStep(Console& c) {
+struct PerfectBot {
+    bool on = false;
+    bool powers = true;
+    std::unordered_map<const eng::GameObject*, float> lastY;  // where each hazard was last frame
+    double lastFire = -1e9;
+
+    void step(Console& c);
+};
+
+void PerfectBot::step(Console& c) {
+    // Every frame, so the speeds it reads are one frame's.
+    std::vector<HazardBox> hazards;
+    std::unordered_map<const eng::GameObject*, float> whereNow;
+    const float dt = c.engine().time().deltaTime;
+    for (eng::GameObject* h : c.engine().scene().findAllWithTag("Malo")) {
+        HazardBox b = hazardBox(*h);
+        if (auto it = lastY.find(h); it != lastY.end() && dt > 0) b.fall = (it->second - b.minY) / dt;
+        whereNow.emplace(h, b.minY);
+        hazards.push_back(b);
+    }
+    lastY.swap(whereNow);
     if (c.platform().hasPending()) return;  // a drag (ours or the script's) is still going
+    const cumulo::PartidaActual& run = cumulo::game().partidaActual;
     // Down: spend a heart when there is one, so a soak run keeps going.
-    if (!cumulo::game().partidaActual.conVida && cumulo::game().saveLoad.datos->corazon > 0) {
+    if (!run.conVida && cumulo::game().saveLoad.datos->corazon > 0) {
         c.queueTap("BotonRevivir");
         return;
     }
     eng::GameObject* p = c.engine().scene().find("PlayerJugador1");
     auto* ctl = p ? p->get<cumulo::Control>() : nullptr;
     if (!ctl || c.engine().time().timeScale == 0) return;
-    float reach = std::max(kMinLookAhead, cumulo::game().partidaActual.getSpeedY() * kLookAheadTime);
-    std::vector<HazardBox> hazards;
-    for (eng::GameObject* h : c.engine().scene().findAllWithTag("Malo")) hazards.push_back(hazardBox(*h));
+    float reach = std::max(kMinLookAhead, run.getSpeedY() * kLookAheadTime);
     float ahead[3];
     nearestPerColumn(hazards, p->position().y, reach, ahead);
     int here = columnOf(*ctl);
     int best = clearestColumn(ahead, here);
+    const double now = c.engine().time().time;
+    if (powers && run.conVida && !run.poderActivo && cumulo::game().saveLoad.datos->poder > 0 &&
+        now - lastFire > kFireAgain &&
+        secondsToHit(hazards, p->position().y, run.getSpeedY(), stepToward(here, best)) < kFireWithin) {
+        c.queueDoubleTap();
+        lastFire = now;
+        return;
+    }
     if (best != here) c.queueDrag(best > here);
 }
 
@@ -55,25 +85,31 @@ void botStep(Console& c) {
 void addRunCommands(Console& c);
 
 void addRunCommands(Console& c) {
-    auto on = std::make_shared<bool>(false);
+    auto perfect = std::make_shared<PerfectBot>();
     auto human = std::make_shared<std::unique_ptr<HumanBot>>();
-    c.session().addBeforeStep([on, human, &c] {
-        if (*on) botStep(c);
+    c.session().addBeforeStep([perfect, human, &c] {
+        if (perfect->on) perfect->step(c);
         if (*human) (*human)->step(c);
     });
-    c.add("bot", [on, human](const Console::Args& a) {
-        const char* usage = "usage: bot on|off|human [SEED]";
+    c.add("bot", [perfect, human](const Console::Args& given) {
+        const char* usage = "usage: bot on|off|human [SEED] [nopowers]";
+        Console::Args a = given;
+        const bool powers = a.empty() || a.back() != "nopowers";
+        if (!powers) a.pop_back();
         if (a.empty() || a.size() > 2) throw ScriptError{2, usage};
         if (a[0] == "human") {
             double seed = a.size() == 2 ? Console::number(a[1]) : 1;
             if (seed < 0 || seed != std::floor(seed) || seed > 9e15)
                 throw ScriptError{2, "bot human: SEED must be a whole number >= 0"};
-            *on = false;
-            *human = std::make_unique<HumanBot>(static_cast<std::uint64_t>(seed));
+            *perfect = PerfectBot{};
+            *human = std::make_unique<HumanBot>(static_cast<std::uint64_t>(seed), powers);
             return;
         }
-        if (a.size() != 1 || (a[0] != "on" && a[0] != "off")) throw ScriptError{2, usage};
-        *on = a[0] == "on";
+        if (a.size() != 1 || (a[0] != "on" && a[0] != "off") || (a[0] == "off" && !powers))
+            throw ScriptError{2, usage};
+        *perfect = PerfectBot{};
+        perfect->on = a[0] == "on";
+        perfect->powers = powers;
         human->reset();
     });
     c.add("wait-death", [&c](const Console::Args& a) {

@@ -25,6 +25,10 @@ constexpr int kOrderSky = -100;
 constexpr int kOrderEvening = -99;
 constexpr int kOrderNight = -98;
 constexpr int kOrderTiles = -60;
+// A veil of the sky over the tiles: their islands and balloons are scenery,
+// and must read as such next to the hazards and pickups in the lanes.
+constexpr int kOrderHaze = -55;
+constexpr float kHaze = 0.5f;
 
 eng::Animator::Track alpha(float from, float to, float duration) {
     return {eng::Animator::Prop::Alpha, from, to, 0, duration};
@@ -81,9 +85,36 @@ void buildBackground(SceneParts& parts) {
     auto* animNoche = noche->add<eng::Animator>();
     animNoche->clips["PonerNoche"].tracks = {alpha(0, 1, kBlendSeconds)};
     animNoche->clips["PonerTarde"].tracks = {alpha(1, 0, kBlendSeconds)};
+    // A replay shows its run's look at once.
+    animTarde->clips[CambioTiempo::kLookDay].tracks = {alpha(0, 0, 0)};
+    animTarde->clips[CambioTiempo::kLookEvening].tracks = {alpha(1, 1, 0)};
+    animTarde->clips[CambioTiempo::kLookNight].tracks = {alpha(1, 1, 0)};
+    animNoche->clips[CambioTiempo::kLookDay].tracks = {alpha(0, 0, 0)};
+    animNoche->clips[CambioTiempo::kLookEvening].tracks = {alpha(0, 0, 0)};
+    animNoche->clips[CambioTiempo::kLookNight].tracks = {alpha(1, 1, 0)};
+    // The veil: the same three looks, see-through, driven the same way.
+    eng::GameObject* velo = skyLayer(m, cielo, "VeloCielo", "sky_day", kOrderHaze, kHaze);
+    eng::GameObject* veloTarde = skyLayer(m, velo, "VeloCieloTarde", "sky_evening", kOrderHaze + 1, 0);
+    eng::GameObject* veloNoche = skyLayer(m, velo, "VeloCieloNoche", "sky_night", kOrderHaze + 2, 0);
+    auto* animVeloTarde = veloTarde->add<eng::Animator>();
+    auto* animVeloNoche = veloNoche->add<eng::Animator>();
+    // Each clip of the sky's layers, its opacity scaled to the veil's.
+    auto velado = [](const eng::Animator& from, eng::Animator& to) {
+        for (const auto& [name, clip] : from.clips) {
+            eng::Animator::Clip c = clip;
+            for (auto& t : c.tracks) {
+                t.from *= kHaze;
+                t.to *= kHaze;
+            }
+            to.clips[name] = c;
+        }
+    };
+    velado(*animTarde, *animVeloTarde);
+    velado(*animNoche, *animVeloNoche);
     cielo->addWith<Sky>([&](Sky& c) {
         c.tiempo = eng::CompRef<eng::Animator>(tiempo);
-        c.capas = {eng::CompRef<eng::Animator>(animTarde), eng::CompRef<eng::Animator>(animNoche)};
+        c.capas = {eng::CompRef<eng::Animator>(animTarde), eng::CompRef<eng::Animator>(animNoche),
+                   eng::CompRef<eng::Animator>(animVeloTarde), eng::CompRef<eng::Animator>(animVeloNoche)};
     });
 
     // Three tiles stacked one tile apart, the middle one around the starting camera.

@@ -5,6 +5,7 @@
 #include "game/run/cam_personajes.h"
 #include "game/run/contador.h"
 #include "game/run/control.h"
+#include "game/run/near_miss.h"
 #include "game/run/perder.h"
 
 namespace cumulo::content {
@@ -71,6 +72,10 @@ GameWorld buildGameWorld(const WorldTemplates& templates) {
         p.Player = player;
     });
     player->add<CamPersonajes>();
+    player->addWith<NearMiss>([&](NearMiss& n) {
+        n.flourish = templates.nearMiss;
+        n.body = jugador::kHitRadius;
+    });
 
     eng::GameObject* contador = m("Contador", root);
     contador->addWith<Contador>([&](Contador& c) { c.ubicacion = player; });

@@ -31,6 +31,7 @@ struct RunScreens {
     eng::GameObject* videoReward = nullptr;  // "PremioRevivir": revives with the bonus when shown
     eng::GameObject* gameOver = nullptr;     // "PanelGameOver"
     eng::GameObject* homeButton = nullptr;   // "BotonInicio"
+    eng::GameObject* againButton = nullptr;  // "BotonOtraVez"
     ActivarDesativar* home = nullptr;        // hides the card; `activar` is the main menu
     ActivarDesativar* again = nullptr;       // the same for "BotonOtraVez"
     ControlTap* againTap = nullptr;          // taps `objetivo` (the play control) first

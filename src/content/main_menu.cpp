@@ -47,12 +47,14 @@ constexpr float kSlideTime = 0.7f;  // well within the lead-in
 
 namespace intro {
 constexpr Vec2 kCard{360, 640}, kCardSize{620, 900};
-// Each hand above its text, with air between the two pairs.
-constexpr Vec2 kDrag{360, 300}, kDragSize{180, 180};
-constexpr Vec2 kDragText{360, 455};
-constexpr Vec2 kTap{360, 610}, kTapSize{180, 180};
-constexpr Vec2 kTapText{360, 765};
-constexpr Vec2 kOk{360, 960}, kOkSize{400, 120};
+// Five rows, pictures on the left and their sentence on the right: how to
+// move, how to fire a power, what to avoid, what to collect, the warning.
+constexpr float kRowY[5] = {285, 425, 565, 705, 845};
+constexpr float kPictureX = 165, kPictureSize = 120;
+constexpr float kSmallX[3] = {105, 165, 225};
+constexpr float kSmallSize = 56;
+constexpr Vec2 kTextAt{455, 0}, kTextBox{370, 120};
+constexpr Vec2 kOk{360, 990}, kOkSize{400, 120};
 }  // namespace intro
 
 // A counter pill of the top bar: icon and number.
@@ -86,16 +88,30 @@ eng::GameObject* buildIntro(SceneParts& parts) {
     using namespace intro;
     const Maker& m = parts.make;
     eng::GameObject* p = panel(m, parts.canvas, "PanelIntro", kCard, kCardSize);
-    image(m, p, "IntroArrastrar", kDrag, kDragSize, "hint_drag");
-    eng::GameObject* mover =
-        label(m, p, "TextoMover", kDragText, "Drag sideways to move", look::kTextSize, {540, 110}, look::kInk);
-    bindText(mover, "txtMover");
-    addDevicePrompt(mover, "txtMover", "txtMoverRaton", "txtMoverTeclas", "txtMoverMando");
-    image(m, p, "IntroDobleToque", kTap, kTapSize, "hint_doubletap");
-    eng::GameObject* poder = label(m, p, "TextoUsarPoder", kTapText, "Double tap to fire a power",
-                                   look::kTextSize, {540, 110}, look::kInk);
-    bindText(poder, "txtUsarPoder");
-    addDevicePrompt(poder, "txtUsarPoder", "txtUsarPoderRaton", "txtUsarPoderTeclas", "txtUsarPoderMando");
+    auto frase = [&](const std::string& name, int row, const std::string& text, const std::string& key) {
+        eng::GameObject* t =
+            label(m, p, name, {kTextAt.x, kRowY[row]}, text, look::kSmallSize, kTextBox, look::kInk);
+        t->get<eng::TextLabel>()->align = eng::TextAlign::Left;
+        bindText(t, key);
+        return t;
+    };
+    auto trio = [&](const std::string& name, int row, const char* const(&sprites)[3]) {
+        for (int i = 0; i < 3; ++i)
+            image(m, p, name + std::to_string(i + 1), {kSmallX[i], kRowY[row]}, {kSmallSize, kSmallSize},
+                  sprites[i]);
+    };
+    image(m, p, "IntroArrastrar", {kPictureX, kRowY[0]}, {kPictureSize, kPictureSize}, "hint_drag");
+    addDevicePrompt(frase("TextoMover", 0, "Drag sideways to move", "txtMover"), "txtMover", "txtMoverRaton",
+                    "txtMoverTeclas", "txtMoverMando");
+    image(m, p, "IntroDobleToque", {kPictureX, kRowY[1]}, {kPictureSize, kPictureSize}, "hint_doubletap");
+    addDevicePrompt(frase("TextoUsarPoder", 1, "Double tap to fire a power", "txtUsarPoder"), "txtUsarPoder",
+                    "txtUsarPoderRaton", "txtUsarPoderTeclas", "txtUsarPoderMando");
+    trio("IntroPeligro", 2, {"bird_fly_1", "missile", "bad_1"});
+    frase("TextoEvitar", 2, "Dodge birds, missiles and spiky things", "txtEvitar");
+    trio("IntroRecoger", 3, {"coin", "icon_heart", "powerup"});
+    frase("TextoRecoger", 3, "Grab coins, hearts and powers", "txtRecoger");
+    image(m, p, "IntroAviso", {kPictureX, kRowY[4]}, {kSmallSize * 1.4f, kSmallSize * 1.4f}, "hazard_warning");
+    frase("TextoAviso", 4, "This sign warns of danger coming down its lane", "txtAviso");
     eng::GameObject* ok =
         button(m, p, "BotonConfirmarIntro", kOk, kOkSize, "button_green", "Continue", "icon_check");
     bindText(ok->child("BotonConfirmarIntroTexto"), "continuar");

@@ -127,6 +127,7 @@ eng::GameObject* shopItem(const Maker& m, eng::GameObject* parent, const Offer& 
     image(m, b, name + "Moneda", {c.x + kCoinDx, c.y + kPriceDy}, {38, 38}, "icon_coin");
     label(m, b, name + "PrecioTexto", {c.x + 20, c.y + kPriceDy}, std::to_string(precio), 30, {96, 50});
     showsWhatIsMissing(b, precio, sinMonedas);
+    b->addWith<AffordableLook>([&](AffordableLook& a) { a.precio = precio; });
     b->addWith<ItemByMonedas>([&](ItemByMonedas& i) {
         i.precio = precio;
         i.vida = vida;
@@ -140,33 +141,21 @@ eng::GameObject* shopItem(const Maker& m, eng::GameObject* parent, const Offer& 
 
 SinMonedas buildSinMonedas(SceneParts& parts) {
     const Maker& m = parts.make;
-    eng::GameObject* p = panel(m, parts.canvas, "PanelSinMonedas", {360, 640}, {480, 400});
-    // "Not enough coins": the price tag struck out, the balance, and in red
-    // what is missing.
-    eng::GameObject* etiqueta = image(m, p, "SinMonedasPrecio", {360, 535}, {250, 84}, "button_orange");
-    image(m, etiqueta, "SinMonedasIcono", {290, 535}, {56, 56}, "icon_coin");
-    eng::GameObject* precio =
-        label(m, etiqueta, "SinMonedasPrecioTexto", {385, 535}, "", look::kTextSize, {140, 64});
-    image(m, p, "SinMonedasTachado", {478, 497}, {60, 60}, "icon_close");
-    // The word ends and the number starts either side of a fixed gap, so a
-    // longer word ("Monedas") never runs into the balance.
-    eng::GameObject* texto =
-        label(m, p, "SinMonedasTexto", {280, 645}, "Coins", look::kTextSize, {220, 64}, look::kInk);
-    texto->get<eng::TextLabel>()->align = eng::TextAlign::Right;
-    bindText(texto, "monedas");
-    image(m, p, "SinMonedasFaltaIcono", {300, 740}, {52, 52}, "icon_coin");
+    eng::GameObject* p = panel(m, parts.canvas, "PanelSinMonedas", {360, 640}, {560, 400});
+    // "Not enough coins" in one sentence that names what is missing, and
+    // where coins come from.
+    image(m, p, "SinMonedasIcono", {360, 525}, {96, 96}, "icon_coin");
     eng::GameObject* falta =
-        label(m, p, "SinMonedasFalta", {400, 740}, "", look::kTextSize, {140, 64}, {0.85f, 0.15f, 0.2f, 1});
-    eng::GameObject* saldo =
-        label(m, p, "SinMonedasSaldo", {495, 645}, "", look::kTextSize, {170, 64}, look::kInk);
-    saldo->get<eng::TextLabel>()->align = eng::TextAlign::Left;
-    saldo->add<GetCoin>();
+        label(m, p, "SinMonedasFalta", {360, 640}, "", look::kTextSize, {500, 70}, look::kInk);
+    bindText(label(m, p, "SinMonedasComo", {360, 730}, "Pick them up in your runs.", look::kSmallSize, {500, 60},
+                   look::kInk),
+             "ganarMonedas");
     // A tap anywhere closes it; otherwise it goes by itself.
     if (eng::GameObject* fondo = p->child("PanelSinMonedasFondo"))
         fondo->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.desativar = p; });
     p->addWith<InactivarTime>([](InactivarTime& i) { i.segundos = 2.5f; });
     p->setActive(false);
-    return {.panel = p, .precio = precio->get<eng::TextLabel>(), .falta = falta->get<eng::TextLabel>()};
+    return {.panel = p, .precio = nullptr, .falta = falta->get<eng::TextLabel>()};
 }
 
 eng::GameObject* buildTienda(SceneParts& parts, const SinMonedas& sinMonedas) {
@@ -244,8 +233,13 @@ void addHeartItems(SceneParts& parts, eng::GameObject* heartShop, const SinMoned
                                    .precio = precios::kCorazon5},
                                   sinMonedas);
     eng::GameObject* mas = feedback(m, p, "PanelMasCorazones", compra::kFeedback);
-    a->get<ItemByMonedas>()->panelMas = mas;
-    b->get<ItemByMonedas>()->panelMas = mas;
+    eng::GameObject* muerte = parts.scene.findAnyByName("MenuPerdio");
+    for (eng::GameObject* i : {a, b}) {
+        auto* compra = i->get<ItemByMonedas>();
+        compra->panelMas = mas;
+        compra->closes = p;
+        compra->closesOver = muerte;
+    }
 }
 
 eng::GameObject* buildPersonajes(SceneParts& parts, const SinMonedas& sinMonedas) {

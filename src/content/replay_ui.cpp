@@ -31,9 +31,10 @@ constexpr Vec2 kButton{360, 852}, kButtonSize{320, 86};
 }  // namespace ver
 
 namespace ajustes {
-constexpr Vec2 kCard{360, 690}, kCardSize{600, 700};
+constexpr Vec2 kCard{360, 750}, kCardSize{600, 820};
 constexpr Vec2 kCaption{270, 900}, kSwitch{510, 900};
 constexpr Vec2 kPadSwitch{108, 392};  // mirrors the close control
+constexpr Vec2 kMotionCaption{270, 1045}, kMotionSwitch{510, 1045};
 }  // namespace ajustes
 
 namespace fantasma {
@@ -128,6 +129,18 @@ void addGhostSwitch(SceneParts& parts, const Settings& settings) {
         f.on = on;
         f.off = off;
     });
+    // Less motion, saved beside the ghost's switch: on shows a check.
+    bindText(
+        label(m, p, "MovimientoTexto", kMotionCaption, "Less motion", look::kTextSize, {300, 80}, look::kInk),
+        "menosMovimiento");
+    eng::GameObject* mov = button(m, p, "BotonMovimiento", kMotionSwitch, {130, 130}, "button_round");
+    eng::GameObject* menos = image(m, mov, "BotonMovimientoSi", kMotionSwitch, {80, 80}, "icon_check");
+    eng::GameObject* todo = image(m, mov, "BotonMovimientoNo", kMotionSwitch, {80, 80}, "sparkle");
+    mov->addWith<GhostButton>([&](GhostButton& f) {
+        f.on = menos;
+        f.off = todo;
+        f.motion = true;
+    });
 
     // The pad's confirm button, in the corner the close control mirrors:
     // made the first time a pad opens the settings (no one else needs it).
@@ -170,9 +183,22 @@ void addGhost(SceneParts& parts, eng::GameObject* hud, const GameWorld& world) {
     s->sprite = "player1";
     s->size = world.player->get<eng::Sprite>()->size;
     s->sortingOrder = static_cast<int>(kOrder);
-    s->color.a = Ghost::kAlpha;
+    s->color = Ghost::kTint;
     s->visible = false;
-    g->addWith<Ghost>([&](Ghost& f) { f.marker = marcador; });
+    // "best" over its head, in the world with it.
+    eng::GameObject* etiqueta = wm("EtiquetaFantasma", g);
+    etiqueta->setLocalPosition({0, s->size.y * 0.62f, 0});
+    auto* l = etiqueta->add<eng::TextLabel>();
+    l->text = "best";
+    l->fontSize = 30;  // reference pixels, wherever a label sits
+    l->box = {160, 40};
+    l->color = {0.85f, 0.95f, 1.0f, 0.85f};
+    bindText(etiqueta, "mejorFantasma");
+    etiqueta->setActive(false);
+    g->addWith<Ghost>([&](Ghost& f) {
+        f.marker = marcador;
+        f.tag = etiqueta;
+    });
 }
 
 }  // namespace cumulo::content

@@ -21,6 +21,10 @@ constexpr const char* kUrlComunidad = "https://example.org/cumulo/community";
 constexpr const char* kUrlVideos = "https://example.org/cumulo/videos";
 constexpr const char* kUrlContacto = "https://example.org/cumulo/contact";
 
+// The captions under the main menu's bottom row.
+constexpr float kCaptionY = 1260, kCaptionSize = 28;
+constexpr eng::Vec2 kCaptionBox{126, 34};
+
 // Hearts for the once-a-day shop video, and what each link reward gives.
 constexpr int kCorazonesPorVideo = 2;
 constexpr int kMonedasPorComunidad = 200;
@@ -34,8 +38,8 @@ eng::GameObject* buildRewardCard(SceneParts& parts, const std::string& name, con
     eng::GameObject* p = panel(m, parts.canvas, name, {360, 640}, {520, 480});
     bindText(label(m, p, name + "Titulo", {360, 480}, "Prize", look::kTitleSize, {460, 90}, look::kInk),
              "premio");
-    image(m, p, name + "Icono", {300, 620}, {110, 110}, icon);
-    label(m, p, name + "Cantidad", {420, 620}, amount, look::kTitleSize, {160, 90}, look::kInk);
+    image(m, p, name + "Icono", {270, 620}, {110, 110}, icon);
+    label(m, p, name + "Cantidad", {430, 620}, amount, look::kTitleSize, {180, 90}, look::kInk);
     eng::GameObject* ok = button(m, p, name + "Continuar", {360, 770}, {340, 100}, "button_green", "Continue");
     bindText(ok->child(name + "ContinuarTexto"), "continuar");
     ok->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.desativar = p; });
@@ -87,6 +91,11 @@ void offerShopVideo(SceneParts& parts, eng::GameObject* tienda) {
 
 void addLinkRewards(SceneParts& parts, eng::GameObject* inicio) {
     const Maker& m = parts.make;
+    // Under every round control of the bar, what it is or what it gives,
+    // like the daily run's caption.
+    auto leyenda = [&](const std::string& name, float x, const std::string& text) {
+        return label(m, inicio, name, {x, kCaptionY}, text, kCaptionSize, kCaptionBox);
+    };
     // Under each once-a-day control, a greyed stand-in that shows while the
     // control hides itself until tomorrow: the bar keeps its shape.
     auto enEspera = [&](const std::string& name, eng::Vec2 at, const std::string& icon) {
@@ -117,6 +126,32 @@ void addLinkRewards(SceneParts& parts, eng::GameObject* inicio) {
     eng::GameObject* contacto =
         button(m, inicio, "BotonContacto", {490, 1180}, {120, 120}, "button_round", "", "icon_mail");
     contacto->addWith<AbrirWeb>([](AbrirWeb& a) { a.url = kUrlContacto; });
+
+    // What each link gives, and a prize card when it has been given.
+    leyenda("TextoWebPremio1", 100, "")->addWith<FilledText>([](FilledText& c) {
+        c.key = "premioMonedas";
+        c.fallback = "+{0} coins";
+        c.value = kMonedasPorComunidad;
+    });
+    leyenda("TextoWebPremio2", 230, "")->addWith<FilledText>([](FilledText& c) {
+        c.key = "premioPoderes";
+        c.fallback = "+{0} power";
+        c.value = kPoderesPorVideos;
+    });
+    bindText(leyenda("TextoContacto", 490, "Contact us"), "contactanos");
+    bindText(leyenda("TextoConfiguracion", 620, "Settings"), "configuracion");
+    std::string monedas = "+" + std::to_string(kMonedasPorComunidad);
+    std::string poderes = "+" + std::to_string(kPoderesPorVideos);
+    eng::GameObject* premio1 = buildRewardCard(parts, "PanelPremioWeb1", "icon_coin", monedas);
+    eng::GameObject* premio2 = buildRewardCard(parts, "PanelPremioWeb2", "icon_power", poderes);
+    web1->addWith<ActivarDesativar>([&](ActivarDesativar& a) {
+        a.activar = premio1;
+        a.soloSinoJuega = true;
+    });
+    web2->addWith<ActivarDesativar>([&](ActivarDesativar& a) {
+        a.activar = premio2;
+        a.soloSinoJuega = true;
+    });
 }
 
 // The rating prompt, shown by the action counters.

@@ -9,6 +9,7 @@
 #include "game/powers/revivir_con_bono.h"
 #include "game/rewards/desativar_video_enable.h"
 #include "game/run/effect_restart.h"
+#include "game/run/game_over_card.h"
 #include "game/run/hud_counters.h"
 #include "game/run/menu_perder.h"
 
@@ -29,10 +30,10 @@ constexpr Vec2 kPause{650, 72}, kPauseSize{104, 104};
 constexpr Vec2 kPower{110, 1200}, kPowerSize{180, 100};
 constexpr Vec2 kPowerIcon{68, 1200};
 constexpr Vec2 kPowerText{148, 1200}, kPowerTextBox{90, 80};
-// The powers panel a double tap brings up under the top counters, far from
-// the character (low on the screen), then hides.
-constexpr Vec2 kPopup{360, 200}, kPopupSize{250, 110};
-constexpr Vec2 kPopupIcon{290, 200}, kPopupText{390, 200}, kPopupTextBox{130, 84};
+// The powers panel a double tap brings up at the bottom, under the
+// character and clear of the warnings along the top edge, then hides.
+constexpr Vec2 kPopup{360, 1200}, kPopupSize{250, 110};
+constexpr Vec2 kPopupIcon{290, 1200}, kPopupText{390, 1200}, kPopupTextBox{130, 84};
 constexpr float kPopupSeconds = 1.2f;
 constexpr float kIcon = 60;
 constexpr float kNumber = 54;
@@ -53,6 +54,9 @@ constexpr Vec2 kCard{360, 640}, kCardSize{680, 920};
 constexpr Vec2 kTitle{360, 262};
 constexpr Vec2 kBadge{360, 380}, kBadgeSize{320, 150};
 constexpr Vec2 kDistance{360, 520};
+constexpr float kDistanceAloneY = 400;  // without a badge: in its place
+constexpr Vec2 kToBest{360, 495}, kToBestBox{560, 56};
+constexpr float kRowsRise = 30;  // the coins and best rows, without a badge
 constexpr float kDistanceSize = 96;
 constexpr Vec2 kCoinsIcon{280, 650}, kCoinsText{390, 650};
 constexpr Vec2 kBestIcon{250, 770}, kBestText{400, 770};
@@ -226,13 +230,27 @@ RunScreens buildRunUi(SceneParts& parts, const WorldTemplates& t) {
         eng::GameObject* selloEs = label(m, sello, "SelloRecordEspanol", stamp, "¡NUEVO RÉCORD!", 30, {240, 46});
         addLanguageVariants(sello, selloEn, selloEs);
         badge->setActive(false);
-        counter<GetRecorrido>(m, gameOver, "TextoRecorridoFinal", kDistance, kDistanceSize, {520, 120},
-                              look::kGold);
-        image(m, gameOver, "IconoMonedasFinal", kCoinsIcon, {kIcon, kIcon}, "icon_coin");
-        counter<GetPointActual>(m, gameOver, "TextoMonedasFinal", kCoinsText, look::kTextSize, kRowBox,
-                                look::kInk);
-        image(m, gameOver, "IconoRecord", kBestIcon, {kIcon, kIcon}, "icon_trophy");
-        counter<GetRecord>(m, gameOver, "TextoRecordFinal", kBestText, look::kTextSize, kRowBox, look::kInk);
+        eng::GameObject* distancia = counter<GetRecorrido>(m, gameOver, "TextoRecorridoFinal", kDistance,
+                                                           kDistanceSize, {520, 120}, look::kGold);
+        eng::GameObject* falta =
+            label(m, gameOver, "TextoFaltaRecord", kToBest, "", look::kSmallSize, kToBestBox, look::kInk);
+        falta->setActive(false);
+        GameOverCard* card = gameOver->addWith<GameOverCard>([&](GameOverCard& g) {
+            g.badge = badge;
+            g.distance = distancia;
+            g.toBest = falta;
+            g.distanceY = kDistance.y;
+            g.distanceAloneY = kDistanceAloneY;
+        });
+        eng::GameObject* filas[] = {
+            image(m, gameOver, "IconoMonedasFinal", kCoinsIcon, {kIcon, kIcon}, "icon_coin"),
+            counter<GetPointActual>(m, gameOver, "TextoMonedasFinal", kCoinsText, look::kTextSize, kRowBox,
+                                    look::kInk),
+            image(m, gameOver, "IconoRecord", kBestIcon, {kIcon, kIcon}, "icon_trophy"),
+            counter<GetRecord>(m, gameOver, "TextoRecordFinal", kBestText, look::kTextSize, kRowBox,
+                               look::kInk)};
+        for (eng::GameObject* f : filas) card->rows.emplace_back(f);
+        card->rowsRise = kRowsRise;
         eng::GameObject* home =
             button(m, gameOver, "BotonInicio", kHome, kHomeSize, "button_green", "Home", "icon_back");
         bindText(home->findDescendant("BotonInicioTexto"), "home");
@@ -248,8 +266,8 @@ RunScreens buildRunUi(SceneParts& parts, const WorldTemplates& t) {
                 label(m, again, "BotonOtraVezTextoEs", en->position().xy(), "Otra vez", l->fontSize, l->box);
             addLanguageVariants(again, en, es);
         }
-        // The play tap is queued first: hiding the card ends the taps of its
-        // controls; it runs once the main menu is back, as a player's would.
+        // The play tap runs once the main menu is back, as a player's would.
+        run.againButton = again;
         run.againTap = again->add<ControlTap>();
         run.again = again->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.desativar = gameOver; });
         gameOver->setActive(false);
@@ -281,6 +299,7 @@ RunScreens buildRunUi(SceneParts& parts, const WorldTemplates& t) {
         mp.menuP = gameOver;
         mp.newRecord = badge;
         mp.pausa = hud.pause;  // the death hid it; the next run needs it back
+        mp.heartShop = shop;
     });
     // Either way back, the destroyer clears the hazards around the spot where
     // the character reappears.

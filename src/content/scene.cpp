@@ -13,6 +13,7 @@
 #include "game/menus/activar_desativar.h"
 #include "game/menus/detalles.h"
 #include "game/menus/paneles.h"
+#include "game/run/crash_shake.h"
 #include "game/run/play_inicio.h"
 #include "game/run/resolucion.h"
 #include "game/run/run_interface.h"
@@ -59,6 +60,7 @@ void buildScene(eng::Scene& scene) {
     cam->lift = 0.72f;
     cam->bias = 0.5f;
     parts.followCam->addWith<Resolucion>([](Resolucion& r) { r.targetAspect = 9.0f / 16.0f; });
+    parts.followCam->add<CrashShake>();
 
     WorldTemplates templates = makeWorldTemplates();
     GameWorld world = buildGameWorld(templates);
@@ -94,7 +96,8 @@ void buildScene(eng::Scene& scene) {
     offerShopVideo(parts, menu.coinShop);
     addLinkRewards(parts, menu.panel);
     eng::GameObject* rating = buildRatingPrompt(parts);
-    countsTowardsRating({menu.shopButton, menu.charactersButton, menu.settingsButton, run.homeButton}, rating);
+    countsTowardsRating(
+        {menu.shopButton, menu.charactersButton, menu.settingsButton, run.homeButton, run.againButton}, rating);
     addSaveFailedNotice(parts);  // adds nothing to the canvas until a save fails
     buildAdvertOverlay(parts);   // last on the canvas: drawn over everything
 
@@ -105,6 +108,7 @@ void buildScene(eng::Scene& scene) {
     run.home->activar = menu.panel;
     run.again->activar = menu.panel;
     run.againTap->objetivo = menu.playButton;
+    run.againTap->unlessShown = {eng::ObjRef(rating)};
     // The back key closes a prompt over a sub-panel before the sub-panel.
     menu.backKey->panel2 = rating;
     menu.backKey->panel5 = settings.panel;

@@ -75,7 +75,7 @@ eng::TemplatePtr makeCloud(const eng::TemplatePtr& estallido) {
     eng::GameObject* r = t->root();
     r->tag = "Nubes";
     auto* s = sprite(r, "cloud_1", {2.0f, 1.2f}, orden::kNube);
-    s->color.a = 0.9f;
+    s->color.a = 0.75f;  // scenery in the lanes: softer than anything that matters there
     caja(r, {1.4f, 0.6f});
     r->addWith<ExplocionNubes>([&](ExplocionNubes& e) {
         e.Esplocion = estallido;
@@ -186,6 +186,14 @@ eng::TemplatePtr makeMissile() {
     cabeza->setLocalRotation(180);            // the art points up; missiles fly down
     sprite(cabeza, "missile", {0.3f, 0.8f}, orden::kMisil);
     circulo(cabeza, 0.15f);
+    // The danger palette and a short trail behind it (above: it flies down),
+    // so a shot reads against white clouds and a night sky alike.
+    eng::GameObject* estela = t->create("EstelaMisil", r);
+    estela->setLocalPosition({0, 0.55f, 0});
+    sprite(estela, "missile_trail", {0.26f, 0.7f}, orden::kMisil - 1);
+    eng::GameObject* anillo = t->create("AnilloMisil", r);
+    anillo->setLocalPosition({0, -0.2f, 0});
+    sprite(anillo, "danger_ring", {peligro::kAnilloMisil, peligro::kAnilloMisil}, orden::kMisil - 1);
     return t;
 }
 
@@ -268,6 +276,7 @@ WorldTemplates makeWorldTemplates() {
     t.burst = makeEffect("EstallidoNube", "burst", 1.8f, 0.6f, false);                       // removed after 5 s
     t.pickup = makeEffect("BrilloMoneda", "sparkle", 0.9f, 0.5f, false, "sfx_coin");         // removed after 1 s
     t.revive = makeEffect("EfectoRevivir", "revive", 2.4f, 1.2f, true, "sfx_revive");  // nobody else removes it
+    t.nearMiss = makeEffect("CercaPeligro", "sparkle", 1.3f, 0.45f, true);             // removes itself
     t.coin = makeCoin(t.pickup);
     t.cloud = makeCloud(t.burst);
     t.powerUpItem = makePowerUpItem();

@@ -15,9 +15,9 @@ struct WorldTemplates {
     eng::TemplatePtr alien;
     std::vector<eng::TemplatePtr> enemies;  // the other enemies, the boss among them
     eng::TemplatePtr missile;
-    eng::TemplatePtr explosion, burst, pickup, revive;  // effects
-    std::vector<eng::TemplatePtr> badItems;             // the single bad items the combinations draw from
-    eng::TemplatePtr destructorBad;                     // a short-lived zone that blows up the hazards around it
+    eng::TemplatePtr explosion, burst, pickup, revive, nearMiss;  // effects
+    std::vector<eng::TemplatePtr> badItems;  // the single bad items the combinations draw from
+    eng::TemplatePtr destructorBad;          // a short-lived zone that blows up the hazards around it
 };
 
 WorldTemplates makeWorldTemplates();

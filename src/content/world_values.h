@@ -8,9 +8,11 @@
 
 namespace cumulo::content::world {
 
-// Drawing order: clouds behind the character (20), hazards around it,
-// effects on top.
+// Drawing order: clouds behind the character (20), hazards around it. The
+// bursts and sparkles go under everything that matters (a warning, a hazard,
+// the character are never covered by an effect).
 namespace orden {
+constexpr int kEfecto = 7;
 constexpr int kNube = 8;
 constexpr int kMoneda = 12;
 constexpr int kPoder = 13;
@@ -18,7 +20,6 @@ constexpr int kMalo = 14;
 constexpr int kAve = 16;
 constexpr int kMisil = 17;
 constexpr int kEnemigo = 18;
-constexpr int kEfecto = 26;
 }  // namespace orden
 
 // The character's columns; bad items stand on them.
@@ -50,7 +51,8 @@ constexpr float kLadoCentroY = 10.0f;
 // nothing else in the sky uses.
 namespace peligro {
 constexpr float kAnilloSize = 1.45f;
-constexpr float kPulso = 0.35f;  // seconds per half pulse of the ring
+constexpr float kAnilloMisil = 0.85f;  // around a shot's warhead
+constexpr float kPulso = 0.35f;        // seconds per half pulse of the ring
 constexpr float kMarcaSize = 0.8f;
 constexpr int kOrdenMarca = 27;  // over the world, under the interface
 }  // namespace peligro

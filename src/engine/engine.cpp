@@ -159,8 +159,10 @@ void Engine::routeToPanels(bool (Behaviour::*hook)()) {
 }
 
 void Engine::tapObject(GameObject* o) {
+    // Every behaviour the control had gets the tap, also when an earlier one
+    // hides the control (a "Home" that closes its card still counts the
+    // action). By index: a tap may add components.
     for (std::size_t i = 0; i < o->components().size(); ++i) {
-        if (!o->activeInHierarchy()) break;
         Component* comp = o->components()[i].get();
         if (comp->isBehaviour() && !comp->dead_) static_cast<Behaviour*>(comp)->onTapped();
     }

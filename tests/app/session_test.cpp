@@ -205,7 +205,8 @@ TEST(SessionReplay, AFocusLossBetweenFramesPlaysBackTheSameThroughTicks) {
     Game g(dir.path());
     g.run(kIntoARun);
     g.run(
-        "wait 3\nbot off\nfocus out\nwait 1\nfocus in\ntap BotonReanudar\nwait 4\nbot on\nwait-death 120\n"
+        "wait 3\nbot off\nfocus out\nwait 1\nfocus in\ntap BotonReanudar\nwait 4\nbot on nopowers\nwait-death "
+        "120\n"
         "bot off\nwait 8");
     const auto recorded = cumulo::replayState().last();
     ASSERT_TRUE(recorded.has_value());

@@ -302,7 +302,8 @@ TEST_F(MenusSceneTest, BoughtHeartRevivesWithinTheCountdown) {
                     "tap ItemCorazonCompra1\n"
                     "expect datos.corazon == 1\n"
                     "expect datos.coin == 850\n"
-                    "tap BotonCerrarCorazones\n"
+                    // the purchase closed the shop onto the card
+                    "expect active lacks PanelComprarCorazones\n"
                     "tap BotonRevivir\n"
                     "expect datos.corazon == 0\n"
                     "expect active lacks MenuPerdio\n"

@@ -164,6 +164,16 @@ INSTANTIATE_TEST_SUITE_P(
                       TapCase{"SlidOntoAnother", kOnlyButton, kBoth, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ControlTest, TapThatHidesItsControlStillReachesTheOtherBehaviours) {
+    // The first behaviour closes the card the control sits on.
+    for (auto& c : button->components())
+        if (auto* r = dynamic_cast<Recorder*>(c.get()); r && r->label == "B1")
+            r->actions["tapped"] = [this](Recorder&) { button->setActive(false); };
+    EXPECT_EQ(tap(kOnlyButton, kOnlyButton), (Log{"B1.tapped", "B2.tapped"}));
+    // Hidden now: the next tap finds nothing there.
+    EXPECT_EQ(tap(kOnlyButton, kOnlyButton), Log{});
+}
+
 TEST_F(ControlTest, TouchTapsLikeTheMouse) {
     // A finger with no mouse, as on a phone.
     input.also({{0, eng::TouchPhase::Began, kOnlyButton}}).idle();

@@ -133,7 +133,18 @@ TEST_F(I18nTest, FieldTableFollowsDeclarationOrder) {
                               "txtUsarPoderMando",
                               "tocajugarRaton",
                               "tocajugarTeclas",
-                              "tocajugarMando"};
+                              "tocajugarMando",
+                              "aTuRecord",
+                              "meses",
+                              "formatoFecha",
+                              "faltanMonedas",
+                              "ganarMonedas",
+                              "premioMonedas",
+                              "premioPoderes",
+                              "txtEvitar",
+                              "txtRecoger",
+                              "txtAviso",
+                              "menosMovimiento"};
     ASSERT_EQ(std::size(expected), Idioma::FieldCount);
     Idioma rec;
     for (std::size_t i = 0; i < Idioma::FieldCount; ++i) {

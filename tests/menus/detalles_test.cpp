@@ -32,11 +32,11 @@ TEST(FaltaTest, TheMissingCoinsAreThePriceLessTheBalance) {
         int precio, coins;
         const char* falta;
     };
-    const Case cases[] = {{1600, 1000, "-600"},
-                          {12000, 0, "-12000"},
-                          {150, 149, "-1"},
+    const Case cases[] = {{1600, 1000, "600"},
+                          {12000, 0, "12000"},
+                          {150, 149, "1"},
                           {150, 150, "0"},
-                          {2147483647, -2147483647 - 1, "-4294967295"}};
+                          {2147483647, -2147483647 - 1, "4294967295"}};
     for (const Case& c : cases) EXPECT_EQ(cumulo::ShowShortfall::Falta(c.precio, c.coins), c.falta);
 }
 
@@ -58,7 +58,29 @@ TEST_F(DetallesTest, TheNoCoinsCardGetsThePriceOnlyWhenCoinsAreShort) {
     game().saveLoad.datos->coin = 1000;
     tap(item);
     EXPECT_EQ(precio->text, "1600");
-    EXPECT_EQ(falta->text, "-600");
+    EXPECT_EQ(falta->text, "You need 600 more coins.");
+}
+
+TEST_F(DetallesTest, AnOfferTooDearIsGreyedAndComesBackWithItsOwnColours) {
+    eng::GameObject* item = button("Oferta");
+    auto* fondo = item->add<eng::Sprite>();
+    fondo->color = {1.0f, 0.8f, 0.6f, 1.0f};
+    auto* precio = make("PrecioOferta", item)->add<eng::TextLabel>();
+    precio->color = {0.2f, 0.3f, 0.4f, 1.0f};
+    item->addWith<cumulo::AffordableLook>([](cumulo::AffordableLook& a) { a.precio = 600; });
+    game().saveLoad.datos->coin = 599;
+    step();
+    EXPECT_LT(fondo->color.r, 1.0f);
+    EXPECT_LT(precio->color.a, 1.0f);
+    // Many frames short change nothing more; enough coins give the colours back.
+    step(5);
+    EXPECT_FLOAT_EQ(fondo->color.r, 1.0f * cumulo::AffordableLook::kDim);
+    game().saveLoad.datos->coin = 600;
+    step();
+    EXPECT_EQ(fondo->color.r, 1.0f);
+    EXPECT_EQ(fondo->color.g, 0.8f);
+    EXPECT_EQ(precio->color.a, 1.0f);
+    EXPECT_EQ(precio->color.b, 0.4f);
 }
 
 TEST_F(DetallesTest, ThePadlockShowsUntilTheUnlockAndTheUnlockIsCelebratedOnce) {

@@ -25,7 +25,12 @@ void HazardWarning::onFrame() {
         m->setActive(hay[i]);
         if (!hay[i]) continue;
         m->setPosition({columnasX[i], top - margen, 0});
-        if (auto* s = m->get<eng::Sprite>()) s->color.a = encendido ? 1.0f : 0.55f;
+        // It blinks by brightness, never see-through: nothing behind it may
+        // show through the warning.
+        if (auto* s = m->get<eng::Sprite>()) {
+            const float luz = encendido ? 1.0f : 0.7f;
+            s->color = {luz, luz, luz, 1.0f};
+        }
     }
 }
 

@@ -60,6 +60,17 @@ const std::array<Idioma::Field, Idioma::FieldCount>& Idioma::fields() {
         {"tocajugarRaton", &Idioma::tocajugarRaton},
         {"tocajugarTeclas", &Idioma::tocajugarTeclas},
         {"tocajugarMando", &Idioma::tocajugarMando},
+        {"aTuRecord", &Idioma::aTuRecord},
+        {"meses", &Idioma::meses},
+        {"formatoFecha", &Idioma::formatoFecha},
+        {"faltanMonedas", &Idioma::faltanMonedas},
+        {"ganarMonedas", &Idioma::ganarMonedas},
+        {"premioMonedas", &Idioma::premioMonedas},
+        {"premioPoderes", &Idioma::premioPoderes},
+        {"txtEvitar", &Idioma::txtEvitar},
+        {"txtRecoger", &Idioma::txtRecoger},
+        {"txtAviso", &Idioma::txtAviso},
+        {"menosMovimiento", &Idioma::menosMovimiento},
     }};
     return table;
 }

@@ -66,12 +66,23 @@ public:
     std::string tocajugarRaton;
     std::string tocajugarTeclas;
     std::string tocajugarMando;
+    std::string aTuRecord;
+    std::string meses;
+    std::string formatoFecha;
+    std::string faltanMonedas;
+    std::string ganarMonedas;
+    std::string premioMonedas;
+    std::string premioPoderes;
+    std::string txtEvitar;
+    std::string txtRecoger;
+    std::string txtAviso;
+    std::string menosMovimiento;
 
     struct Field {
         std::string_view key;  // field name, also the key in the files and labels
         std::string Idioma::*member;
     };
-    static constexpr std::size_t FieldCount = 56;
+    static constexpr std::size_t FieldCount = 67;
     // Every field in declaration order.
     static const std::array<Field, FieldCount>& fields();
 

@@ -26,6 +26,24 @@ void ObjByIdioma::onCreated() {
     }
 }
 
+std::string textWith(std::string_view key, std::string_view fallback, std::initializer_list<TextValue> values) {
+    std::string text(fallback);
+    if (const Idioma* idioma = game().config.idioma.get())
+        if (const std::string* t = idioma->find(key); t && !t->empty()) text = *t;
+    for (const TextValue& v : values) {
+        const std::string mark = "{" + std::string(v.name) + "}";
+        for (std::size_t at = text.find(mark); at != std::string::npos;
+             at = text.find(mark, at + v.value.size()))
+            text.replace(at, mark.size(), v.value);
+    }
+    return text;
+}
+
+void FilledText::onCreated() {
+    if (auto* label = gameObject()->get<eng::TextLabel>())
+        label->text = textWith(key, fallback, {{"0", std::to_string(value)}});
+}
+
 LoadPalabra* bindText(eng::GameObject* labelObject, const std::string& key) {
     if (!labelObject || !labelObject->get<eng::TextLabel>()) return nullptr;
     return labelObject->addWith<LoadPalabra>([&](LoadPalabra& p) { p.palabraLoad = key; });

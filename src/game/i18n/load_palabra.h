@@ -59,7 +59,20 @@
 //   tocajugarRaton     main menu: the play hint, with a mouse
 //   tocajugarTeclas    main menu: the play hint, with keys
 //   tocajugarMando     main menu: the play hint, with a pad
+//   aTuRecord          game-over card: how far the run was from the best ({0}: metres)
+//   meses              the twelve month names, comma-separated, for dates
+//   formatoFecha       a date: {dia}, {mes} (a name of meses) and {anio}
+//   faltanMonedas      not-enough-coins card: the coins missing ({0})
+//   ganarMonedas       not-enough-coins card: where coins come from
+//   premioMonedas      a link reward's caption: the coins it gives ({0})
+//   premioPoderes      a link reward's caption: the powers it gives ({0})
+//   txtEvitar          instructions panel: what to avoid
+//   txtRecoger         instructions panel: what to collect
+//   txtAviso           instructions panel: the warning marker
+//   menosMovimiento    settings: the reduced-motion switch (no shake, no flourish, no vibration)
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "engine/object.h"
 
@@ -84,6 +97,25 @@ class ObjByIdioma : public eng::Cloneable<ObjByIdioma, eng::Behaviour> {
 public:
     eng::ObjRef defaut;
     eng::ObjRef espanol;
+
+    void onCreated() override;
+};
+
+// The language record's text for `key` with each "{NAME}" in it replaced by
+// its value; `fallback` (treated the same) when there is no record or no text.
+struct TextValue {
+    std::string_view name;  // without the braces
+    std::string value;
+};
+std::string textWith(std::string_view key, std::string_view fallback, std::initializer_list<TextValue> values);
+
+// Shows the text of `key` with "{0}" as `value` in the label of its own
+// object, when it starts (like LoadPalabra); `fallback` without a text.
+class FilledText : public eng::Cloneable<FilledText, eng::Behaviour> {
+public:
+    std::string key;
+    std::string fallback;
+    long long value = 0;
 
     void onCreated() override;
 };

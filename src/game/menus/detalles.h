@@ -4,6 +4,8 @@
 // padlock, the celebration of an unlock, and a control that taps another
 // (the game-over card's "play again" taps the main menu's play control).
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/components.h"
 #include "engine/object.h"
@@ -18,8 +20,27 @@ public:
     eng::CompRef<eng::TextLabel> precioTexto;
     eng::CompRef<eng::TextLabel> faltaTexto;
     void onTapped() override;
-    // "-600" for a price of 1600 with 1000 coins.
+    // The coins missing: "600" for a price of 1600 with 1000 coins.
     static std::string Falta(int precio, int coins);
+    // The card's one sentence: "You need 600 more coins."
+    static std::string Frase(int precio, int coins);
+};
+
+// An offer the player cannot afford now looks greyed out (every picture and
+// text of its control), and comes back as soon as the coins are there.
+class AffordableLook : public eng::Cloneable<AffordableLook, eng::Behaviour> {
+public:
+    static constexpr float kDim = 0.55f;  // brightness and opacity while short
+    int precio = 0;
+    void onLateFrame() override;
+    bool dimmed() const { return dimmed_; }
+
+private:
+    bool dimmed_ = false;
+    bool taken_ = false;
+    // Each picture and text of the control with its own colour.
+    std::vector<std::pair<eng::CompRef<eng::Sprite>, eng::Color>> sprites_;
+    std::vector<std::pair<eng::CompRef<eng::TextLabel>, eng::Color>> labels_;
 };
 
 // Shows `bloqueado` while the second character is locked, every frame.
@@ -48,11 +69,13 @@ private:
 
 // A tap on this control taps every behaviour of `objetivo` too, once the
 // tap's other work is done (a timed invocation with no delay): the same tap
-// may first show the panel the target sits on. Put it before a behaviour
-// that hides this control, since the taps of a hidden control stop.
+// may first show the panel the target sits on. None of it happens when the
+// same tap opened one of `unlessShown` (a prompt the player must answer
+// first).
 class ControlTap : public eng::Cloneable<ControlTap, eng::Behaviour> {
 public:
     eng::ObjRef objetivo;
+    std::vector<eng::ObjRef> unlessShown;
     void onTapped() override;
     void Tocar();
 };

@@ -103,6 +103,7 @@ void ItemByMonedas::onTapped() {
     DesativarMas();
     game().saveLoad.datos->coin -= precio;
     game().saveLoad.SaveDataG();
+    if (closes && closesOver && closesOver->activeInHierarchy()) closes->setActive(false);
 }
 
 void ItemByMonedas::DesativarMas() {

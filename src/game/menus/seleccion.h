@@ -88,6 +88,10 @@ public:
     std::int32_t cantidad = 1;
     eng::ObjRef panelSinMonedas;
     eng::ObjRef panelMas;
+    // A purchase closes `closes` while `closesOver` shows: the heart shop
+    // opened from the death card goes back to the card, "Continue" ready.
+    eng::ObjRef closes;
+    eng::ObjRef closesOver;
 
     void onTapped() override;
     void DesativarMas();

@@ -9,7 +9,9 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "game/game_state.h"
+#include "game/i18n/load_palabra.h"
 #include "game/replay/replay_state.h"
+#include "game/run/hud_counters.h"
 #include "game/run/partida_actual.h"
 #include "game/run/play_inicio.h"
 #include "game/save/config_estatic.h"
@@ -27,14 +29,33 @@ void PlayDaily::onTapped() {
     p->onTapped();
 }
 
+std::string fechaLarga(int year, int month, int day) {
+    static const char* const kMonths[12] = {"January",   "February", "March",    "April",
+                                            "May",       "June",     "July",     "August",
+                                            "September", "October",  "November", "December"};
+    // The month's name from the language's list, else the English one.
+    std::string mes = month >= 1 && month <= 12 ? kMonths[month - 1] : std::to_string(month);
+    const std::string lista = textWith("meses", "", {});
+    std::size_t from = 0;
+    for (int i = 1; i < month && from != std::string::npos; ++i) {
+        from = lista.find(',', from);
+        if (from != std::string::npos) ++from;
+    }
+    if (!lista.empty() && from != std::string::npos && month >= 1 && month <= 12) {
+        std::string name = lista.substr(from, lista.find(',', from) - from);
+        if (!name.empty()) mes = name;
+    }
+    return textWith("formatoFecha", "{mes} {dia}, {anio}",
+                    {{"dia", std::to_string(day)}, {"mes", mes}, {"anio", std::to_string(year)}});
+}
+
 void DailyCard::onActivated() {
-    if (auto* l = best.get()) l->text = std::to_string(replayState().dailyHistory.todaysBest());
+    // Distances as everywhere else ("00053M"), the date as the language writes it.
+    if (auto* l = best.get()) l->text = FormatoMetros(replayState().dailyHistory.todaysBest());
     if (auto* l = streak.get()) l->text = std::to_string(replayState().dailyHistory.streak());
     if (auto* l = date.get()) {
         auto c = eng::DateTime::Now().civil();
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", c.year, c.month, c.day);
-        l->text = buf;
+        l->text = fechaLarga(c.year, c.month, c.day);
     }
 }
 
@@ -50,7 +71,8 @@ void WatchReplay::onTapped() {
     // The run this card shows (also one just watched), else the last one saved.
     replay::Recording r;
     std::string why;
-    if (const replay::Recording* shown = replayState().onCard()) {
+    const replay::Recording* shown = replayState().onCard();
+    if (shown) {
         r = *shown;
     } else {
         bool missing = false;
@@ -62,7 +84,7 @@ void WatchReplay::onTapped() {
         }
     }
     if (card) card->setActive(false);
-    if (!replayState().play(r, why)) eng::debugLog("replay: " + why);
+    if (!replayState().play(r, why, shown != nullptr)) eng::debugLog("replay: " + why);
 }
 
 void ReplayNotice::onFrame() {
@@ -72,13 +94,13 @@ void ReplayNotice::onFrame() {
 void GhostButton::onActivated() { show(); }
 
 void GhostButton::onTapped() {
-    GhostSettings& ghost = replayState().ghostSettings;
+    GhostSettings& ghost = motion ? replayState().reducedMotion : replayState().ghostSettings;
     ghost.set(!ghost.enabled());
     show();
 }
 
 void GhostButton::show() {
-    bool enabled = replayState().ghostSettings.enabled();
+    bool enabled = (motion ? replayState().reducedMotion : replayState().ghostSettings).enabled();
     if (on) on->setActive(enabled);
     if (off) off->setActive(!enabled);
 }
@@ -86,6 +108,7 @@ void GhostButton::show() {
 void Ghost::hide() {
     if (auto* s = gameObject()->get<eng::Sprite>()) s->visible = false;
     if (marker) marker->setActive(false);
+    if (tag) tag->setActive(false);
 }
 
 void Ghost::onDeactivated() {
@@ -115,7 +138,15 @@ void Ghost::onFrame() {
     if (s) {
         s->sprite = best->playerSelect == 2 ? "player2" : "player1";
         s->visible = true;
-        s->color.a = kAlpha;
+        s->color = kTint;
+    }
+    // Its tag, unless it flies right where the character is: the tag would
+    // seem to name the player.
+    if (tag) {
+        eng::GameObject* pj = eng::scene().find("PlayerJugador1");
+        const bool apart =
+            !pj || std::fabs(pj->position().x - p.x) > 0.6f || std::fabs(pj->position().y - p.y) > 0.8f;
+        tag->setActive(apart);
     }
     eng::GameObject* m = marker.get();
     if (!m) return;

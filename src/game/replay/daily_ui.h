@@ -16,6 +16,9 @@ public:
     void onTapped() override;
 };
 
+// A date as the language writes it ("June 1, 2026", "1 de junio de 2026").
+std::string fechaLarga(int year, int month, int day);
+
 // The daily card: today's best and the streak, written when it opens.
 class DailyCard : public eng::Cloneable<DailyCard, eng::Behaviour> {
 public:
@@ -52,6 +55,7 @@ class GhostButton : public eng::Cloneable<GhostButton, eng::Behaviour> {
 public:
     eng::ObjRef on;  // shown while the ghost flies
     eng::ObjRef off;
+    bool motion = false;  // the reduced-motion switch instead (on: less motion)
     void onActivated() override;
     void onTapped() override;
 
@@ -65,7 +69,10 @@ private:
 class Ghost : public eng::Cloneable<Ghost, eng::Behaviour> {
 public:
     static constexpr float kAlpha = 0.4f;
+    // A ghostly blue-white, so it never reads as a second player.
+    static constexpr eng::Color kTint{0.62f, 0.86f, 1.0f, kAlpha};
     eng::ObjRef marker;  // interface object: shown at the top or bottom edge
+    eng::ObjRef tag;     // its "best" tag in the world, over its head
     // Reference pixels from the top and bottom edges, clear of the counters.
     float topMargin = 170;
     float bottomMargin = 190;

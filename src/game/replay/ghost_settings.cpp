@@ -11,15 +11,15 @@ namespace cumulo {
 
 bool GhostSettings::enabled() {
     if (!on_) {
-        on_ = true;
+        on_ = byDefault_;
         if (!game().saveLoad.dataDir().empty()) {
             bool missing = false;
-            auto text = readSmallFile(game().saveLoad.pathOf(kFile), missing);
+            auto text = readSmallFile(game().saveLoad.pathOf(file_), missing);
             if (text && (*text == "0\n" || *text == "1\n"))
                 on_ = *text == "1\n";
             else if (!missing) {
-                game().saveLoad.refused(game().saveLoad.pathOf(kFile));
-                eng::debugLog(std::string("save: ") + (kFile + 1) +
+                game().saveLoad.refused(game().saveLoad.pathOf(file_));
+                eng::debugLog(std::string("save: ") + (file_ + 1) +
                               " not loaded: not '0' or '1'; kept aside before the next save");
             }
         }
@@ -29,7 +29,7 @@ bool GhostSettings::enabled() {
 
 void GhostSettings::set(bool on) {
     on_ = on;
-    writeSmallFile(kFile, on ? "1\n" : "0\n");
+    writeSmallFile(file_, on ? "1\n" : "0\n");
 }
 
 }  // namespace cumulo

@@ -50,6 +50,8 @@ void ReplayState::runStarted() {
     }
     recorder.start(runSeed.seed(), runSeed.daily());
     recorder.sample(frame_);
+    recordingSky_.reset();
+    if (CambioTiempo* t = CambioTiempo::inScene()) recordingSky_ = t->snapshot();
 }
 
 void ReplayState::readInput(eng::InputState& in) {
@@ -109,7 +111,7 @@ void ReplayState::beforeStep() { player.beforeStep(frame_); }
 void ReplayState::focusLost() { recorder.focusLost(frame_ + 1, recorder.inPoll()); }
 void ReplayState::focusBack() { recorder.focusBack(frame_ + 1, recorder.inPoll()); }
 
-bool ReplayState::play(const replay::Recording& r, std::string& why) {
+bool ReplayState::play(const replay::Recording& r, std::string& why, bool fromCard) {
     if (player.active()) {
         why = "a replay is already playing";
         return false;
@@ -127,9 +129,23 @@ bool ReplayState::play(const replay::Recording& r, std::string& why) {
     }
     recorder.drop();
     onCard_ = r;
+    if (!fromCard) onCardSky_.reset();
     player.begin(r);
     if (toMainMenu) toMainMenu();
     player.applyStart();
+    menuSky_.reset();
+    if (CambioTiempo* t = CambioTiempo::inScene()) {
+        menuSky_ = t->snapshot();
+        CambioTiempo::Snapshot sky = *menuSky_;
+        if (onCardSky_) {
+            sky = *onCardSky_;
+        } else {
+            // Only night or not is known: the first look of a night, else the day's.
+            sky.look = r.night ? CambioTiempo::Look::Night : CambioTiempo::Look::Day;
+            sky.nextNight = !r.night;
+        }
+        t->restore(sky);
+    }
     runSeed.force(r.seed);
     runSeed.markDaily(r.daily);
     releasePause();
@@ -155,12 +171,15 @@ void ReplayState::leave() {
 void ReplayState::finish() {
     if (player.active()) {
         player.stop();
+        if (CambioTiempo* t = CambioTiempo::inScene(); t && menuSky_) t->restore(*menuSky_);
+        menuSky_.reset();
         return;
     }
     if (!recorder.active() || !last_) return;
     replay::Recording r = *recorder.finish(last_->frames, last_->deathFrame, last_->distance, last_->coins);
     if (!runSeen_) return;  // left during the lead-in: nothing was played
     onCard_ = r;
+    onCardSky_ = recordingSky_;
     writeOwnedReplay(kLastFile, r);
     recorder.writeExtra(r);
     const replay::Recording* b = best();

@@ -20,6 +20,7 @@
 #include "game/replay/recorder.h"
 #include "game/replay/replay_file.h"
 #include "game/replay/streams.h"
+#include "game/world/background_time.h"
 
 namespace cumulo {
 
@@ -33,6 +34,7 @@ struct ReplayState {
     ReplayPlayer player;
     DailyHistory dailyHistory;
     GhostSettings ghostSettings;
+    GhostSettings reducedMotion{GhostSettings::kMotionFile, false};  // less motion: no shake, no flourish
 
     // Brings the menus back to the main menu with nothing over it (before a
     // playback, and after one is left halfway). Set by the scene.
@@ -52,7 +54,9 @@ struct ReplayState {
 
     // ---- playback
     // Starts playing `r`; false with the reason when no run can start now.
-    bool play(const replay::Recording& r, std::string& why);
+    // `fromCard`: r is the run on the game-over card, whose whole time of
+    // day this session remembers (a file holds only whether it was night).
+    bool play(const replay::Recording& r, std::string& why, bool fromCard = false);
     // Stops a playback (tap, back key) and returns to the main menu.
     void leave();
     bool playing() const { return player.active(); }
@@ -87,6 +91,9 @@ private:
     std::optional<replay::Recording> best_;
     bool bestLoaded_ = false;
     std::optional<replay::Recording> onCard_;
+    // The sky at the play tap: of the run being recorded, of the run on the
+    // card, and of the menu a playback is to give back.
+    std::optional<CambioTiempo::Snapshot> recordingSky_, onCardSky_, menuSky_;
     std::uint32_t frame_ = 0;
     std::uint32_t deathSeen_ = replay::kNoDeath;
     bool runSeen_ = false;  // the world has existed in this recording

@@ -5,7 +5,10 @@
 #include "engine/ads.h"
 #include "engine/components.h"
 #include "engine/engine.h"
+#include "game/game_state.h"
 #include "game/menus/pausa.h"
+#include "game/run/find.h"
+#include "game/run/partida_actual.h"
 
 namespace cumulo {
 
@@ -15,14 +18,17 @@ void AdvertScreen::onFrame() {
 
     eng::AdService::Showing s = service.showing();
     if (eng::GameObject* p = panel.get()) p->setActive(s.active);
-    if (!s.active) return;
+    if (!s.active) {
+        if (revivedUnder_) resumeRevivedRun();
+        return;
+    }
+    bool rewarded = s.kind == eng::Advert::Kind::Rewarded;
     // An advert takes the whole screen, as another app would on a phone: a
     // live run under it (the character just brought back by a watched video)
-    // pauses, so nothing happens unseen and the player comes back to the
-    // pause panel and its countdown.
-    PausarPorFoco();
+    // pauses, so nothing happens unseen.
+    // A pause still waiting for the revived character counts as well.
+    if ((PausarPorFoco() || game().pendingPause) && rewarded) revivedUnder_ = true;
     if (eng::GameObject* c = cerrar.get()) c->setActive(s.closable);
-    bool rewarded = s.kind == eng::Advert::Kind::Rewarded;
     if (eng::GameObject* v = video.get()) v->setActive(rewarded);
     if (eng::GameObject* b = barra.get()) {
         b->setActive(rewarded);
@@ -34,6 +40,19 @@ void AdvertScreen::onFrame() {
             b->setPosition(pos);
         }
     }
+}
+
+void AdvertScreen::resumeRevivedRun() {
+    const PartidaActual& run = game().partidaActual;
+    eng::GameObject* pausa = FindInActiveObjectByName("PanelMenuP");
+    const bool paused = pausa && pausa->activeInHierarchy();
+    // The pause is still on its way (the character's quarter second): the
+    // run pauses first, then this resumes it.
+    if (!paused && game().pendingPause && run.conVida && run.jugando) return;
+    revivedUnder_ = false;
+    // Still the paused, live run, with the player in front of it.
+    if (!paused || !run.jugando || !run.conVida || !eng::time().focused) return;
+    Reanudar(pausa, FindInActiveObjectByName("ImageContador"), FindInActiveObjectByName("ImagePause"));
 }
 
 void AdvertCloser::onTapped() { eng::adService().closeShowing(); }

@@ -17,6 +17,12 @@ public:
     float barraAncho = 0;      // full width of the bar, reference px
 
     void onFrame() override;
+
+private:
+    // A rewarded video paused the run it revived: closing it goes straight
+    // into the resume countdown, as the player came back to play.
+    bool revivedUnder_ = false;
+    void resumeRevivedRun();
 };
 
 // The overlay's close control.

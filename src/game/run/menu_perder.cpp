@@ -17,7 +17,24 @@ eng::Routine MenuPerder::Cuenta() {
     // away from the window does (it goes on when they are back).
     for (int n = 5; n >= 1; --n) {
         if (eng::TextLabel* l = txt.get()) l->text = std::to_string(n);
-        co_await eng::waitFocusedRealtime(1.0f);
+        if (!heartShop) {
+            co_await eng::waitFocusedRealtime(1.0f);
+            continue;
+        }
+        // Frame by frame, so the seconds under the shop are not counted. The
+        // same test as a timed wait, so a card with no shop opened ends on
+        // the same frame.
+        double left = 1.0;
+        double last = eng::time().focusedRealtime;
+        while (left > kTimeEps) {
+            co_await eng::nextFrame();
+            const double now = eng::time().focusedRealtime;
+            if (heartShop->activeInHierarchy())
+                left = 1.0;  // its whole second once the shop closes
+            else
+                left -= now - last;
+            last = now;
+        }
     }
     if (eng::TextLabel* l = txt.get()) l->text = "";
     if (game().partidaActual.enVideo) {

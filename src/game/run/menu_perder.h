@@ -5,17 +5,21 @@
 namespace cumulo {
 
 // On the death menu: counts 5..1 in real seconds, then ends the run for good
-// unless a video or the heart shop holds it open.
+// unless a video holds it open. While the heart shop covers the card the
+// count stands still, so closing the shop (or buying there) comes back to
+// the digit the player left, with its whole second.
 class MenuPerder : public eng::Cloneable<MenuPerder, eng::Behaviour> {
 public:
     eng::CompRef<eng::TextLabel> txt;
     eng::ObjRef menuP;
     eng::ObjRef newRecord;
     eng::ObjRef pausa;
+    eng::ObjRef heartShop;  // holds the count while it shows
 
     void onActivated() override;
 
 private:
+    static constexpr double kTimeEps = 1e-6;  // as the engine's own waits
     eng::Routine Cuenta();
     void FinDelJuego();
 };

@@ -1,5 +1,6 @@
 #include "game/world/background_time.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/engine.h"
@@ -15,22 +16,55 @@ void CambioTiempo::onStart() {
     _animator = eng::CompRef<eng::Animator>(camaras ? camaras->get<eng::Animator>() : nullptr);
     azar_.seed(eng::Random::next64());
     float delay = static_cast<float>(azar_.range(60, 90));
-    if (game().partidaActual.isNoche)
-        invoke(&CambioTiempo::PonerTarde, delay, "PonerTarde");
-    else
-        invoke(&CambioTiempo::PonerNoche, delay, "PonerNoche");
+    if (game().partidaActual.isNoche) look_ = Look::Night;
+    schedule(!game().partidaActual.isNoche, delay);
 }
 
 void CambioTiempo::PonerNoche() {
     if (auto* a = _animator.get()) a->setTrigger("PonerNoche");
-    invoke(&CambioTiempo::PonerTarde, static_cast<float>(azar_.range(30, 90)), "PonerTarde");
+    schedule(false, static_cast<float>(azar_.range(30, 90)));
     game().partidaActual.isNoche = true;
+    look_ = Look::Night;
 }
 
 void CambioTiempo::PonerTarde() {
     if (auto* a = _animator.get()) a->setTrigger("PonerTarde");
-    invoke(&CambioTiempo::PonerNoche, static_cast<float>(azar_.range(30, 90)), "PonerNoche");
+    schedule(true, static_cast<float>(azar_.range(30, 90)));
     game().partidaActual.isNoche = false;
+    look_ = Look::Evening;
+}
+
+void CambioTiempo::schedule(bool night, float delay) {
+    nextNight_ = night;
+    dueAt_ = eng::time().time + delay;
+    if (night)
+        invoke(&CambioTiempo::PonerNoche, delay, "PonerNoche");
+    else
+        invoke(&CambioTiempo::PonerTarde, delay, "PonerTarde");
+}
+
+CambioTiempo::Snapshot CambioTiempo::snapshot() const {
+    return {
+        .look = look_, .left = std::max(0.0, dueAt_ - eng::time().time), .nextNight = nextNight_, .azar = azar_};
+}
+
+void CambioTiempo::restore(const Snapshot& s) {
+    cancelInvoke("PonerNoche");
+    cancelInvoke("PonerTarde");
+    look_ = s.look;
+    azar_ = s.azar;
+    game().partidaActual.isNoche = s.look == Look::Night;
+    if (auto* a = _animator.get())
+        a->setTrigger(s.look == Look::Night ? kLookNight : s.look == Look::Evening ? kLookEvening : kLookDay);
+    schedule(s.nextNight, static_cast<float>(s.left));
+}
+
+CambioTiempo* CambioTiempo::inScene() {
+    eng::Engine* e = eng::Engine::current();
+    if (!e) return nullptr;
+    for (eng::Behaviour* b : e->scene().behaviours())
+        if (auto* t = dynamic_cast<CambioTiempo*>(b); t && !t->isDead()) return t;
+    return nullptr;
 }
 
 void SelectSprites::onStart() {

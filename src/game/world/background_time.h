@@ -18,10 +18,39 @@ public:
     void PonerNoche();
     void PonerTarde();
 
+    // The time of day as it stands, and the switches to come: a replay puts
+    // back the one its run started with, so the run is seen under its own
+    // sky and changes it at the same moments; the menu's comes back after.
+    enum class Look { Day, Evening, Night };
+    struct Snapshot {
+        Look look = Look::Day;
+        double left = 60;        // game seconds to the next switch
+        bool nextNight = true;   // that switch brings the night
+        eng::RandomStream azar;  // the draws of the switches after it
+    };
+    Snapshot snapshot() const;
+    // Shows the look at once (no blend) and schedules its next switch.
+    void restore(const Snapshot& s);
+    Look look() const { return look_; }
+
+    // Looks shown at once, by trigger of the time-of-day animator (the sky's
+    // layers have a clip for each).
+    static constexpr const char* kLookDay = "LookDay";
+    static constexpr const char* kLookEvening = "LookEvening";
+    static constexpr const char* kLookNight = "LookNight";
+
+    // The scene's one time of day, or null.
+    static CambioTiempo* inScene();
+
 private:
+    void schedule(bool night, float delay);
+
     // Its own stream, so the time of day (which runs through menus and runs
     // alike) takes nothing from the draws of a run.
     eng::RandomStream azar_;
+    Look look_ = Look::Day;
+    double dueAt_ = 0;  // game time of the next switch
+    bool nextNight_ = true;
 };
 
 // Gives its object one of the first three sprites at random when it starts.
