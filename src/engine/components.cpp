@@ -154,6 +154,7 @@ void Animator::apply(const Clip& clip, float t) {
 
 void AudioSource::play() {
     playing_ = true;
+    lengthKnown_ = false;
     ++plays_;
     startedAt_ = Engine::current() ? Engine::current()->time().realtime : 0;
 }

@@ -120,6 +120,12 @@ private:
     bool playing_ = false;
     std::uint32_t plays_ = 0;
     double startedAt_ = 0;
+    // The clip's length as the engine last asked it, and for which clip: a
+    // one-shot is checked every frame while it plays, and the question goes
+    // through a name lookup. Asked again on each play and for another clip.
+    bool lengthKnown_ = false;
+    double length_ = 0;
+    std::string lengthOf_;
 };
 
 enum class TextAlign { Left, Center, Right };

@@ -335,8 +335,12 @@ void Engine::runAudio() {
             continue;
         }
         if (s->loop) continue;
-        double len = clipLength ? clipLength(s->clip) : 0;
-        if (time_.realtime - s->startedAt_ + kTimeEps >= len) s->playing_ = false;
+        if (!s->lengthKnown_ || s->lengthOf_ != s->clip) {
+            s->length_ = clipLength ? clipLength(s->clip) : 0;
+            s->lengthOf_ = s->clip;
+            s->lengthKnown_ = true;
+        }
+        if (time_.realtime - s->startedAt_ + kTimeEps >= s->length_) s->playing_ = false;
     }
 }
 
