@@ -61,7 +61,7 @@ public:
 private:
     friend class Engine;
     std::uint32_t cid_;
-    bool inSweep_ = false;
+    std::uint64_t sweepPass_ = 0;  // the contact pass that last kept it in the sweep
 };
 
 // Named triggers start named clips: tweens of position, scale, rotation,

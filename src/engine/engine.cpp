@@ -427,19 +427,22 @@ void pairSetBuild(std::vector<std::uint64_t>& set, const Pairs& pairs) {
 void Engine::runContacts() {
     // Sort-and-sweep along y: the world is a tall narrow strip, so y separates
     // best; the order barely changes between frames, so insertion sort is cheap.
-    for (auto& e : sweep_) {
+    // Last frame's entries, refreshed in place (those switched off leave);
+    // each kept collider is stamped with this pass, so the registry walk
+    // below adds only the others.
+    const std::uint64_t pass = ++contactPass_;
+    std::size_t kept = 0;
+    for (SweepEntry& e : sweep_) {
         Collider* c = e.c;
-        if (!c->enabled || !c->gameObject()->activeInHierarchy()) {
-            e.c = nullptr;
-            continue;
-        }
+        if (!c->enabled || !c->gameObject()->activeInHierarchy()) continue;
         c->bounds(e.minX, e.minY, e.maxX, e.maxY);
         e.circle = c->shape == Collider::Shape::Circle;
+        c->sweepPass_ = pass;
+        sweep_[kept++] = e;
     }
-    std::erase_if(sweep_, [](const SweepEntry& e) { return e.c == nullptr; });
-    for (auto& e : sweep_) e.c->inSweep_ = true;
+    sweep_.resize(kept);
     for (Collider* c : scene_->colliders_) {
-        if (c->inSweep_ || !c->enabled || !c->gameObject()->activeInHierarchy()) continue;
+        if (c->sweepPass_ == pass || !c->enabled || !c->gameObject()->activeInHierarchy()) continue;
         SweepEntry e{0, 0, 0, 0, c->gameObject(), c, c->colliderId(), c->shape == Collider::Shape::Circle};
         c->bounds(e.minX, e.minY, e.maxX, e.maxY);
         sweep_.push_back(e);
@@ -454,7 +457,6 @@ void Engine::runContacts() {
         }
         sweep_[j] = e;
     }
-    for (auto& e : sweep_) e.c->inSweep_ = false;
 
     found_.clear();
     const SweepEntry* sw = sweep_.data();

@@ -147,6 +147,7 @@ private:
         Collider* b;
     };
     std::vector<SweepEntry> sweep_;
+    std::uint64_t contactPass_ = 0;
     // Keys of the pairs overlapping now and last frame, as open-addressing
     // hash sets (0 = empty slot); rebuilt every frame.
     std::vector<std::uint64_t> pairs_;
