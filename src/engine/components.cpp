@@ -36,23 +36,6 @@ Collider::Collider(const Collider& o)
       enabled(o.enabled),
       cid_(nextColliderId()) {}
 
-void Collider::bounds(float& minX, float& minY, float& maxX, float& maxY) const {
-    Vec3 p = gameObject()->position();
-    Vec2 s = gameObject()->scale();
-    float cx = p.x + offset.x * s.x, cy = p.y + offset.y * s.y;
-    float hx, hy;
-    if (shape == Shape::Box) {
-        hx = std::fabs(size.x * s.x) * 0.5f;
-        hy = std::fabs(size.y * s.y) * 0.5f;
-    } else {
-        hx = hy = radius * std::max(std::fabs(s.x), std::fabs(s.y));
-    }
-    minX = cx - hx;
-    maxX = cx + hx;
-    minY = cy - hy;
-    maxY = cy + hy;
-}
-
 bool Collider::overlaps(const Collider& o) const {
     detail::Bounds a, b;
     bounds(a.minX, a.minY, a.maxX, a.maxY);
@@ -171,6 +154,7 @@ void Animator::apply(const Clip& clip, float t) {
 
 void AudioSource::play() {
     playing_ = true;
+    lengthKnown_ = false;
     ++plays_;
     startedAt_ = Engine::current() ? Engine::current()->time().realtime : 0;
 }

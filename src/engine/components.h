@@ -1,5 +1,7 @@
 #pragma once
 // The engine's built-in components that game code touches.
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,8 +34,25 @@ public:
     float radius = 0.5f;
     Vec2 offset;
     bool enabled = true;
-    // World-space axis-aligned bounds.
-    void bounds(float& minX, float& minY, float& maxX, float& maxY) const;
+    // World-space axis-aligned bounds. Inline: the contact pass asks for
+    // every collider's every frame.
+    void bounds(float& minX, float& minY, float& maxX, float& maxY) const {
+        const GameObject* o = gameObject();
+        Vec3 p = o->position();
+        Vec2 s = o->scale();
+        float cx = p.x + offset.x * s.x, cy = p.y + offset.y * s.y;
+        float hx, hy;
+        if (shape == Shape::Box) {
+            hx = std::fabs(size.x * s.x) * 0.5f;
+            hy = std::fabs(size.y * s.y) * 0.5f;
+        } else {
+            hx = hy = radius * std::max(std::fabs(s.x), std::fabs(s.y));
+        }
+        minX = cx - hx;
+        maxX = cx + hx;
+        minY = cy - hy;
+        maxY = cy + hy;
+    }
     bool overlaps(const Collider& o) const;
     std::uint32_t colliderId() const { return cid_; }
     Collider();
@@ -42,7 +61,7 @@ public:
 private:
     friend class Engine;
     std::uint32_t cid_;
-    bool inSweep_ = false;
+    std::uint64_t sweepPass_ = 0;  // the contact pass that last kept it in the sweep
 };
 
 // Named triggers start named clips: tweens of position, scale, rotation,
@@ -101,6 +120,12 @@ private:
     bool playing_ = false;
     std::uint32_t plays_ = 0;
     double startedAt_ = 0;
+    // The clip's length as the engine last asked it, and for which clip: a
+    // one-shot is checked every frame while it plays, and the question goes
+    // through a name lookup. Asked again on each play and for another clip.
+    bool lengthKnown_ = false;
+    double length_ = 0;
+    std::string lengthOf_;
 };
 
 enum class TextAlign { Left, Center, Right };

@@ -31,7 +31,8 @@ Engine::~Engine() {
     for (auto& r : routines_)
         if (r.handle) r.handle.destroy();
     routines_.clear();
-    invocations_.clear();
+    invocationSlots_.clear();
+    invocationHeap_.clear();
     sweep_.clear();
     scene_.reset();
     g_current = prevCurrent_;
@@ -351,50 +352,95 @@ void Engine::runLateFrames() {
 
 namespace {
 // Heap order: the top is the earliest due, and of equal dues the first scheduled.
-bool firesLater(const Invocation& a, const Invocation& b) {
-    return a.due > b.due || (a.due == b.due && a.seq > b.seq);
-}
+// A function object, not a function pointer, so the heap steps inline it.
+struct FiresLater {
+    template <class Q>
+    bool operator()(const Q& a, const Q& b) const {
+        return a.due > b.due || (a.due == b.due && a.seq > b.seq);
+    }
+};
+constexpr FiresLater firesLater;
 }  // namespace
 
 void Engine::addInvocation(Behaviour* b, std::function<void()> fn, float delay, std::string name) {
-    invocations_.push_back(
-        {b, std::move(fn), std::move(name), time_.time + std::max(0.0f, delay), ++invokeSeq_});
-    std::push_heap(invocations_.begin(), invocations_.end(), firesLater);
+    std::uint32_t slot;
+    if (!freeInvocationSlots_.empty()) {
+        slot = freeInvocationSlots_.back();
+        freeInvocationSlots_.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(invocationSlots_.size());
+        invocationSlots_.emplace_back();
+    }
+    Invocation& inv = invocationSlots_[slot];
+    inv = {b, std::move(fn), std::move(name), time_.time + std::max(0.0f, delay), ++invokeSeq_};
+    invocationHeap_.push_back({inv.due, inv.seq, slot});
+    std::push_heap(invocationHeap_.begin(), invocationHeap_.end(), firesLater);
     b->pendingInvokes_++;
+}
+
+void Engine::freeInvocation(std::uint32_t slot) {
+    Invocation& inv = invocationSlots_[slot];
+    inv.owner = nullptr;
+    inv.fn = nullptr;
+    inv.name.clear();
+    inv.seq = 0;  // no heap entry matches it now
+    freeInvocationSlots_.push_back(slot);
 }
 
 void Engine::dropInvocations(Behaviour* b, const std::string* name) {
     if (b->pendingInvokes_ == 0) return;  // most behaviours that go never scheduled anything
-    auto mine = [&](const Invocation& inv) { return inv.owner == b && (!name || inv.name == *name); };
-    std::size_t gone = std::erase_if(deferred_, mine);
-    std::size_t queued = std::erase_if(invocations_, mine);
-    b->pendingInvokes_ -= static_cast<std::uint32_t>(gone + queued);
-    if (queued > 0) std::make_heap(invocations_.begin(), invocations_.end(), firesLater);
+    std::uint32_t gone = 0;
+    for (std::uint32_t i = 0; i < invocationSlots_.size() && gone < b->pendingInvokes_; ++i) {
+        const Invocation& inv = invocationSlots_[i];
+        if (inv.owner != b || (name && inv.name != *name)) continue;
+        freeInvocation(i);
+        ++gone;
+    }
+    b->pendingInvokes_ -= gone;
+    // Passed-over entries would pile up under a behaviour that schedules and
+    // cancels far ahead: once they are most of the heap, it is rebuilt.
+    if (invocationHeap_.size() > 64 &&
+        invocationHeap_.size() > 2 * (invocationSlots_.size() - freeInvocationSlots_.size())) {
+        std::erase_if(invocationHeap_, [this](const Queued& q) { return !queuedLive(q); });
+        std::make_heap(invocationHeap_.begin(), invocationHeap_.end(), firesLater);
+    }
 }
 
 bool Engine::hasInvocations(const Behaviour* b) const { return b->pendingInvokes_ > 0; }
+
+std::vector<Invocation> Engine::invocations() const {
+    std::vector<Invocation> out;
+    for (const Invocation& inv : invocationSlots_)
+        if (inv.owner) out.push_back(inv);
+    return out;
+}
 
 void Engine::runInvocations() {
     // Only what was scheduled before this phase: a zero delay set here runs next frame.
     const std::uint64_t limit = invokeSeq_;
     const double now = time_.time + kTimeEps;
-    // Due but scheduled during this phase: set aside (still cancellable) and
-    // back into the queue afterwards.
+    // Due but scheduled during this phase: set aside (still cancellable, in
+    // their slots) and back into the queue afterwards.
     deferred_.clear();
-    while (!invocations_.empty() && invocations_.front().due <= now) {
-        std::pop_heap(invocations_.begin(), invocations_.end(), firesLater);
-        Invocation inv = std::move(invocations_.back());
-        invocations_.pop_back();
-        if (inv.seq > limit) {
-            deferred_.push_back(std::move(inv));
+    while (!invocationHeap_.empty() && invocationHeap_.front().due <= now) {
+        std::pop_heap(invocationHeap_.begin(), invocationHeap_.end(), firesLater);
+        Queued q = invocationHeap_.back();
+        invocationHeap_.pop_back();
+        if (!queuedLive(q)) continue;  // cancelled
+        if (q.seq > limit) {
+            deferred_.push_back(q);
             continue;
         }
-        inv.owner->pendingInvokes_--;
-        if (!inv.owner->dead_) inv.fn();
+        Invocation& slot = invocationSlots_[q.slot];
+        Behaviour* owner = slot.owner;
+        std::function<void()> fn = std::move(slot.fn);
+        freeInvocation(q.slot);  // before the call, which may schedule more
+        owner->pendingInvokes_--;
+        if (!owner->dead_) fn();
     }
-    for (auto& inv : deferred_) {
-        invocations_.push_back(std::move(inv));
-        std::push_heap(invocations_.begin(), invocations_.end(), firesLater);
+    for (const Queued& q : deferred_) {
+        invocationHeap_.push_back(q);
+        std::push_heap(invocationHeap_.begin(), invocationHeap_.end(), firesLater);
     }
     deferred_.clear();
 }
@@ -503,8 +549,12 @@ void Engine::runAudio() {
             continue;
         }
         if (s->loop) continue;
-        double len = clipLength ? clipLength(s->clip) : 0;
-        if (time_.realtime - s->startedAt_ + kTimeEps >= len) s->playing_ = false;
+        if (!s->lengthKnown_ || s->lengthOf_ != s->clip) {
+            s->length_ = clipLength ? clipLength(s->clip) : 0;
+            s->lengthOf_ = s->clip;
+            s->lengthKnown_ = true;
+        }
+        if (time_.realtime - s->startedAt_ + kTimeEps >= s->length_) s->playing_ = false;
     }
 }
 
@@ -545,19 +595,22 @@ void pairSetBuild(std::vector<std::uint64_t>& set, const Pairs& pairs) {
 void Engine::runContacts() {
     // Sort-and-sweep along y: the world is a tall narrow strip, so y separates
     // best; the order barely changes between frames, so insertion sort is cheap.
-    for (auto& e : sweep_) {
+    // Last frame's entries, refreshed in place (those switched off leave);
+    // each kept collider is stamped with this pass, so the registry walk
+    // below adds only the others.
+    const std::uint64_t pass = ++contactPass_;
+    std::size_t kept = 0;
+    for (SweepEntry& e : sweep_) {
         Collider* c = e.c;
-        if (!c->enabled || !c->gameObject()->activeInHierarchy()) {
-            e.c = nullptr;
-            continue;
-        }
+        if (!c->enabled || !c->gameObject()->activeInHierarchy()) continue;
         c->bounds(e.minX, e.minY, e.maxX, e.maxY);
         e.circle = c->shape == Collider::Shape::Circle;
+        c->sweepPass_ = pass;
+        sweep_[kept++] = e;
     }
-    std::erase_if(sweep_, [](const SweepEntry& e) { return e.c == nullptr; });
-    for (auto& e : sweep_) e.c->inSweep_ = true;
+    sweep_.resize(kept);
     for (Collider* c : scene_->colliders_) {
-        if (c->inSweep_ || !c->enabled || !c->gameObject()->activeInHierarchy()) continue;
+        if (c->sweepPass_ == pass || !c->enabled || !c->gameObject()->activeInHierarchy()) continue;
         SweepEntry e{0, 0, 0, 0, c->gameObject(), c, c->colliderId(), c->shape == Collider::Shape::Circle};
         c->bounds(e.minX, e.minY, e.maxX, e.maxY);
         sweep_.push_back(e);
@@ -572,7 +625,6 @@ void Engine::runContacts() {
         }
         sweep_[j] = e;
     }
-    for (auto& e : sweep_) e.c->inSweep_ = false;
 
     found_.clear();
     const SweepEntry* sw = sweep_.data();

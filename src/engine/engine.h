@@ -112,8 +112,8 @@ public:
     RoutineHandle addRoutine(Behaviour* b, Routine r);
     void stopRoutines(Behaviour* b, const RoutineState* only = nullptr);
     std::size_t routineCount(const Behaviour* b) const;
-    // Pending invocations, in no particular order.
-    const std::vector<Invocation>& invocations() const { return invocations_; }
+    // Pending invocations, in no particular order (a copy: for tests and dumps).
+    std::vector<Invocation> invocations() const;
 
     // Contact pairs currently overlapping (for tests and the state dump).
     std::size_t contactPairs() const { return pairCount_; }
@@ -142,9 +142,22 @@ private:
     std::unique_ptr<Scene> scene_;
     Time time_;
     InputState input_;
-    // A binary heap, earliest (due, seq) on top: firing is a pop, not a scan.
-    std::vector<Invocation> invocations_;
-    std::vector<Invocation> deferred_;  // scratch of runInvocations
+    // Pending invocations live in slots (a free one has no owner); the queue
+    // is a binary heap of small entries, earliest (due, seq) on top, so firing
+    // is a pop that moves a few words, not the closures and names. A
+    // cancelled invocation frees its slot at once and leaves its heap entry
+    // to be passed over when it comes up (its seq no longer matches the slot's).
+    struct Queued {
+        double due;
+        std::uint64_t seq;
+        std::uint32_t slot;
+    };
+    bool queuedLive(const Queued& q) const { return invocationSlots_[q.slot].seq == q.seq; }
+    void freeInvocation(std::uint32_t slot);
+    std::vector<Invocation> invocationSlots_;
+    std::vector<std::uint32_t> freeInvocationSlots_;
+    std::vector<Queued> invocationHeap_;
+    std::vector<Queued> deferred_;  // scratch of runInvocations
     std::uint64_t invokeSeq_ = 0;
     std::vector<RoutineSlot> routines_;
     // Broadphase: colliders kept sorted by their lower y edge across frames.
@@ -163,6 +176,7 @@ private:
         Collider* b;
     };
     std::vector<SweepEntry> sweep_;
+    std::uint64_t contactPass_ = 0;
     // Keys of the pairs overlapping now and last frame, as open-addressing
     // hash sets (0 = empty slot); rebuilt every frame.
     std::vector<std::uint64_t> pairs_;

@@ -94,6 +94,10 @@ public:
     // engine passes over the others, whose hooks do nothing).
     enum OwnSteps : unsigned { kOwnFrame = 1, kOwnLateFrame = 2 };
     virtual unsigned ownSteps() const { return 0; }
+    // Which class's Cloneable made this component (null for none): a
+    // pointer compare, where a type_info compare of two different types
+    // compares their names.
+    virtual const void* cloneTag() const { return nullptr; }
 
     GameObject* gameObject() const { return owner_; }
     std::uint32_t serial() const { return serial_; }
@@ -108,14 +112,22 @@ private:
     bool dead_ = false;  // destroyed or removed; freed at the end of the frame
 };
 
+namespace detail {
+// One per class: its address names the class.
+template <class T>
+inline constexpr char kCloneTag = 0;
+}  // namespace detail
+
 // Gives a component its copy operation.
 template <class Derived, class Base = Component>
 class Cloneable : public Base {
 public:
     using Base::Base;
+    using CloneableSelf = Derived;
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
+    const void* cloneTag() const override { return &detail::kCloneTag<Derived>; }
     // A hook the class (or a class between it and Behaviour) overrides has a
     // member pointer of that class's type; an inherited one, Behaviour's. A
     // class derived further without its own Cloneable may add hooks unseen
@@ -136,12 +148,20 @@ public:
 
 // A component as T, or null. For a final T a type comparison does it: much
 // cheaper than a dynamic cast, and lookups run every frame.
+// A final T made directly on Cloneable<T> is told by its tag: an object is
+// a T exactly when the Cloneable nearest its class is Cloneable<T>.
 template <class T>
 T* componentAs(Component* c) {
-    if constexpr (std::is_final_v<T>)
+    if constexpr (std::is_final_v<T> && requires { typename T::CloneableSelf; }) {
+        if constexpr (std::is_same_v<typename T::CloneableSelf, T>)
+            return c && c->cloneTag() == &detail::kCloneTag<T> ? static_cast<T*>(c) : nullptr;
+        else
+            return c && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    } else if constexpr (std::is_final_v<T>) {
         return c && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
-    else
+    } else {
         return dynamic_cast<T*>(c);
+    }
 }
 template <class T>
 const T* componentAs(const Component* c) {

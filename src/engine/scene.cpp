@@ -113,7 +113,7 @@ const std::vector<GameObject*>& Scene::tagged(const std::string& tag) const {
     if (list.stale) {
         list.stale = false;
         list.objects.clear();
-        forEach([&](GameObject& o) {
+        walk([&](GameObject& o) {
             if (o.tag == tag) list.objects.push_back(&o);
             return true;
         });
@@ -126,7 +126,7 @@ const std::vector<GameObject*>& Scene::named(const std::string& name) const {
     if (list.stale) {
         list.stale = false;
         list.objects.clear();
-        forEach([&](GameObject& o) {
+        walk([&](GameObject& o) {
             if (o.name == name) list.objects.push_back(&o);
             return true;
         });

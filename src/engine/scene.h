@@ -64,6 +64,22 @@ private:
     friend class Behaviour;
     friend class Tag;
     friend class Template;
+    // forEach's walk with the visitor inlined and the stack kept between
+    // walks, for the indexes' rebuilds, which walk the whole tree. Not
+    // reentrant: `fn` must not look anything up.
+    template <class F>
+    void walk(F&& fn) const {
+        std::vector<GameObject*>& stack = walkStack_;
+        stack.clear();
+        for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+        while (!stack.empty()) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            if (!fn(*o)) return;
+            auto& ch = o->children();
+            for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(it->get());
+        }
+    }
     // The tag index: a tag's list is rebuilt on its next use after an object
     // with that tag enters, leaves or moves in the tree, or gets or loses it.
     void treeChanged(const GameObject& subtree);
@@ -118,6 +134,7 @@ private:
     };
     mutable std::vector<TagList> tagIndex_;                       // only the tags looked up, a handful
     mutable std::unordered_map<std::string, TagList> nameIndex_;  // only the names looked up
+    mutable std::vector<GameObject*> walkStack_;                  // walk's, reused
 };
 
 }  // namespace eng

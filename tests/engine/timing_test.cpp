@@ -153,6 +153,31 @@ TEST_F(InvokeTest, CancelByNameKeepsOthers) {
     EXPECT_THAT(take(), ElementsAre("A.pong@4"));
 }
 
+TEST_F(InvokeTest, CancelledInvocationsNeverFireThoughTheirPlacesAreReused) {
+    // Schedule-and-cancel churn far ahead (the queue passes over cancelled
+    // entries and is rebuilt once they pile up), with a new invocation
+    // taking each freed place: only the live ones fire, in due order.
+    Recorder* a = record(scene().create("A"), "A");
+    Recorder* b = record(scene().create("B"), "B");
+    step();
+    std::vector<std::string> fired;
+    a->scheduleInvoke([&] { fired.push_back("a 0.2"); }, 0.2f, "keep");
+    for (int round = 0; round < 50; ++round) {
+        for (int i = 0; i < 10; ++i)
+            b->scheduleInvoke([&fired, round] { fired.push_back("cancelled " + std::to_string(round)); },
+                              5.0f + i, "churn");
+        b->cancelInvoke("churn");
+    }
+    EXPECT_FALSE(b->isInvoking());
+    b->scheduleInvoke([&] { fired.push_back("b 0.1"); }, 0.1f, {});
+    b->scheduleInvoke([&] { fired.push_back("b 0.3"); }, 0.3f, {});
+    EXPECT_EQ(engine.invocations().size(), 3u);
+    step(60 * 20);
+    EXPECT_THAT(fired, ElementsAre("b 0.1", "a 0.2", "b 0.3"));
+    EXPECT_FALSE(a->isInvoking());
+    EXPECT_THAT(engine.invocations(), IsEmpty());
+}
+
 // ---- routines ------------------------------------------------------------
 
 struct WaitCase {

@@ -25,6 +25,7 @@ void ReplayRecorder::start(std::uint64_t seed, bool daily) {
     r.poder = game().saveLoad.datos->poder;
     r.record = game().saveLoad.datos->record;
     recording_ = std::move(r);
+    store_ = {};
 }
 
 void ReplayRecorder::sample(std::uint32_t frame) {
@@ -34,29 +35,21 @@ void ReplayRecorder::sample(std::uint32_t frame) {
     if (eng::GameObject* p = eng::scene().findAnyByName("PlayerJugador1")) {
         eng::Vec3 at = p->position();
         s = {at.x, at.y};  // widened: the file keeps hundredths
-    } else if (!r->ghost.empty()) {
-        s = r->ghost.back();
+    } else if (!store_.ghostEmpty()) {
+        s = store_.lastGhost();
     }
-    r->ghost.push_back(s);
+    store_.addGhost(s);
 }
 
 void ReplayRecorder::addInput(std::uint32_t frame, const eng::InputState& in) {
     if (!recording_) return;
-    replay::Recording& r = *recording_;
-    const eng::InputState* prev = nullptr;
-    for (auto it = r.events.rbegin(); it != r.events.rend(); ++it)
-        if (it->kind == replay::Event::Kind::Input) {
-            prev = &it->input;
-            break;
-        }
-    static const eng::InputState empty;
-    if (!replay::sameInput(in, prev ? *prev : empty) && r.events.size() < replay::kMaxEvents)
-        r.events.push_back({frame, replay::Event::Kind::Input, in});
+    if (!replay::sameInput(in, store_.lastInput()) && store_.eventCount() < replay::kMaxEvents)
+        store_.addEvent({frame, replay::Event::Kind::Input, in});
 }
 
 void ReplayRecorder::addEvent(std::uint32_t frame, replay::Event::Kind kind) {
     if (!recording_) return;
-    if (recording_->events.size() < replay::kMaxEvents) recording_->events.push_back({frame, kind, {}});
+    if (store_.eventCount() < replay::kMaxEvents) store_.addEvent({frame, kind, {}});
 }
 
 void ReplayRecorder::focusLost(std::uint32_t frame, bool inPoll) {
@@ -74,8 +67,13 @@ std::optional<replay::Recording> ReplayRecorder::finish(std::uint32_t frames, st
     recording_->deathFrame = deathFrame;
     recording_->distance = distance;
     recording_->coins = coins;
+    bool whole = store_.take(recording_->events, recording_->ghost);
     std::optional<replay::Recording> r = std::move(recording_);
     recording_.reset();
+    if (!whole) {
+        eng::debugLog("replay: the run's recording could not be read back whole; it is not kept");
+        return std::nullopt;
+    }
     return r;
 }
 

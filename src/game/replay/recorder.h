@@ -8,6 +8,7 @@
 
 #include "engine/input.h"
 #include "game/replay/replay_file.h"
+#include "game/replay/run_store.h"
 
 namespace cumulo {
 
@@ -26,7 +27,10 @@ public:
     void start(std::uint64_t seed, bool daily);
     bool active() const { return recording_.has_value(); }
     // Drops the recording (a run longer than a replay may be, a playback).
-    void drop() { recording_.reset(); }
+    void drop() {
+        recording_.reset();
+        store_ = {};
+    }
 
     // This frame's input, when it differs from the last one kept.
     void addInput(std::uint32_t frame, const eng::InputState& in);
@@ -40,7 +44,8 @@ public:
     void setInPoll(bool in) { inPoll_ = in; }
     bool inPoll() const { return inPoll_; }
 
-    // The run ended: its result goes into the recording, which is handed over.
+    // The run ended: its result goes into the recording, which is handed over
+    // (none when its events could not be read back whole).
     std::optional<replay::Recording> finish(std::uint32_t frames, std::uint32_t deathFrame,
                                             std::int32_t distance, std::int32_t coins);
     // Writes `r` to the extra path asked for, once.
@@ -52,7 +57,8 @@ private:
     double step_ = 1.0 / 60.0;
     std::string version_;
     std::string extra_;
-    std::optional<replay::Recording> recording_;
+    std::optional<replay::Recording> recording_;  // the header; events and ghost are in store_
+    replay::RunStore store_;
     bool inPoll_ = false;
 };
 

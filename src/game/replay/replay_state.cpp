@@ -176,7 +176,10 @@ void ReplayState::finish() {
         return;
     }
     if (!recorder.active() || !last_) return;
-    replay::Recording r = *recorder.finish(last_->frames, last_->deathFrame, last_->distance, last_->coins);
+    std::optional<replay::Recording> got =
+        recorder.finish(last_->frames, last_->deathFrame, last_->distance, last_->coins);
+    if (!got) return;
+    replay::Recording r = std::move(*got);
     if (!runSeen_) return;  // left during the lead-in: nothing was played
     onCard_ = r;
     onCardSky_ = recordingSky_;

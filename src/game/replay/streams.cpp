@@ -1,6 +1,7 @@
 #include "game/replay/streams.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "engine/engine.h"
 #include "game/replay/replay_state.h"
@@ -61,7 +62,17 @@ void SpawnLog::add(const std::string& templateName, float x) {
         it = index_.emplace(templateName, static_cast<std::uint16_t>(names_.size())).first;
         names_.push_back(templateName);
     }
-    entries_.push_back({static_cast<float>(eng::currentScaledTime() - start_), it->second, x});
+    Entry e{static_cast<float>(eng::currentScaledTime() - start_), it->second, x};
+    entries_.append(&e, sizeof e);
+}
+
+std::vector<SpawnLog::Entry> SpawnLog::entries() const {
+    std::vector<std::uint8_t> bytes;
+    std::vector<Entry> out;
+    if (!entries_.readAll(bytes)) return out;  // the scratch file failed: the log is for tests, not play
+    out.resize(bytes.size() / sizeof(Entry));
+    if (!out.empty()) std::memcpy(out.data(), bytes.data(), out.size() * sizeof(Entry));
+    return out;
 }
 
 std::string SpawnLog::json() const {
@@ -69,7 +80,7 @@ std::string SpawnLog::json() const {
     std::string out = "[";
     char buf[64];
     bool first = true;
-    for (const Entry& e : entries_) {
+    for (const Entry& e : entries()) {
         if (!first) out += ',';
         first = false;
         // Times rounded to the millisecond, x to a thousandth: a layout, not a dump.

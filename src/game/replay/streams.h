@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/random.h"
+#include "game/replay/scratch_log.h"
 
 namespace cumulo {
 
@@ -62,13 +63,14 @@ public:
     };
     void clear();
     void add(const std::string& templateName, float x);
-    const std::vector<Entry>& entries() const { return entries_; }
+    // Read back from the log (a long run's entries are mostly on scratch space).
+    std::vector<Entry> entries() const;
     const std::string& name(std::uint16_t i) const { return names_.at(i); }
     // [{"t": .., "name": .., "x": ..}, ...] on one line.
     std::string json() const;
 
 private:
-    std::vector<Entry> entries_;
+    replay::ScratchLog entries_;  // Entry after Entry, as bytes
     std::vector<std::string> names_;
     std::map<std::string, std::uint16_t, std::less<>> index_;
     double start_ = 0;
