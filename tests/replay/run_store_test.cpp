@@ -29,7 +29,7 @@ eng::InputState pointerAt(float x, float y, bool held) {
 
 // Ordinary inputs and ones the file keeps only approximately: a finger id
 // past a byte, more touches than a file holds, a touch at -0 under a pointer
-// at +0 (equal as numbers, not as bits), keys.
+// at +0 (equal as numbers, not as bits), actions from a pad.
 std::vector<Event> mixedEvents() {
     std::vector<Event> out;
     std::uint32_t frame = 0;
@@ -50,8 +50,10 @@ std::vector<Event> mixedEvents() {
     negZero.touches[0].position.x = -0.0f;
     add(Event::Kind::Input, negZero);
     eng::InputState keys = pointerAt(8, 9, false);
-    keys.keysDown = {eng::Key::Back};
-    keys.keysHeld = {eng::Key::Back, eng::Key::Down};
+    keys.actionsDown.insert(eng::Action::Back);
+    keys.actionsHeld.insert(eng::Action::Back);
+    keys.actionsHeld.insert(eng::Action::NavDown);
+    keys.device = eng::Device::Pad;
     add(Event::Kind::Input, keys);
     for (int i = 0; i < 40; ++i) add(Event::Kind::Input, pointerAt(50.25f, 60.0f + i, i % 3 == 0));
     return out;

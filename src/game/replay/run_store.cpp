@@ -30,7 +30,8 @@ bool identicalInput(const eng::InputState& a, const eng::InputState& b) {
     for (int i = 0; i < 3; ++i)
         if (a.mouseDown[i] != b.mouseDown[i] || a.mouseUp[i] != b.mouseUp[i] || a.mouseHeld[i] != b.mouseHeld[i])
             return false;
-    return sameBits(a.mousePosition, b.mousePosition) && a.keysDown == b.keysDown && a.keysHeld == b.keysHeld;
+    return sameBits(a.mousePosition, b.mousePosition) && a.actionsDown == b.actionsDown &&
+           a.actionsHeld == b.actionsHeld && a.device == b.device;
 }
 
 RunStore::RunStore(std::size_t batch, std::size_t memoryBytes)
