@@ -6,10 +6,10 @@
 // "pad.setting": "1\n" (traded) or "0\n". Any other content is ignored
 // (logged, kept aside) and rewritten at the next change.
 #include <functional>
-#include <optional>
 
 #include "engine/components.h"
 #include "engine/object.h"
+#include "game/replay/ghost_settings.h"
 
 namespace cumulo {
 
@@ -17,11 +17,11 @@ class PadSettings {
 public:
     static constexpr const char* kFile = "/pad.setting";
     // Read from the data folder when first asked for; off by default.
-    bool swapped();
-    void set(bool on);
+    bool swapped() { return file_.enabled(); }
+    void set(bool on) { file_.set(on); }
 
 private:
-    std::optional<bool> swapped_;
+    GhostSettings file_{kFile, false};  // a switch file like the ghost's
 };
 
 // The switch in the settings: shows which button confirms ("A" or "B") and
