@@ -15,35 +15,14 @@
 #include "game/game_state.h"
 #include "game/run/near_miss.h"
 #include "platform/headless/headless_platform.h"
+#include "support/launch.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-class Launch {
+class Launch : public cumulo_test::Launch {
 public:
-    explicit Launch(const std::string& dataDir) {
-        platform.dataDirectory = dataDir;
-        engine.screenWidth = 540;
-        engine.screenHeight = 960;
-        app::SessionSetup setup;
-        setup.assets = CUMULO_TEST_ASSETS;
-        setup.dataDir = dataDir;
-        setup.seed = 1;
-        session.start(setup);
-        console = &session.openConsole(platform, out);
-    }
-    std::string run(const std::string& script) {
-        std::istringstream in(script);
-        std::string line;
-        while (std::getline(in, line)) {
-            try {
-                console->runLine(line);
-            } catch (const app::ScriptError& e) {
-                return line + ": " + e.message;
-            }
-        }
-        return {};
-    }
+    using cumulo_test::Launch::Launch;
     // How far the view swung sideways over the next `frames` frames.
     float swing(int frames) {
         float most = 0;
@@ -54,12 +33,6 @@ public:
         }
         return most;
     }
-
-    plat::HeadlessPlatform platform;
-    app::Session session{platform};
-    eng::Engine& engine = session.engine();
-    std::ostringstream out;
-    app::Console* console = nullptr;
 };
 
 class FeelTest : public ::testing::Test {

@@ -19,6 +19,7 @@
 #include "game/menus/seleccion.h"
 #include "menus/menus_fixture.h"
 #include "platform/headless/headless_platform.h"
+#include "support/launch.h"
 
 namespace app {
 void addRunCommands(Console& c);
@@ -30,43 +31,7 @@ namespace {
 
 using cumulo::game;
 
-// One launch of the game as the headless build makes it.
-class Launch {
-public:
-    explicit Launch(const std::string& dataDir) {
-        platform.dataDirectory = dataDir;
-        engine.screenWidth = 540;
-        engine.screenHeight = 960;
-        app::SessionSetup setup;
-        setup.assets = CUMULO_TEST_ASSETS;
-        setup.dataDir = dataDir;
-        setup.seed = 1;
-        session.start(setup);
-        console = &session.openConsole(platform, out);
-    }
-    // Runs script lines; the failure message if one fails.
-    std::string run(const std::string& script) {
-        std::istringstream in(script);
-        std::string line;
-        int n = 0;
-        while (std::getline(in, line)) {
-            ++n;
-            try {
-                console->runLine(line);
-            } catch (const app::ScriptError& e) {
-                return "line " + std::to_string(n) + " (" + line + "): " + e.message;
-            }
-        }
-        return {};
-    }
-    eng::GameObject* obj(const std::string& name) { return engine.scene().findAnyByName(name); }
-
-    plat::HeadlessPlatform platform;
-    app::Session session{platform};
-    eng::Engine& engine = session.engine();
-    std::ostringstream out;
-    app::Console* console = nullptr;
-};
+using cumulo_test::Launch;
 
 class MenusSceneTest : public ::testing::Test {
 protected:

@@ -27,6 +27,7 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/scene_renderer.h"
+#include "support/launch.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -34,31 +35,9 @@ namespace {
 namespace fs = std::filesystem;
 using Look = cumulo::CambioTiempo::Look;
 
-class Launch {
+class Launch : public cumulo_test::Launch {
 public:
-    explicit Launch(const std::string& dataDir) : dir(dataDir) {
-        platform.dataDirectory = dataDir;
-        engine.screenWidth = 540;
-        engine.screenHeight = 960;
-        app::SessionSetup setup;
-        setup.assets = CUMULO_TEST_ASSETS;
-        setup.dataDir = dataDir;
-        setup.seed = 3;
-        session.start(setup);
-        console = &session.openConsole(platform, out);
-    }
-    std::string run(const std::string& script) {
-        std::istringstream in(script);
-        std::string line;
-        while (std::getline(in, line)) {
-            try {
-                console->runLine(line);
-            } catch (const app::ScriptError& e) {
-                return line + ": " + e.message;
-            }
-        }
-        return {};
-    }
+    explicit Launch(const std::string& dataDir) : cumulo_test::Launch(dataDir, 3) {}
     // The frame as drawn, ARGB a pixel.
     std::vector<Uint32> shoot() {
         const std::string png = (fs::path(dir) / "frame.png").string();
@@ -74,13 +53,6 @@ public:
         SDL_FreeSurface(s);
         return px;
     }
-
-    std::string dir;
-    plat::HeadlessPlatform platform;
-    app::Session session{platform};
-    eng::Engine& engine = session.engine();
-    std::ostringstream out;
-    app::Console* console = nullptr;
 };
 
 // The draw list's order, with rasters of any size: only the order and the
