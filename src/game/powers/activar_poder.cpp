@@ -93,6 +93,7 @@ void ActivarPoder::ActictivarPoder() {
     invoke(&ActivarPoder::DesativarEfect, 1.0f, "DesativarEfect");
     game().saveLoad.datos->poder -= 1;
     game().saveLoad.SaveDataG();
+    game().goals.powerFired();
 }
 
 void ActivarPoder::DesativarEfect() {

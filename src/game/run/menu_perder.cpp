@@ -43,6 +43,7 @@ void MenuPerder::FinDelJuego() {
         newRecord->setActive(false);
     }
     game().saveLoad.SaveDataG();
+    game().goals.runEnded();
 }
 
 void bankRunCoins() {

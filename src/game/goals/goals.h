@@ -1,0 +1,75 @@
+#pragma once
+// The player's goals beside the run: the open missions and what the current
+// run did for them; one of the game state's parts (`game().goals`).
+//
+// Only a run the player flies counts: while a replay plays (watching a run,
+// or a check replaying one) no event is taken and nothing is written. The
+// run's events come from the behaviours that make them happen (a power
+// fired, a coin taken, a column changed, a revival, an alien outlasted); the
+// distance and whether it was the daily run are read from the run at its end.
+//
+// Paying a reward touches two files, the coins in DatosG and this one, so it
+// goes in three atomic writes: this file with the new missions and a `pay`
+// line (the amount and the coins before it), then DatosG with the coins,
+// then this file without the line. Killed anywhere in between, the next start
+// finds the `pay` line and the saved coins tell which side of the coin write
+// it stopped on: the reward is paid then, or it was already; never twice.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "game/goals/missions.h"
+
+namespace cumulo {
+
+class Goals {
+public:
+    static constexpr const char* kFile = "/goals.progress";
+
+    // Reads the file (once) and settles a payment a crash left halfway.
+    // Called at start, after the records are loaded.
+    void load();
+    const MissionsRecord& missions();
+
+    // ---- the run's events (ignored while a replay plays)
+    void runStarted();
+    void coinTaken();
+    void powerFired();
+    void revived();
+    void alienPassed();
+    // The character changed column at the current distance.
+    void steered();
+    // The run is over and its coins and best are saved: the missions take
+    // it, and the rewards of those it finished are paid.
+    void runEnded();
+
+    // The missions the last run finished (shown on the game-over card), and
+    // the coins they paid.
+    const std::array<std::optional<Mission>, kOpenMissions>& lastFinished() const { return lastFinished_; }
+    std::int32_t lastReward() const { return lastReward_; }
+    const RunTally& tally() const { return tally_; }
+
+    // Opens these three kinds (different ones) at their next levels, with no
+    // progress, and saves: lets a script try any kind. False with why.
+    bool openKinds(const std::array<MissionKind, kOpenMissions>& kinds, std::string& why);
+
+    // Tests only: called after each write of a payment (1: the pay line, 2:
+    // the coins, 3: the line cleared); throwing from it stands for a kill.
+    std::function<void(int)> afterPayStep;
+
+private:
+    bool live() const;
+    bool write();
+    void pay();
+
+    std::optional<MissionsRecord> record_;
+    RunTally tally_;
+    bool inRun_ = false;
+    std::int32_t lastSteer_ = 0;
+    std::array<std::optional<Mission>, kOpenMissions> lastFinished_{};
+    std::int32_t lastReward_ = 0;
+};
+
+}  // namespace cumulo
