@@ -133,7 +133,18 @@ TEST_F(I18nTest, FieldTableFollowsDeclarationOrder) {
                               "txtUsarPoderMando",
                               "tocajugarRaton",
                               "tocajugarTeclas",
-                              "tocajugarMando"};
+                              "tocajugarMando",
+                              "missions",
+                              "missionDone",
+                              "missionCoinsInRun",
+                              "missionDistanceInRun",
+                              "missionFirePowers",
+                              "missionPassAliens",
+                              "missionRevive",
+                              "missionPlayDaily",
+                              "missionStillDistance",
+                              "missionRunsPlayed",
+                              "missionCoinsTotal"};
     ASSERT_EQ(std::size(expected), Idioma::FieldCount);
     Idioma rec;
     for (std::size_t i = 0; i < Idioma::FieldCount; ++i) {

@@ -92,6 +92,7 @@ void Goals::steered() {
 void Goals::runEnded() {
     lastFinished_ = {};
     lastReward_ = 0;
+    celebrate_ = false;
     if (!inRun_ || !live()) return;
     inRun_ = false;
     load();
@@ -112,6 +113,7 @@ void Goals::runEnded() {
             lastReward_ = 0;
             return;
         }
+        celebrate_ = true;
         if (afterPayStep) afterPayStep(1);
         pay();
         return;

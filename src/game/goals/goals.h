@@ -19,6 +19,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "game/goals/missions.h"
 
@@ -50,6 +51,8 @@ public:
     const std::array<std::optional<Mission>, kOpenMissions>& lastFinished() const { return lastFinished_; }
     std::int32_t lastReward() const { return lastReward_; }
     const RunTally& tally() const { return tally_; }
+    // True once after a run that finished a mission (the banner's cue).
+    bool takeCelebration() { return std::exchange(celebrate_, false); }
 
     // Opens these three kinds (different ones) at their next levels, with no
     // progress, and saves: lets a script try any kind. False with why.
@@ -70,6 +73,7 @@ private:
     std::int32_t lastSteer_ = 0;
     std::array<std::optional<Mission>, kOpenMissions> lastFinished_{};
     std::int32_t lastReward_ = 0;
+    bool celebrate_ = false;
 };
 
 }  // namespace cumulo

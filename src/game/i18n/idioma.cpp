@@ -60,6 +60,17 @@ const std::array<Idioma::Field, Idioma::FieldCount>& Idioma::fields() {
         {"tocajugarRaton", &Idioma::tocajugarRaton},
         {"tocajugarTeclas", &Idioma::tocajugarTeclas},
         {"tocajugarMando", &Idioma::tocajugarMando},
+        {"missions", &Idioma::missions},
+        {"missionDone", &Idioma::missionDone},
+        {"missionCoinsInRun", &Idioma::missionCoinsInRun},
+        {"missionDistanceInRun", &Idioma::missionDistanceInRun},
+        {"missionFirePowers", &Idioma::missionFirePowers},
+        {"missionPassAliens", &Idioma::missionPassAliens},
+        {"missionRevive", &Idioma::missionRevive},
+        {"missionPlayDaily", &Idioma::missionPlayDaily},
+        {"missionStillDistance", &Idioma::missionStillDistance},
+        {"missionRunsPlayed", &Idioma::missionRunsPlayed},
+        {"missionCoinsTotal", &Idioma::missionCoinsTotal},
     }};
     return table;
 }

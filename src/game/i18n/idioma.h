@@ -66,12 +66,23 @@ public:
     std::string tocajugarRaton;
     std::string tocajugarTeclas;
     std::string tocajugarMando;
+    std::string missions;
+    std::string missionDone;
+    std::string missionCoinsInRun;
+    std::string missionDistanceInRun;
+    std::string missionFirePowers;
+    std::string missionPassAliens;
+    std::string missionRevive;
+    std::string missionPlayDaily;
+    std::string missionStillDistance;
+    std::string missionRunsPlayed;
+    std::string missionCoinsTotal;
 
     struct Field {
         std::string_view key;  // field name, also the key in the files and labels
         std::string Idioma::*member;
     };
-    static constexpr std::size_t FieldCount = 56;
+    static constexpr std::size_t FieldCount = 67;
     // Every field in declaration order.
     static const std::array<Field, FieldCount>& fields();
 

@@ -1,0 +1,112 @@
+#include "content/goals_ui.h"
+
+#include "game/goals/goals_ui.h"
+#include "game/i18n/load_palabra.h"
+#include "game/menus/activar_desativar.h"
+
+namespace cumulo::content {
+
+namespace {
+
+using eng::Vec2;
+
+namespace misiones {
+// Left of the character, clear of the rows the other menus use.
+constexpr Vec2 kButton{105, 625}, kButtonSize{116, 116};
+constexpr Vec2 kCaption{105, 705}, kCaptionBox{170, 34};
+constexpr float kCaptionSize = 28;
+constexpr Vec2 kCard{360, 640}, kCardSize{620, 800};
+constexpr Vec2 kClose{612, 292}, kCloseSize{96, 96};
+constexpr Vec2 kTitle{360, 340};
+constexpr float kFirstRow = 480, kRowStep = 170;
+constexpr float kBarLeft = 100, kBarWidth = 400, kBarHeight = 26;
+const eng::Color kBarBack{0.137f, 0.224f, 0.357f, 0.18f};
+}  // namespace misiones
+
+namespace banner {
+// Above the game-over card, where nothing else is drawn at the game over.
+constexpr Vec2 kBox{360, 98}, kBoxSize{640, 176};
+constexpr Vec2 kTitle{360, 40};
+constexpr float kTitleSize = 36;
+constexpr float kRow = 128;
+constexpr float kBarLeft = 110, kBarWidth = 380;
+}  // namespace banner
+
+// A mission's row at height y: the text and the reward above, the bar and
+// the count below.
+MissionRow missionRow(const Maker& m, eng::GameObject* parent, const std::string& name, float y, float barLeft,
+                      float barWidth) {
+    using namespace misiones;
+    MissionRow row;
+    eng::GameObject* text = label(m, parent, name + "Texto", {barLeft + barWidth / 2, y - 28}, "",
+                                  look::kSmallSize, {barWidth, 48}, look::kInk);
+    text->get<eng::TextLabel>()->align = eng::TextAlign::Left;
+    eng::GameObject* reward = label(m, parent, name + "Premio", {barLeft + barWidth + 70, y - 28}, "",
+                                    look::kSmallSize, {120, 48}, look::kGold);
+    image(m, parent, name + "Barra", {barLeft + barWidth / 2, y + 22}, {barWidth, kBarHeight}, "")
+        ->get<eng::Sprite>()
+        ->color = kBarBack;
+    eng::GameObject* fill = image(m, parent, name + "Lleno", {barLeft, y + 22}, {0, kBarHeight}, "", 1);
+    fill->get<eng::Sprite>()->color = look::kGold;
+    eng::GameObject* count =
+        label(m, parent, name + "Cuenta", {barLeft + barWidth + 70, y + 22}, "", 28, {130, 44}, look::kInk);
+    row.text = eng::CompRef<eng::TextLabel>(text->get<eng::TextLabel>());
+    row.reward = eng::CompRef<eng::TextLabel>(reward->get<eng::TextLabel>());
+    row.count = eng::CompRef<eng::TextLabel>(count->get<eng::TextLabel>());
+    row.fill = eng::ObjRef(fill);
+    row.barLeft = barLeft;
+    row.barWidth = barWidth;
+    return row;
+}
+
+}  // namespace
+
+eng::GameObject* addMissions(SceneParts& parts, const MainMenu& menu, eng::GameObject* gameOver) {
+    const Maker& m = parts.make;
+    {
+        using namespace misiones;
+        eng::GameObject* boton =
+            button(m, menu.panel, "MissionsButton", kButton, kButtonSize, "button_round", "", "icon_star");
+        bindText(label(m, menu.panel, "MissionsButtonTexto", kCaption, "Missions", kCaptionSize, kCaptionBox),
+                 "missions");
+        eng::GameObject* card = panel(m, parts.canvas, "MissionsPanel", kCard, kCardSize);
+        bindText(label(m, card, "MissionsTitle", kTitle, "Missions", look::kTitleSize, {400, 90}, look::kInk),
+                 "missions");
+        std::array<MissionRow, kOpenMissions> rows;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            rows[i] = missionRow(m, card, "Mission" + std::to_string(i + 1),
+                                 kFirstRow + kRowStep * static_cast<float>(i), kBarLeft, kBarWidth);
+        eng::GameObject* cerrar =
+            button(m, card, "MissionsClose", kClose, kCloseSize, "button_round", "", "icon_close");
+        cerrar->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.desativar = card; });
+        card->get<eng::Panel>()->firstFocus = eng::ObjRef(cerrar);
+        card->addWith<MissionsList>([&](MissionsList& l) { l.rows = rows; });
+        card->addWith<MissionsBackKey>([&](MissionsBackKey& c) {
+            c.audio = eng::CompRef<eng::AudioSource>(menu.backSound->get<eng::AudioSource>());
+        });
+        boton->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.activar = card; });
+        card->setActive(false);
+        if (!gameOver) return card;
+
+        // The banner takes no taps and is no panel: the card under it keeps
+        // its controls and its focus.
+        eng::GameObject* box =
+            image(m, gameOver, "MissionBanner", banner::kBox, banner::kBoxSize, "panel_small", 5);
+        bindText(label(m, box, "MissionBannerTitulo", banner::kTitle, "Mission complete!", banner::kTitleSize,
+                       {600, 44}, look::kGold),
+                 "missionDone");
+        MissionRow row =
+            missionRow(m, box, "MissionBannerFila", banner::kRow, banner::kBarLeft, banner::kBarWidth);
+        eng::GameObject* sonido = m("MissionBannerSonido", gameOver);
+        sonido->add<eng::AudioSource>()->clip = "sfx_powerup";
+        gameOver->addWith<MissionBanner>([&](MissionBanner& b) {
+            b.banner = eng::ObjRef(box);
+            b.row = row;
+            b.sound = eng::CompRef<eng::AudioSource>(sonido->get<eng::AudioSource>());
+        });
+        box->setActive(false);
+        return card;
+    }
+}
+
+}  // namespace cumulo::content

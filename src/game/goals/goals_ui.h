@@ -1,0 +1,57 @@
+#pragma once
+// The missions on screen: the list behind the main menu's missions control,
+// and the banner that celebrates a finished one at the game over.
+#include <array>
+#include <string>
+
+#include "engine/components.h"
+#include "engine/object.h"
+#include "game/goals/missions.h"
+
+namespace cumulo {
+
+// A mission's line in the player's language, its target in place of "{n}".
+std::string missionText(const Mission& m);
+
+// One mission's row: what to do, the reward, the progress as a bar and as
+// numbers. `fill` is a plain rectangle stretched from the left edge of
+// `barLeft` over `barWidth` reference pixels.
+struct MissionRow {
+    eng::CompRef<eng::TextLabel> text, reward, count;
+    eng::ObjRef fill;
+    float barLeft = 0, barWidth = 0;
+    void show(const Mission& m) const;
+};
+
+// "MissionsPanel": the three open missions, written each time it opens.
+class MissionsList : public eng::Cloneable<MissionsList, eng::Behaviour> {
+public:
+    std::array<MissionRow, kOpenMissions> rows;
+    void onActivated() override;
+};
+
+// The back key on the missions card closes it, and only it (the main menu
+// under it would ask to exit).
+class MissionsBackKey : public eng::Cloneable<MissionsBackKey, eng::Behaviour> {
+public:
+    eng::CompRef<eng::AudioSource> audio;  // the back key's sound
+    bool onBack() override;
+};
+
+// Over the game-over card, taking no taps: each mission the run finished,
+// for a moment each, with a sound; then it hides.
+class MissionBanner : public eng::Cloneable<MissionBanner, eng::Behaviour> {
+public:
+    static constexpr float kSeconds = 2.5f;  // each finished mission, real time
+    eng::ObjRef banner;                      // hidden between celebrations
+    MissionRow row;
+    eng::CompRef<eng::AudioSource> sound;
+    void onFrame() override;
+
+private:
+    std::size_t next_ = 0;
+    float shownFor_ = 0;
+    bool showing_ = false;
+};
+
+}  // namespace cumulo
