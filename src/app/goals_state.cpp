@@ -19,7 +19,21 @@ void addGoalsState(StateView& view) {
         json finished = json::array();
         for (const auto& m : goals.lastFinished())
             if (m) finished.push_back(std::string(cumulo::kindInfo(m->kind).id));
+        const cumulo::Lifetime& life = goals.lifetime();
+        json stats = json::object();
+        for (int m = 0; m < cumulo::kMetrics; ++m)
+            stats[std::string(cumulo::metricId(static_cast<cumulo::Metric>(m)))] =
+                life.value[static_cast<std::size_t>(m)];
+        json unlocked = json::array(), fresh = json::array();
+        for (int a = 0; a < cumulo::kAchievements; ++a) {
+            const std::string id(cumulo::achievements()[static_cast<std::size_t>(a)].id);
+            if (life.has(a)) unlocked.push_back(id);
+            if ((goals.lastUnlocked() >> a) & 1u) fresh.push_back(id);
+        }
         return json{{"open", open},
+                    {"stats", stats},
+                    {"achievements", unlocked},
+                    {"unlocked", fresh},
                     {"missions", missions},
                     {"done", goals.missions().done},
                     {"finished", finished},

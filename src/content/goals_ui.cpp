@@ -1,5 +1,6 @@
 #include "content/goals_ui.h"
 
+#include "game/goals/achievements.h"
 #include "game/goals/goals_ui.h"
 #include "game/i18n/load_palabra.h"
 #include "game/menus/activar_desativar.h"
@@ -22,6 +23,16 @@ constexpr float kFirstRow = 480, kRowStep = 170;
 constexpr float kBarLeft = 100, kBarWidth = 400, kBarHeight = 26;
 const eng::Color kBarBack{0.137f, 0.224f, 0.357f, 0.18f};
 }  // namespace misiones
+
+namespace logros {
+// Right of the character, mirroring the missions control.
+constexpr Vec2 kButton{615, 625}, kButtonSize{116, 116};
+constexpr Vec2 kCaption{615, 705}, kCaptionBox{170, 34};
+constexpr Vec2 kCard{360, 640}, kCardSize{660, 1180};
+constexpr Vec2 kClose{630, 110}, kCloseSize{90, 90};
+constexpr Vec2 kTitle{360, 120};
+constexpr float kFirstRow = 200, kRowStep = 47, kTextSize = 28;
+}  // namespace logros
 
 namespace banner {
 // Above the game-over card, where nothing else is drawn at the game over.
@@ -59,9 +70,47 @@ MissionRow missionRow(const Maker& m, eng::GameObject* parent, const std::string
     return row;
 }
 
+eng::GameObject* addAchievements(SceneParts& parts, const MainMenu& menu) {
+    const Maker& m = parts.make;
+    using namespace logros;
+    eng::GameObject* b =
+        button(m, menu.panel, "AchievementsButton", kButton, kButtonSize, "button_round", "", "icon_trophy");
+    bindText(label(m, menu.panel, "AchievementsButtonTexto", kCaption, "Achievements", misiones::kCaptionSize,
+                   kCaptionBox),
+             "achievements");
+    eng::GameObject* lista = panel(m, parts.canvas, "AchievementsPanel", kCard, kCardSize);
+    bindText(label(m, lista, "AchievementsTitle", kTitle, "Achievements", 54, {440, 80}, look::kInk),
+             "achievements");
+    std::vector<eng::CompRef<eng::TextLabel>> names, counts;
+    for (int i = 0; i < kAchievements; ++i) {
+        const float y = kFirstRow + kRowStep * static_cast<float>(i);
+        const std::string n = "Achievement" + std::to_string(i + 1);
+        eng::GameObject* t = label(m, lista, n + "Texto", {300, y}, "", kTextSize, {440, 44}, look::kInk);
+        t->get<eng::TextLabel>()->align = eng::TextAlign::Left;
+        eng::GameObject* k = label(m, lista, n + "Cuenta", {600, y}, "", kTextSize, {140, 44}, look::kInk);
+        names.emplace_back(t->get<eng::TextLabel>());
+        counts.emplace_back(k->get<eng::TextLabel>());
+    }
+    eng::GameObject* cerrarLista =
+        button(m, lista, "AchievementsClose", kClose, kCloseSize, "button_round", "", "icon_close");
+    cerrarLista->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.desativar = lista; });
+    lista->get<eng::Panel>()->firstFocus = eng::ObjRef(cerrarLista);
+    lista->addWith<AchievementsList>([&](AchievementsList& l) {
+        l.names = names;
+        l.counts = counts;
+    });
+    lista->addWith<MissionsBackKey>([&](MissionsBackKey& c) {
+        c.audio = eng::CompRef<eng::AudioSource>(menu.backSound->get<eng::AudioSource>());
+    });
+    b->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.activar = lista; });
+    lista->setActive(false);
+    return lista;
+}
+
 }  // namespace
 
-eng::GameObject* addMissions(SceneParts& parts, const MainMenu& menu, eng::GameObject* gameOver) {
+GoalsScreens addMissions(SceneParts& parts, const MainMenu& menu, eng::GameObject* gameOver) {
+    eng::GameObject* achievementsPanel = nullptr;
     const Maker& m = parts.make;
     {
         using namespace misiones;
@@ -86,26 +135,27 @@ eng::GameObject* addMissions(SceneParts& parts, const MainMenu& menu, eng::GameO
         });
         boton->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.activar = card; });
         card->setActive(false);
-        if (!gameOver) return card;
+        achievementsPanel = addAchievements(parts, menu);
+        if (!gameOver) return {card, achievementsPanel};
 
         // The banner takes no taps and is no panel: the card under it keeps
         // its controls and its focus.
         eng::GameObject* box =
             image(m, gameOver, "MissionBanner", banner::kBox, banner::kBoxSize, "panel_small", 5);
-        bindText(label(m, box, "MissionBannerTitulo", banner::kTitle, "Mission complete!", banner::kTitleSize,
-                       {600, 44}, look::kGold),
-                 "missionDone");
+        eng::GameObject* titulo = label(m, box, "MissionBannerTitulo", banner::kTitle, "Mission complete!",
+                                        banner::kTitleSize, {600, 44}, look::kGold);
         MissionRow row =
             missionRow(m, box, "MissionBannerFila", banner::kRow, banner::kBarLeft, banner::kBarWidth);
         eng::GameObject* sonido = m("MissionBannerSonido", gameOver);
         sonido->add<eng::AudioSource>()->clip = "sfx_powerup";
         gameOver->addWith<MissionBanner>([&](MissionBanner& b) {
             b.banner = eng::ObjRef(box);
+            b.title = eng::CompRef<eng::TextLabel>(titulo->get<eng::TextLabel>());
             b.row = row;
             b.sound = eng::CompRef<eng::AudioSource>(sonido->get<eng::AudioSource>());
         });
         box->setActive(false);
-        return card;
+        return {card, achievementsPanel};
     }
 }
 

@@ -3,8 +3,13 @@
 
 namespace cumulo::content {
 
-// The missions control beside the character on the main menu, the card it
-// opens (returned), and the banner over the game-over card.
-eng::GameObject* addMissions(SceneParts& parts, const MainMenu& menu, eng::GameObject* gameOver);
+struct GoalsScreens {
+    eng::GameObject* missions = nullptr;      // "MissionsPanel"
+    eng::GameObject* achievements = nullptr;  // "AchievementsPanel"
+};
+
+// The missions and achievements controls on each side of the character on
+// the main menu, the cards they open, and the banner over the game-over card.
+GoalsScreens addMissions(SceneParts& parts, const MainMenu& menu, eng::GameObject* gameOver);
 
 }  // namespace cumulo::content

@@ -91,7 +91,7 @@ void buildScene(eng::Scene& scene) {
     addGhost(parts, run.hud, world);
 
     // ---- goals: the missions card over the main menu, the banner over the game over
-    eng::GameObject* missions = addMissions(parts, menu, run.gameOver);
+    GoalsScreens goals = addMissions(parts, menu, run.gameOver);
 
     // ---- rewards and adverts
     offerRevivalVideo(parts, run.videoButton, run.videoReward);
@@ -114,8 +114,8 @@ void buildScene(eng::Scene& scene) {
     menu.backKey->panel5 = settings.panel;
     // Every panel that can stand over the main menu or a run.
     setReplayExit({run.gameOver, run.deathMenu, pause.panel, pause.confirm, pause.countdown, run.heartShop,
-                   menu.intro, daily, missions, menu.coinShop, menu.characters, menu.exitPanel, settings.panel,
-                   rating, menu.sinMonedas},
+                   menu.intro, daily, goals.missions, goals.achievements, menu.coinShop, menu.characters,
+                   menu.exitPanel, settings.panel, rating, menu.sinMonedas},
                   run.pauseButton, menu.panel);
 }
 

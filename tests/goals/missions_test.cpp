@@ -199,3 +199,35 @@ TEST_F(GoalsFileTest, AFrozenWorldAdvancesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StatsFile, AFileItWroteReadsBackTheSameAndNothingElseReads) {
+    Lifetime l;
+    l[Metric::Best] = 400;
+    l[Metric::Runs] = 10;
+    EXPECT_EQ(l.unlockReached(), 1u << 9);  // "runs10", the only one reached
+    EXPECT_EQ(l.unlockReached(), 0u);       // and only once
+    const std::string text = Lifetime::format(l);
+    Lifetime back;
+    std::string why;
+    ASSERT_TRUE(Lifetime::parse(text, back, why)) << why;
+    EXPECT_EQ(back, l);
+    const std::string cases[] = {
+        "",
+        text.substr(0, text.size() - 1),
+        "stats 2" + text.substr(7),
+        text + "extra 1\n",
+        std::string(text).replace(text.find("best 400"), 8, "best -400"),
+        std::string(text).replace(text.find("best 400"), 8, "runs 400"),               // out of order
+        std::string(text).replace(text.find("unlocked 512"), 12, "unlocked 4194304"),  // a bit past the table
+    };
+    for (const std::string& bad : cases) {
+        Lifetime out;
+        out[Metric::Runs] = 77;
+        EXPECT_FALSE(Lifetime::parse(bad, out, why)) << bad;
+        EXPECT_EQ(out[Metric::Runs], 77);
+    }
+}
+
+}  // namespace

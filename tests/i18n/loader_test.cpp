@@ -144,7 +144,22 @@ TEST_F(I18nTest, FieldTableFollowsDeclarationOrder) {
                               "missionPlayDaily",
                               "missionStillDistance",
                               "missionRunsPlayed",
-                              "missionCoinsTotal"};
+                              "missionCoinsTotal",
+                              "achievements",
+                              "achUnlocked",
+                              "achBest",
+                              "achDistance",
+                              "achCoins",
+                              "achRuns",
+                              "achStreak",
+                              "achHero1",
+                              "achHero2",
+                              "achRockets",
+                              "achBubbles",
+                              "achMiniRockets",
+                              "achRevives",
+                              "achAliens",
+                              "achMissions"};
     ASSERT_EQ(std::size(expected), Idioma::FieldCount);
     Idioma rec;
     for (std::size_t i = 0; i < Idioma::FieldCount; ++i) {

@@ -56,6 +56,51 @@ const MissionsRecord& Goals::missions() {
     return *record_;
 }
 
+const Lifetime& Goals::lifetime() {
+    loadLifetime();
+    return *life_;
+}
+
+void Goals::loadLifetime() {
+    if (life_) return;
+    life_.emplace();
+    if (game().saveLoad.dataDir().empty()) return;
+    const std::string path = game().saveLoad.pathOf(kStatsFile);
+    bool missing = false;
+    auto text = readSmallFile(path, missing);
+    if (missing) return;
+    std::string why = "not a plain file of at most 4096 bytes";
+    if (!text || !Lifetime::parse(*text, *life_, why)) {
+        game().saveLoad.refused(path);
+        eng::debugLog(std::string("save: ") + (kStatsFile + 1) + " not loaded: " + why +
+                      "; counting afresh, and the file is kept aside before the next save");
+    }
+}
+
+void Goals::addToLifetime() {
+    loadLifetime();
+    Lifetime& l = *life_;
+    auto add = [&l](Metric m, std::int32_t v) { SumarSaturado(l[m], std::max(v, 0)); };
+    l[Metric::Best] = std::max(l[Metric::Best], tally_.distance);
+    add(Metric::Distance, tally_.distance);
+    add(Metric::Coins, tally_.coins);
+    add(Metric::Runs, 1);
+    add(tally_.hero == 2 ? Metric::RunsHero2 : Metric::RunsHero1, 1);
+    add(Metric::Rockets, tally_.powerKinds[0]);
+    add(Metric::Bubbles, tally_.powerKinds[1]);
+    add(Metric::MiniRockets, tally_.powerKinds[2]);
+    add(Metric::Revives, tally_.revives);
+    add(Metric::Aliens, tally_.aliens);
+    l[Metric::Missions] = record_->done;
+    // The history takes today's daily run only after this: count it here.
+    DailyHistory& h = game().replay.dailyHistory;
+    const int streak = h.streak() + (tally_.daily && h.todaysBest() == 0 ? 1 : 0);
+    l[Metric::DailyStreak] = std::max(l[Metric::DailyStreak], streak);
+    lastUnlocked_ = l.unlockReached();
+    if (lastUnlocked_) celebrate_ = true;
+    writeSmallFile(kStatsFile, Lifetime::format(l));
+}
+
 void Goals::runStarted() {
     if (!live()) {
         inRun_ = false;
@@ -70,8 +115,10 @@ void Goals::coinTaken() {
     if (inRun_ && live()) ++tally_.coins;
 }
 
-void Goals::powerFired() {
-    if (inRun_ && live()) ++tally_.powers;
+void Goals::powerFired(int which) {
+    if (!inRun_ || !live()) return;
+    ++tally_.powers;
+    if (which >= 1 && which <= 3) ++tally_.powerKinds[static_cast<std::size_t>(which - 1)];
 }
 
 void Goals::revived() {
@@ -92,6 +139,7 @@ void Goals::steered() {
 void Goals::runEnded() {
     lastFinished_ = {};
     lastReward_ = 0;
+    lastUnlocked_ = 0;
     celebrate_ = false;
     if (!inRun_ || !live()) return;
     inRun_ = false;
@@ -100,7 +148,9 @@ void Goals::runEnded() {
     tally_.distance = run.recorridoActual;
     tally_.stillBest = std::max(tally_.stillBest, run.recorridoActual - lastSteer_);
     tally_.daily = game().replay.runSeed.daily();
+    tally_.hero = game().saveLoad.datos->playerSelect;
     lastFinished_ = applyRun(*record_, tally_);
+    addToLifetime();
     std::int32_t reward = 0;
     for (const auto& m : lastFinished_)
         if (m) reward = coinsAfter(reward, m->reward());

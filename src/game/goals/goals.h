@@ -21,6 +21,7 @@
 #include <string>
 #include <utility>
 
+#include "game/goals/achievements.h"
 #include "game/goals/missions.h"
 
 namespace cumulo {
@@ -28,16 +29,19 @@ namespace cumulo {
 class Goals {
 public:
     static constexpr const char* kFile = "/goals.progress";
+    static constexpr const char* kStatsFile = "/stats.progress";
 
     // Reads the file (once) and settles a payment a crash left halfway.
     // Called at start, after the records are loaded.
     void load();
     const MissionsRecord& missions();
+    const Lifetime& lifetime();
 
     // ---- the run's events (ignored while a replay plays)
     void runStarted();
     void coinTaken();
-    void powerFired();
+    // `which`: 1 the rocket, 2 the bubble, 3 the mini rockets.
+    void powerFired(int which);
     void revived();
     void alienPassed();
     // The character changed column at the current distance.
@@ -50,6 +54,8 @@ public:
     // the coins they paid.
     const std::array<std::optional<Mission>, kOpenMissions>& lastFinished() const { return lastFinished_; }
     std::int32_t lastReward() const { return lastReward_; }
+    // The achievements the last run unlocked (bits in table order).
+    std::uint32_t lastUnlocked() const { return lastUnlocked_; }
     const RunTally& tally() const { return tally_; }
     // True once after a run that finished a mission (the banner's cue).
     bool takeCelebration() { return std::exchange(celebrate_, false); }
@@ -67,7 +73,12 @@ private:
     bool write();
     void pay();
 
+    void loadLifetime();
+    void addToLifetime();
+
     std::optional<MissionsRecord> record_;
+    std::optional<Lifetime> life_;
+    std::uint32_t lastUnlocked_ = 0;
     RunTally tally_;
     bool inRun_ = false;
     std::int32_t lastSteer_ = 0;

@@ -29,22 +29,36 @@ constexpr std::array<KindText, kMissionKinds> kTexts{{
 
 }  // namespace
 
-std::string missionText(const Mission& m) {
-    const KindText& t = kTexts[static_cast<std::size_t>(m.kind)];
-    std::string text(t.english);
+static std::string textOf(std::string_view key, std::string_view english, std::int32_t n) {
+    std::string text(english);
     if (const auto& idioma = game().config.idioma)
-        if (const std::string* s = idioma->find(t.key)) text = *s;
-    if (auto at = text.find("{n}"); at != std::string::npos) text.replace(at, 3, std::to_string(m.target()));
+        if (const std::string* s = idioma->find(key); s && !s->empty()) text = *s;
+    if (auto at = text.find("{n}"); at != std::string::npos) text.replace(at, 3, std::to_string(n));
     return text;
 }
 
+std::string missionText(const Mission& m) {
+    const KindText& t = kTexts[static_cast<std::size_t>(m.kind)];
+    return textOf(t.key, t.english, m.target());
+}
+
+std::string achievementText(int index) {
+    const AchievementInfo& a = achievements()[static_cast<std::size_t>(index)];
+    return textOf(a.key, a.english, a.goal);
+}
+
 void MissionRow::show(const Mission& m) const {
-    if (eng::TextLabel* l = text.get()) l->text = missionText(m);
+    show(missionText(m), m.progress, m.target());
     if (eng::TextLabel* l = reward.get()) l->text = "+" + std::to_string(m.reward());
-    const std::int32_t done = std::min(m.progress, m.target());
-    if (eng::TextLabel* l = count.get()) l->text = std::to_string(done) + "/" + std::to_string(m.target());
+}
+
+void MissionRow::show(const std::string& what, std::int32_t progress, std::int32_t goal) const {
+    if (eng::TextLabel* l = text.get()) l->text = what;
+    if (eng::TextLabel* l = reward.get()) l->text.clear();
+    const std::int32_t done = std::clamp(progress, 0, goal);
+    if (eng::TextLabel* l = count.get()) l->text = std::to_string(done) + "/" + std::to_string(goal);
     if (eng::GameObject* f = fill.get()) {
-        const float part = m.target() > 0 ? static_cast<float>(done) / static_cast<float>(m.target()) : 0.0f;
+        const float part = goal > 0 ? static_cast<float>(done) / static_cast<float>(goal) : 0.0f;
         const float w = std::max(barWidth * part, 0.0f);
         f->setActive(w > 0);
         if (auto* s = f->get<eng::Sprite>()) s->size.x = w;
@@ -56,6 +70,23 @@ void MissionRow::show(const Mission& m) const {
 void MissionsList::onActivated() {
     const MissionsRecord& r = game().goals.missions();
     for (std::size_t i = 0; i < rows.size(); ++i) rows[i].show(r.open[i]);
+}
+
+void AchievementsList::onActivated() {
+    const Lifetime& life = game().goals.lifetime();
+    for (int i = 0; i < kAchievements && static_cast<std::size_t>(i) < names.size(); ++i) {
+        const AchievementInfo& a = achievements()[static_cast<std::size_t>(i)];
+        const bool got = life.has(i);
+        const eng::Color color = got ? eng::Color{1.0f, 0.82f, 0.25f, 1} : eng::Color{0.137f, 0.224f, 0.357f, 1};
+        if (eng::TextLabel* l = names[static_cast<std::size_t>(i)].get()) {
+            l->text = achievementText(i);
+            l->color = color;
+        }
+        if (eng::TextLabel* l = counts[static_cast<std::size_t>(i)].get()) {
+            l->text = std::to_string(std::min(life[a.metric], a.goal)) + "/" + std::to_string(a.goal);
+            l->color = color;
+        }
+    }
 }
 
 bool MissionsBackKey::onBack() {
@@ -76,16 +107,30 @@ void MissionBanner::onFrame() {
         if (shownFor_ < kSeconds && !game().replay.playing()) return;
         showing_ = false;
     }
+    // The finished missions first (slots 0..2), then the achievements.
     const auto& finished = goals.lastFinished();
-    while (next_ < finished.size() && !finished[next_]) ++next_;
+    const std::size_t items = finished.size() + kAchievements;
+    auto present = [&](std::size_t i) {
+        return i < finished.size() ? finished[i].has_value()
+                                   : ((goals.lastUnlocked() >> (i - finished.size())) & 1u) != 0;
+    };
+    while (next_ < items && !present(next_)) ++next_;
     eng::GameObject* b = banner.get();
-    if (next_ >= finished.size() || game().replay.playing() || game().partidaActual.jugando) {
+    if (next_ >= items || game().replay.playing() || game().partidaActual.jugando) {
         if (b) b->setActive(false);
-        next_ = finished.size();
+        next_ = items;
         return;
     }
     if (b) b->setActive(true);
-    row.show(*finished[next_]);
+    if (next_ < finished.size()) {
+        row.show(*finished[next_]);
+        if (eng::TextLabel* t = title.get()) t->text = textOf("missionDone", "Mission complete!", 0);
+    } else {
+        const int a = static_cast<int>(next_ - finished.size());
+        const AchievementInfo& info = achievements()[static_cast<std::size_t>(a)];
+        row.show(achievementText(a), info.goal, info.goal);
+        if (eng::TextLabel* t = title.get()) t->text = textOf("achUnlocked", "Achievement unlocked!", 0);
+    }
     if (eng::AudioSource* a = sound.get(); a && game().configEstatic.isSonido) a->play();
     ++next_;
     shownFor_ = 0;

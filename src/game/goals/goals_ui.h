@@ -3,15 +3,19 @@
 // and the banner that celebrates a finished one at the game over.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/components.h"
 #include "engine/object.h"
+#include "game/goals/achievements.h"
 #include "game/goals/missions.h"
 
 namespace cumulo {
 
 // A mission's line in the player's language, its target in place of "{n}".
 std::string missionText(const Mission& m);
+// An achievement's line (`index` in table order), its goal in place of "{n}".
+std::string achievementText(int index);
 
 // One mission's row: what to do, the reward, the progress as a bar and as
 // numbers. `fill` is a plain rectangle stretched from the left edge of
@@ -21,6 +25,8 @@ struct MissionRow {
     eng::ObjRef fill;
     float barLeft = 0, barWidth = 0;
     void show(const Mission& m) const;
+    // Text, count and bar alone (no reward).
+    void show(const std::string& what, std::int32_t done, std::int32_t goal) const;
 };
 
 // "MissionsPanel": the three open missions, written each time it opens.
@@ -38,12 +44,21 @@ public:
     bool onBack() override;
 };
 
-// Over the game-over card, taking no taps: each mission the run finished,
-// for a moment each, with a sound; then it hides.
+// "AchievementsPanel": every achievement, the unlocked ones in gold.
+class AchievementsList : public eng::Cloneable<AchievementsList, eng::Behaviour> {
+public:
+    std::vector<eng::CompRef<eng::TextLabel>> names, counts;  // in table order
+    void onActivated() override;
+};
+
+// Over the game-over card, taking no taps: each mission the run finished
+// and each achievement it unlocked, for a moment each, with a sound; then it
+// hides.
 class MissionBanner : public eng::Cloneable<MissionBanner, eng::Behaviour> {
 public:
-    static constexpr float kSeconds = 2.5f;  // each finished mission, real time
+    static constexpr float kSeconds = 2.5f;  // each one, real time
     eng::ObjRef banner;                      // hidden between celebrations
+    eng::CompRef<eng::TextLabel> title;
     MissionRow row;
     eng::CompRef<eng::AudioSource> sound;
     void onFrame() override;

@@ -94,6 +94,8 @@ struct RunTally {
     std::int32_t revives = 0;
     std::int32_t stillBest = 0;  // the longest stretch flown in one column
     bool daily = false;
+    std::array<std::int32_t, 3> powerKinds{};  // fired: rocket, bubble, mini rockets
+    std::int32_t hero = 1;                     // the character flown
 
     std::int32_t valueFor(MissionKind k) const;
 };

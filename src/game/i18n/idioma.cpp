@@ -71,6 +71,21 @@ const std::array<Idioma::Field, Idioma::FieldCount>& Idioma::fields() {
         {"missionStillDistance", &Idioma::missionStillDistance},
         {"missionRunsPlayed", &Idioma::missionRunsPlayed},
         {"missionCoinsTotal", &Idioma::missionCoinsTotal},
+        {"achievements", &Idioma::achievements},
+        {"achUnlocked", &Idioma::achUnlocked},
+        {"achBest", &Idioma::achBest},
+        {"achDistance", &Idioma::achDistance},
+        {"achCoins", &Idioma::achCoins},
+        {"achRuns", &Idioma::achRuns},
+        {"achStreak", &Idioma::achStreak},
+        {"achHero1", &Idioma::achHero1},
+        {"achHero2", &Idioma::achHero2},
+        {"achRockets", &Idioma::achRockets},
+        {"achBubbles", &Idioma::achBubbles},
+        {"achMiniRockets", &Idioma::achMiniRockets},
+        {"achRevives", &Idioma::achRevives},
+        {"achAliens", &Idioma::achAliens},
+        {"achMissions", &Idioma::achMissions},
     }};
     return table;
 }

@@ -77,12 +77,27 @@ public:
     std::string missionStillDistance;
     std::string missionRunsPlayed;
     std::string missionCoinsTotal;
+    std::string achievements;
+    std::string achUnlocked;
+    std::string achBest;
+    std::string achDistance;
+    std::string achCoins;
+    std::string achRuns;
+    std::string achStreak;
+    std::string achHero1;
+    std::string achHero2;
+    std::string achRockets;
+    std::string achBubbles;
+    std::string achMiniRockets;
+    std::string achRevives;
+    std::string achAliens;
+    std::string achMissions;
 
     struct Field {
         std::string_view key;  // field name, also the key in the files and labels
         std::string Idioma::*member;
     };
-    static constexpr std::size_t FieldCount = 67;
+    static constexpr std::size_t FieldCount = 82;
     // Every field in declaration order.
     static const std::array<Field, FieldCount>& fields();
 

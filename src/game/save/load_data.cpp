@@ -14,9 +14,9 @@ void LoadData::onCreated() {
     // What a kill between a write and its rename left, for every file the
     // game keeps in its folder; the files themselves are whole (old or new).
     static constexpr std::string_view owned[] = {
-        SaveLoad::FileDatos,    SaveLoad::FileFechas,   SaveLoad::FileEvaluador,
-        ReplayState::kLastFile, ReplayState::kBestFile, DailyHistory::kFile,
-        GhostSettings::kFile,   PadSettings::kFile,     Goals::kFile};
+        SaveLoad::FileDatos,    SaveLoad::FileFechas, SaveLoad::FileEvaluador, ReplayState::kLastFile,
+        ReplayState::kBestFile, DailyHistory::kFile,  GhostSettings::kFile,    PadSettings::kFile,
+        Goals::kFile,           Goals::kStatsFile};
     game().saveLoad.clearStaleTemporaries(owned);
     game().saveLoad.LoadDataG();
     game().saveLoad.LoadDataFechas();
