@@ -32,6 +32,9 @@ void addGoalsState(StateView& view) {
         }
         return json{{"open", open},
                     {"stats", stats},
+                    {"daily", json{{"open", goals.dailyPrizeOpen()},
+                                   {"prize", goals.dailyPrizeToday()},
+                                   {"paid", goals.lastDailyPrize()}}},
                     {"achievements", unlocked},
                     {"unlocked", fresh},
                     {"missions", missions},

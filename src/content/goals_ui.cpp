@@ -109,7 +109,21 @@ eng::GameObject* addAchievements(SceneParts& parts, const MainMenu& menu) {
 
 }  // namespace
 
-GoalsScreens addMissions(SceneParts& parts, const MainMenu& menu, eng::GameObject* gameOver) {
+static void addDailyStakes(const Maker& m, eng::GameObject* dailyCard) {
+    // Below the card, on the dimmer: the card's own layout stays as it is.
+    eng::GameObject* premio =
+        label(m, dailyCard, "DailyPrizeText", {360, 1070}, "", look::kSmallSize, {640, 50}, look::kGold);
+    eng::GameObject* rachas =
+        label(m, dailyCard, "DailyStreakPrizes", {360, 1125}, "", 30, {640, 46}, look::kWhite);
+    dailyCard->addWith<DailyStakes>([&](DailyStakes& d) {
+        d.prize = eng::CompRef<eng::TextLabel>(premio->get<eng::TextLabel>());
+        d.streaks = eng::CompRef<eng::TextLabel>(rachas->get<eng::TextLabel>());
+    });
+}
+
+GoalsScreens addMissions(SceneParts& parts, const MainMenu& menu, eng::GameObject* gameOver,
+                         eng::GameObject* dailyCard) {
+    if (dailyCard) addDailyStakes(parts.make, dailyCard);
     eng::GameObject* achievementsPanel = nullptr;
     const Maker& m = parts.make;
     {

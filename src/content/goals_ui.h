@@ -10,6 +10,8 @@ struct GoalsScreens {
 
 // The missions and achievements controls on each side of the character on
 // the main menu, the cards they open, and the banner over the game-over card.
-GoalsScreens addMissions(SceneParts& parts, const MainMenu& menu, eng::GameObject* gameOver);
+// Under the daily card, its stakes.
+GoalsScreens addMissions(SceneParts& parts, const MainMenu& menu, eng::GameObject* gameOver,
+                         eng::GameObject* dailyCard);
 
 }  // namespace cumulo::content

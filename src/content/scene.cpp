@@ -91,7 +91,7 @@ void buildScene(eng::Scene& scene) {
     addGhost(parts, run.hud, world);
 
     // ---- goals: the missions card over the main menu, the banner over the game over
-    GoalsScreens goals = addMissions(parts, menu, run.gameOver);
+    GoalsScreens goals = addMissions(parts, menu, run.gameOver, daily);
 
     // ---- rewards and adverts
     offerRevivalVideo(parts, run.videoButton, run.videoReward);

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kGood =
-    "goals 1\ndone 4\nlevels 2 1 0 0 0 0 1 0 0\n"
+    "goals 1\ndone 4\ndaily 739000\nlevels 2 1 0 0 0 0 1 0 0\n"
     "mission coinsTotal 0 12\nmission revive 1 0\nmission stillDistance 1 30\n";
 
 TEST(MissionsFile, AFileItWroteReadsBackTheSame) {
@@ -37,12 +37,13 @@ TEST(MissionsFile, AFileItWroteReadsBackTheSame) {
 }
 
 TEST(MissionsFile, AnythingElseIsRefusedWhole) {
-    const std::string head = "goals 1\ndone 4\nlevels 2 1 0 0 0 0 1 0 0\n";
+    const std::string head = "goals 1\ndone 4\ndaily 739000\nlevels 2 1 0 0 0 0 1 0 0\n";
     const std::string missions = "mission coinsTotal 0 12\nmission revive 1 0\nmission stillDistance 1 30\n";
     const std::string cases[] = {
         "",
         kGood.substr(0, kGood.size() - 1),                                                   // cut short
         "goals 2\n" + kGood.substr(8),                                                       // a newer version
+        "goals 1\ndone 4\nlevels 2 1 0 0 0 0 1 0 0\n" + missions,                            // no daily line
         head + "mission coinsTotal 0 12\nmission revive 1 0\n",                              // two missions
         head + "mission coinsTotal 0 12\nmission coinsTotal 1 0\nmission revive 1 0\n",      // one kind twice
         head + "mission coinsTotal 0 12\nmission revive 0 1\nmission stillDistance 1 30\n",  // finished, unpaid
@@ -50,8 +51,8 @@ TEST(MissionsFile, AnythingElseIsRefusedWhole) {
         head + "mission coinsTotal 0 012\nmission revive 1 0\nmission stillDistance 1 30\n",  // two spellings
         head + "mission coinsTotal 0 -1\nmission revive 1 0\nmission stillDistance 1 30\n",
         head + "mission coinsTotal 0 12 \nmission revive 1 0\nmission stillDistance 1 30\n",
-        "goals 1\ndone 4\nlevels 2 1 0 0 0 0 1 0\n" + missions,  // eight levels
-        "goals 1\ndone 4\nlevels 2 1 0 0 0 0 1 0 99999\n" + missions,
+        "goals 1\ndone 4\ndaily 739000\nlevels 2 1 0 0 0 0 1 0\n" + missions,  // eight levels
+        "goals 1\ndone 4\ndaily 739000\nlevels 2 1 0 0 0 0 1 0 99999\n" + missions,
         kGood + "pay 0 100\n",  // nothing to pay
         kGood + "pay 10 -0\n",
         kGood + "pay 10 100\nextra\n",
@@ -228,6 +229,16 @@ TEST(StatsFile, AFileItWroteReadsBackTheSameAndNothingElseReads) {
         EXPECT_FALSE(Lifetime::parse(bad, out, why)) << bad;
         EXPECT_EQ(out[Metric::Runs], 77);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DailyStakes, TheStreakPrizesComeOnTheirDaysOnly) {
+    const std::pair<int, std::int32_t> cases[] = {{1, 50},  {2, 50},    {3, 200}, {4, 50},
+                                                  {7, 450}, {30, 1550}, {31, 50}};
+    for (auto [streak, coins] : cases) EXPECT_EQ(dailyPrize(streak), coins) << streak;
 }
 
 }  // namespace

@@ -159,7 +159,9 @@ TEST_F(I18nTest, FieldTableFollowsDeclarationOrder) {
                               "achMiniRockets",
                               "achRevives",
                               "achAliens",
-                              "achMissions"};
+                              "achMissions",
+                              "dailyPrize",
+                              "dailyPrizeWon"};
     ASSERT_EQ(std::size(expected), Idioma::FieldCount);
     Idioma rec;
     for (std::size_t i = 0; i < Idioma::FieldCount; ++i) {

@@ -38,7 +38,8 @@ constexpr std::array<AchievementInfo, kAchievements> kTable{{
 }};
 
 bool readNumber(std::string_view w, std::int64_t hi, std::int64_t& out) {
-    if (w.empty() || w.size() > 10 || (w[0] == '0' && w.size() > 1)) return false;
+    // Digits only, one spelling per number (no sign, no leading zero).
+    if (w.empty() || w.size() > 10 || w[0] < '0' || w[0] > '9' || (w[0] == '0' && w.size() > 1)) return false;
     auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), out);
     return ec == std::errc{} && p == w.data() + w.size() && out >= 0 && out <= hi;
 }

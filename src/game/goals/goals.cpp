@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/datetime.h"
 #include "engine/log.h"
 #include "game/game_state.h"
 #include "game/replay/small_file.h"
@@ -139,6 +140,7 @@ void Goals::steered() {
 void Goals::runEnded() {
     lastFinished_ = {};
     lastReward_ = 0;
+    lastDailyPrize_ = 0;
     lastUnlocked_ = 0;
     celebrate_ = false;
     if (!inRun_ || !live()) return;
@@ -154,6 +156,16 @@ void Goals::runEnded() {
     std::int32_t reward = 0;
     for (const auto& m : lastFinished_)
         if (m) reward = coinsAfter(reward, m->reward());
+    // The day's first daily run: marked in the same write as the payment, so
+    // a day's prize is paid once however the run ended.
+    lastDailyPrize_ = 0;
+    const std::int64_t today = eng::DateTime::Now().localDay();
+    if (tally_.daily && record_->prizedDay != today) {
+        DailyHistory& h = game().replay.dailyHistory;
+        lastDailyPrize_ = dailyPrize(h.streak() + (h.todaysBest() == 0 ? 1 : 0));
+        record_->prizedDay = today;
+        reward = coinsAfter(reward, lastDailyPrize_);
+    }
     lastReward_ = reward;
     if (reward > 0 && !record_->pay) {
         record_->pay = Payment{reward, game().saveLoad.datos->coin};
@@ -161,6 +173,7 @@ void Goals::runEnded() {
         if (!write()) {
             record_->pay.reset();
             lastReward_ = 0;
+            lastDailyPrize_ = 0;
             return;
         }
         celebrate_ = true;
@@ -193,6 +206,13 @@ bool Goals::openKinds(const std::array<MissionKind, kOpenMissions>& kinds, std::
         record_->open[s] = Mission{kinds[s], record_->levels[static_cast<std::size_t>(kinds[s])], 0};
     write();
     return true;
+}
+
+bool Goals::dailyPrizeOpen() { return missions().prizedDay != eng::DateTime::Now().localDay(); }
+
+std::int32_t Goals::dailyPrizeToday() {
+    DailyHistory& h = game().replay.dailyHistory;
+    return dailyPrize(h.streak() + (h.todaysBest() == 0 ? 1 : 0));
 }
 
 bool Goals::write() { return writeSmallFile(kFile, MissionsRecord::format(*record_)); }

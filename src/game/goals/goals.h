@@ -54,6 +54,11 @@ public:
     // the coins they paid.
     const std::array<std::optional<Mission>, kOpenMissions>& lastFinished() const { return lastFinished_; }
     std::int32_t lastReward() const { return lastReward_; }
+    // Of that, the daily run's prize (0 unless the run was the day's first daily run).
+    std::int32_t lastDailyPrize() const { return lastDailyPrize_; }
+    // Whether today's daily prize is still to win, and what it would pay.
+    bool dailyPrizeOpen();
+    std::int32_t dailyPrizeToday();
     // The achievements the last run unlocked (bits in table order).
     std::uint32_t lastUnlocked() const { return lastUnlocked_; }
     const RunTally& tally() const { return tally_; }
@@ -84,6 +89,7 @@ private:
     std::int32_t lastSteer_ = 0;
     std::array<std::optional<Mission>, kOpenMissions> lastFinished_{};
     std::int32_t lastReward_ = 0;
+    std::int32_t lastDailyPrize_ = 0;
     bool celebrate_ = false;
 };
 

@@ -89,6 +89,23 @@ void AchievementsList::onActivated() {
     }
 }
 
+void DailyStakes::onActivated() {
+    Goals& goals = game().goals;
+    if (eng::TextLabel* l = prize.get())
+        l->text = goals.dailyPrizeOpen()
+                      ? textOf("dailyPrize", "Today's first daily run: +{n}", goals.dailyPrizeToday())
+                      : textOf("dailyPrizeWon", "Today's prize is won: come back tomorrow", 0);
+    if (eng::TextLabel* l = streaks.get()) {
+        std::string s = textOf("racha", "Days in a row", 0);
+        const char* sep = ": ";
+        for (const StreakPrize& p : kStreakPrizes) {
+            s += sep + std::to_string(p.days) + " \u2192 +" + std::to_string(p.coins);
+            sep = " \u00b7 ";
+        }
+        l->text = s;
+    }
+}
+
 bool MissionsBackKey::onBack() {
     if (game().partidaActual.jugando) return false;
     if (eng::AudioSource* a = audio.get(); a && game().configEstatic.isSonido) a->play();

@@ -51,6 +51,13 @@ public:
     void onActivated() override;
 };
 
+// Under the daily card: today's prize (or that it is won) and the streak prizes.
+class DailyStakes : public eng::Cloneable<DailyStakes, eng::Behaviour> {
+public:
+    eng::CompRef<eng::TextLabel> prize, streaks;
+    void onActivated() override;
+};
+
 // Over the game-over card, taking no taps: each mission the run finished
 // and each achievement it unlocked, for a moment each, with a sound; then it
 // hides.

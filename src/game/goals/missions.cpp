@@ -81,6 +81,13 @@ std::int32_t Mission::reward() const {
     return saturatedAdd(i.reward, static_cast<std::int64_t>(i.rewardStep) * std::clamp(level, 0, kMaxLevel));
 }
 
+std::int32_t dailyPrize(int streak) {
+    std::int32_t coins = kDailyPrize;
+    for (const StreakPrize& p : kStreakPrizes)
+        if (streak == p.days) coins += p.coins;
+    return coins;
+}
+
 std::int32_t RunTally::valueFor(MissionKind k) const {
     switch (k) {
         case MissionKind::CoinsInRun:
@@ -149,34 +156,39 @@ bool MissionsRecord::parse(const std::string& text, MissionsRecord& out, std::st
         why = "line " + std::to_string(line + 1) + ": " + what;
         return false;
     };
-    if (lines.size() != 6 && lines.size() != 7) return fail(lines.size(), "not six or seven lines");
+    if (lines.size() != 7 && lines.size() != 8) return fail(lines.size(), "not seven or eight lines");
     if (lines[0] != "goals 1") return fail(0, "not a goals file of this version");
     auto w = words(lines[1]);
     if (w.size() != 2 || w[0] != "done" || !readInt(w[1], 0, kIntMax, r.done)) return fail(1, "not 'done N'");
     w = words(lines[2]);
-    if (w.size() != kMissionKinds + 1 || w[0] != "levels") return fail(2, "not 'levels' and nine numbers");
+    std::int32_t day = 0;
+    // Day numbers of years 1 to 9999 fit well inside 32 bits.
+    if (w.size() != 2 || w[0] != "daily" || !readInt(w[1], 0, kIntMax, day)) return fail(2, "not 'daily N'");
+    r.prizedDay = day;
+    w = words(lines[3]);
+    if (w.size() != kMissionKinds + 1 || w[0] != "levels") return fail(3, "not 'levels' and nine numbers");
     for (std::size_t k = 0; k < kMissionKinds; ++k)
-        if (!readInt(w[k + 1], 0, kMaxLevel, r.levels[k])) return fail(2, "a level out of range");
+        if (!readInt(w[k + 1], 0, kMaxLevel, r.levels[k])) return fail(3, "a level out of range");
     for (std::size_t s = 0; s < kOpenMissions; ++s) {
-        w = words(lines[3 + s]);
-        if (w.size() != 4 || w[0] != "mission") return fail(3 + s, "not 'mission KIND LEVEL PROGRESS'");
+        w = words(lines[4 + s]);
+        if (w.size() != 4 || w[0] != "mission") return fail(4 + s, "not 'mission KIND LEVEL PROGRESS'");
         auto kind = kindById(w[1]);
-        if (!kind) return fail(3 + s, "an unknown mission kind");
+        if (!kind) return fail(4 + s, "an unknown mission kind");
         Mission m{*kind, 0, 0};
         if (!readInt(w[2], 0, kMaxLevel, m.level) || !readInt(w[3], 0, kIntMax, m.progress))
-            return fail(3 + s, "a level or progress out of range");
+            return fail(4 + s, "a level or progress out of range");
         // An open mission is never finished: it would have been paid and replaced.
-        if (m.finished()) return fail(3 + s, "a finished mission still open");
+        if (m.finished()) return fail(4 + s, "a finished mission still open");
         for (std::size_t o = 0; o < s; ++o)
-            if (r.open[o].kind == m.kind) return fail(3 + s, "the same kind open twice");
+            if (r.open[o].kind == m.kind) return fail(4 + s, "the same kind open twice");
         r.open[s] = m;
     }
-    if (lines.size() == 7) {
-        w = words(lines[6]);
+    if (lines.size() == 8) {
+        w = words(lines[7]);
         Payment p;
         if (w.size() != 3 || w[0] != "pay" || !readInt(w[1], 1, kIntMax, p.amount) ||
             !readInt(w[2], std::numeric_limits<std::int32_t>::min(), kIntMax, p.coinsBefore))
-            return fail(6, "not 'pay AMOUNT COINS'");
+            return fail(7, "not 'pay AMOUNT COINS'");
         r.pay = p;
     }
     out = r;
@@ -185,7 +197,7 @@ bool MissionsRecord::parse(const std::string& text, MissionsRecord& out, std::st
 
 std::string MissionsRecord::format(const MissionsRecord& r) {
     std::ostringstream o;
-    o << "goals 1\ndone " << r.done << "\nlevels";
+    o << "goals 1\ndone " << r.done << "\ndaily " << r.prizedDay << "\nlevels";
     for (std::int32_t l : r.levels) o << ' ' << l;
     o << '\n';
     for (const Mission& m : r.open)

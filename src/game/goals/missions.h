@@ -9,6 +9,8 @@
 // "goals.progress", beside the three records (never inside them), as text:
 //   goals 1
 //   done N                      missions finished so far
+//   daily N                     the local day (days since 0001-01-01) of the
+//                               last daily prize, 0 for none
 //   levels L0 L1 ... L8         the next level of each kind
 //   mission KIND LEVEL PROGRESS (three lines, three different kinds)
 //   pay AMOUNT COINS            only while a reward is being paid (below)
@@ -67,8 +69,20 @@ struct Payment {
     friend bool operator==(const Payment&, const Payment&) = default;
 };
 
+// The daily run's stakes: coins for the day's first daily run, and more on
+// the days a streak reaches 3, 7 or 30 days in a row.
+struct StreakPrize {
+    int days;
+    std::int32_t coins;
+};
+inline constexpr std::int32_t kDailyPrize = 50;
+inline constexpr std::array<StreakPrize, 3> kStreakPrizes{{{3, 150}, {7, 400}, {30, 1500}}};
+// The day's prize for a first daily run that makes a streak of `streak` days.
+std::int32_t dailyPrize(int streak);
+
 struct MissionsRecord {
     std::int32_t done = 0;
+    std::int64_t prizedDay = 0;
     std::array<std::int32_t, kMissionKinds> levels{};
     std::array<Mission, kOpenMissions> open{{
         {MissionKind::CoinsInRun, 0, 0},

@@ -86,6 +86,8 @@ const std::array<Idioma::Field, Idioma::FieldCount>& Idioma::fields() {
         {"achRevives", &Idioma::achRevives},
         {"achAliens", &Idioma::achAliens},
         {"achMissions", &Idioma::achMissions},
+        {"dailyPrize", &Idioma::dailyPrize},
+        {"dailyPrizeWon", &Idioma::dailyPrizeWon},
     }};
     return table;
 }

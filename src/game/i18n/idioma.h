@@ -92,12 +92,14 @@ public:
     std::string achRevives;
     std::string achAliens;
     std::string achMissions;
+    std::string dailyPrize;
+    std::string dailyPrizeWon;
 
     struct Field {
         std::string_view key;  // field name, also the key in the files and labels
         std::string Idioma::*member;
     };
-    static constexpr std::size_t FieldCount = 82;
+    static constexpr std::size_t FieldCount = 84;
     // Every field in declaration order.
     static const std::array<Field, FieldCount>& fields();
 
