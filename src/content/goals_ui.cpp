@@ -34,6 +34,19 @@ constexpr Vec2 kTitle{360, 120};
 constexpr float kFirstRow = 200, kRowStep = 47, kTextSize = 28;
 }  // namespace logros
 
+namespace historia {
+// Right of the best distance, clear of it.
+constexpr Vec2 kButton{640, 470}, kButtonSize{96, 96};
+constexpr Vec2 kCard{360, 640}, kCardSize{660, 1180};
+constexpr Vec2 kClose{630, 110}, kCloseSize{90, 90};
+constexpr Vec2 kTitle{360, 120};
+constexpr float kFirstLine = 215, kLineStep = 52, kLineSize = 32;
+constexpr float kChartLeft = 90, kChartWidth = 540, kChartHeight = 200;
+constexpr float kDailyCaption = 500, kDailyBase = 760;
+constexpr float kRunsCaption = 820, kRunsBase = 1080;
+const eng::Color kDailyBar{0.369f, 0.784f, 0.949f, 1};  // the sky blue of the icons
+}  // namespace historia
+
 namespace banner {
 // Above the game-over card, where nothing else is drawn at the game over.
 constexpr Vec2 kBox{360, 98}, kBoxSize{640, 176};
@@ -109,6 +122,65 @@ eng::GameObject* addAchievements(SceneParts& parts, const MainMenu& menu) {
 
 }  // namespace
 
+static BarChart barChart(const Maker& m, eng::GameObject* parent, const std::string& name, int count, float base,
+                         eng::Color color) {
+    using namespace historia;
+    BarChart chart;
+    chart.baseY = base;
+    chart.height = kChartHeight;
+    const float step = kChartWidth / static_cast<float>(count);
+    for (int i = 0; i < count; ++i) {
+        const float x = kChartLeft + step * (static_cast<float>(i) + 0.5f);
+        eng::GameObject* b =
+            image(m, parent, name + std::to_string(i + 1), {x, base - 2}, {step * 0.7f, 4}, "", 1);
+        b->get<eng::Sprite>()->color = color;
+        chart.bars.emplace_back(b);
+    }
+    image(m, parent, name + "Base", {kChartLeft + kChartWidth / 2, base + 2}, {kChartWidth + 10, 4}, "")
+        ->get<eng::Sprite>()
+        ->color = look::kInk;
+    return chart;
+}
+
+static eng::GameObject* addStats(SceneParts& parts, const MainMenu& menu) {
+    const Maker& m = parts.make;
+    using namespace historia;
+    eng::GameObject* b =
+        button(m, menu.panel, "StatsButton", kButton, kButtonSize, "button_round", "", "icon_chart");
+    eng::GameObject* card = panel(m, parts.canvas, "StatsPanel", kCard, kCardSize);
+    bindText(label(m, card, "StatsTitle", kTitle, "Your story", 54, {440, 80}, look::kInk), "stats");
+    std::vector<eng::CompRef<eng::TextLabel>> lines;
+    for (int i = 0; i < 5; ++i) {
+        eng::GameObject* l =
+            label(m, card, "StatsLine" + std::to_string(i + 1),
+                  {360, kFirstLine + kLineStep * static_cast<float>(i)}, "", kLineSize, {540, 48}, look::kInk);
+        l->get<eng::TextLabel>()->align = eng::TextAlign::Left;
+        lines.emplace_back(l->get<eng::TextLabel>());
+    }
+    bindText(label(m, card, "StatsDailyCaption", {360, kDailyCaption}, "Daily bests, last 30 days", 30,
+                   {560, 44}, look::kInk),
+             "chartDaily");
+    BarChart daily = barChart(m, card, "StatsDailyBar", 30, kDailyBase, kDailyBar);
+    bindText(label(m, card, "StatsRunsCaption", {360, kRunsCaption}, "Last 50 runs", 30, {560, 44}, look::kInk),
+             "chartRuns");
+    BarChart runs = barChart(m, card, "StatsRunBar", 50, kRunsBase, look::kGold);
+    eng::GameObject* cerrar =
+        button(m, card, "StatsClose", kClose, kCloseSize, "button_round", "", "icon_close");
+    cerrar->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.desativar = card; });
+    card->get<eng::Panel>()->firstFocus = eng::ObjRef(cerrar);
+    card->addWith<StatsView>([&](StatsView& v) {
+        v.lines = lines;
+        v.daily = daily;
+        v.runs = runs;
+    });
+    card->addWith<MissionsBackKey>([&](MissionsBackKey& c) {
+        c.audio = eng::CompRef<eng::AudioSource>(menu.backSound->get<eng::AudioSource>());
+    });
+    b->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.activar = card; });
+    card->setActive(false);
+    return card;
+}
+
 static void addDailyStakes(const Maker& m, eng::GameObject* dailyCard) {
     // Below the card, on the dimmer: the card's own layout stays as it is.
     eng::GameObject* premio =
@@ -125,6 +197,7 @@ GoalsScreens addMissions(SceneParts& parts, const MainMenu& menu, eng::GameObjec
                          eng::GameObject* dailyCard) {
     if (dailyCard) addDailyStakes(parts.make, dailyCard);
     eng::GameObject* achievementsPanel = nullptr;
+    eng::GameObject* statsPanel = nullptr;
     const Maker& m = parts.make;
     {
         using namespace misiones;
@@ -150,7 +223,8 @@ GoalsScreens addMissions(SceneParts& parts, const MainMenu& menu, eng::GameObjec
         boton->addWith<ActivarDesativar>([&](ActivarDesativar& a) { a.activar = card; });
         card->setActive(false);
         achievementsPanel = addAchievements(parts, menu);
-        if (!gameOver) return {card, achievementsPanel};
+        statsPanel = addStats(parts, menu);
+        if (!gameOver) return {card, achievementsPanel, statsPanel};
 
         // The banner takes no taps and is no panel: the card under it keeps
         // its controls and its focus.
@@ -169,7 +243,7 @@ GoalsScreens addMissions(SceneParts& parts, const MainMenu& menu, eng::GameObjec
             b.sound = eng::CompRef<eng::AudioSource>(sonido->get<eng::AudioSource>());
         });
         box->setActive(false);
-        return {card, achievementsPanel};
+        return {card, achievementsPanel, statsPanel};
     }
 }
 

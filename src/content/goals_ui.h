@@ -6,6 +6,7 @@ namespace cumulo::content {
 struct GoalsScreens {
     eng::GameObject* missions = nullptr;      // "MissionsPanel"
     eng::GameObject* achievements = nullptr;  // "AchievementsPanel"
+    eng::GameObject* stats = nullptr;         // "StatsPanel"
 };
 
 // The missions and achievements controls on each side of the character on

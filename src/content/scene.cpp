@@ -114,8 +114,8 @@ void buildScene(eng::Scene& scene) {
     menu.backKey->panel5 = settings.panel;
     // Every panel that can stand over the main menu or a run.
     setReplayExit({run.gameOver, run.deathMenu, pause.panel, pause.confirm, pause.countdown, run.heartShop,
-                   menu.intro, daily, goals.missions, goals.achievements, menu.coinShop, menu.characters,
-                   menu.exitPanel, settings.panel, rating, menu.sinMonedas},
+                   menu.intro, daily, goals.missions, goals.achievements, goals.stats, menu.coinShop,
+                   menu.characters, menu.exitPanel, settings.panel, rating, menu.sinMonedas},
                   run.pauseButton, menu.panel);
 }
 

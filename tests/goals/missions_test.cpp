@@ -218,6 +218,8 @@ TEST(StatsFile, AFileItWroteReadsBackTheSameAndNothingElseReads) {
         "",
         text.substr(0, text.size() - 1),
         "stats 2" + text.substr(7),
+        text.substr(0, text.rfind("recent")),  // no recent runs line
+        text.substr(0, text.size() - 1) + " 12 x\n",
         text + "extra 1\n",
         std::string(text).replace(text.find("best 400"), 8, "best -400"),
         std::string(text).replace(text.find("best 400"), 8, "runs 400"),               // out of order
@@ -239,6 +241,25 @@ TEST(DailyStakes, TheStreakPrizesComeOnTheirDaysOnly) {
     const std::pair<int, std::int32_t> cases[] = {{1, 50},  {2, 50},    {3, 200}, {4, 50},
                                                   {7, 450}, {30, 1550}, {31, 50}};
     for (auto [streak, coins] : cases) EXPECT_EQ(dailyPrize(streak), coins) << streak;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StatsFile, TheRecentRunsKeepTheLastFiftyOldestFirst) {
+    Lifetime l;
+    for (int i = 1; i <= 60; ++i) l.addRecent(i);
+    ASSERT_EQ(l.recent.size(), Lifetime::kRecentRuns);
+    EXPECT_EQ(l.recent.front(), 11);
+    EXPECT_EQ(l.recent.back(), 60);
+    Lifetime back;
+    std::string why;
+    ASSERT_TRUE(Lifetime::parse(Lifetime::format(l), back, why)) << why;
+    EXPECT_EQ(back.recent, l.recent);
+    std::string tooMany = Lifetime::format(l);
+    tooMany.insert(tooMany.size() - 1, " 61");
+    EXPECT_FALSE(Lifetime::parse(tooMany, back, why));
 }
 
 }  // namespace

@@ -161,7 +161,19 @@ TEST_F(I18nTest, FieldTableFollowsDeclarationOrder) {
                               "achAliens",
                               "achMissions",
                               "dailyPrize",
-                              "dailyPrizeWon"};
+                              "dailyPrizeWon",
+                              "stats",
+                              "statsRuns",
+                              "statsDistance",
+                              "statsCoins",
+                              "statsBestDaily",
+                              "statsPower",
+                              "powerRocket",
+                              "powerBubble",
+                              "powerMini",
+                              "statsNone",
+                              "chartDaily",
+                              "chartRuns"};
     ASSERT_EQ(std::size(expected), Idioma::FieldCount);
     Idioma rec;
     for (std::size_t i = 0; i < Idioma::FieldCount; ++i) {

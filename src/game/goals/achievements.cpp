@@ -59,6 +59,11 @@ std::uint32_t Lifetime::unlockReached() {
     return fresh;
 }
 
+void Lifetime::addRecent(std::int32_t distance) {
+    recent.push_back(distance < 0 ? 0 : distance);
+    if (recent.size() > kRecentRuns) recent.erase(recent.begin());
+}
+
 bool Lifetime::parse(const std::string& text, Lifetime& out, std::string& why) {
     std::vector<std::string_view> lines;
     std::string_view rest(text);
@@ -71,7 +76,7 @@ bool Lifetime::parse(const std::string& text, Lifetime& out, std::string& why) {
         lines.push_back(rest.substr(0, e));
         rest.remove_prefix(e + 1);
     }
-    if (lines.size() != kMetrics + 2 || lines[0] != "stats 1") {
+    if (lines.size() != kMetrics + 3 || lines[0] != "stats 1") {
         why = "not a stats file of this version";
         return false;
     }
@@ -93,6 +98,23 @@ bool Lifetime::parse(const std::string& text, Lifetime& out, std::string& why) {
     std::int64_t mask = 0;
     if (!field(kMetrics + 1, "unlocked", (std::int64_t{1} << kAchievements) - 1, mask)) return false;
     l.unlocked = static_cast<std::uint32_t>(mask);
+    std::string_view r = lines[kMetrics + 2];
+    if (r.substr(0, 6) != "recent") {
+        why = "line " + std::to_string(kMetrics + 3) + ": not 'recent' and distances";
+        return false;
+    }
+    r.remove_prefix(6);
+    while (!r.empty()) {
+        std::size_t end = r.find(' ', 1);
+        if (end == std::string_view::npos) end = r.size();
+        std::int64_t v = 0;
+        if (r[0] != ' ' || !readNumber(r.substr(1, end - 1), 2147483647, v) || l.recent.size() == kRecentRuns) {
+            why = "line " + std::to_string(kMetrics + 3) + ": not up to 50 distances";
+            return false;
+        }
+        l.recent.push_back(static_cast<std::int32_t>(v));
+        r.remove_prefix(end);
+    }
     out = l;
     return true;
 }
@@ -101,7 +123,9 @@ std::string Lifetime::format(const Lifetime& l) {
     std::ostringstream o;
     o << "stats 1\n";
     for (std::size_t m = 0; m < kMetrics; ++m) o << kMetricIds[m] << ' ' << l.value[m] << '\n';
-    o << "unlocked " << l.unlocked << '\n';
+    o << "unlocked " << l.unlocked << "\nrecent";
+    for (std::int32_t d : l.recent) o << ' ' << d;
+    o << '\n';
     return o.str();
 }
 

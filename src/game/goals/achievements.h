@@ -6,6 +6,7 @@
 //   stats 1
 //   METRIC N            one line per metric, in the order of Metric
 //   unlocked MASK       one bit per achievement, in table order
+//   recent D1 D2 ...    the distances of the last runs, oldest first (at most 50)
 // Read strictly: anything else is refused whole and the file kept aside.
 // Achievements pay nothing, so losing a write to a kill loses at most the
 // last run's totals, never coins.
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cumulo {
 
@@ -47,6 +49,9 @@ std::string_view metricId(Metric m);
 struct Lifetime {
     std::array<std::int32_t, kMetrics> value{};
     std::uint32_t unlocked = 0;
+    static constexpr std::size_t kRecentRuns = 50;
+    std::vector<std::int32_t> recent;
+    void addRecent(std::int32_t distance);
 
     std::int32_t& operator[](Metric m) { return value[static_cast<std::size_t>(m)]; }
     std::int32_t operator[](Metric m) const { return value[static_cast<std::size_t>(m)]; }

@@ -92,6 +92,7 @@ void Goals::addToLifetime() {
     add(Metric::MiniRockets, tally_.powerKinds[2]);
     add(Metric::Revives, tally_.revives);
     add(Metric::Aliens, tally_.aliens);
+    l.addRecent(tally_.distance);
     l[Metric::Missions] = record_->done;
     // The history takes today's daily run only after this: count it here.
     DailyHistory& h = game().replay.dailyHistory;

@@ -89,6 +89,54 @@ void AchievementsList::onActivated() {
     }
 }
 
+void BarChart::show(const std::vector<std::int32_t>& values) const {
+    std::int32_t top = 1;
+    for (std::int32_t v : values) top = std::max(top, v);
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        eng::GameObject* b = bars[i].get();
+        if (!b) continue;
+        const std::int32_t v = i < values.size() ? std::max(values[i], 0) : 0;
+        const float h = height * static_cast<float>(v) / static_cast<float>(top);
+        b->setActive(v > 0);
+        if (auto* s = b->get<eng::Sprite>()) s->size.y = std::max(h, 4.0f);
+        eng::Vec3 p = b->position();
+        b->setPosition({p.x, baseY - std::max(h, 4.0f) / 2, p.z});
+    }
+}
+
+void StatsView::onActivated() {
+    const Lifetime& life = game().goals.lifetime();
+    DailyHistory& h = game().replay.dailyHistory;
+    // The daily bests by day, today last; a day not played stays empty.
+    const std::int64_t today = eng::DateTime::Now().localDay();
+    std::vector<std::int32_t> byDay(DailyHistory::kDays, 0);
+    std::int32_t bestDaily = 0;
+    for (const DailyHistory::Day& d : h.days()) {
+        bestDaily = std::max(bestDaily, d.best);
+        const std::int64_t back = today - d.dayNumber;
+        if (back >= 0 && back < static_cast<std::int64_t>(byDay.size()))
+            byDay[byDay.size() - 1 - static_cast<std::size_t>(back)] = d.best;
+    }
+    const std::int32_t powers[] = {life[Metric::Rockets], life[Metric::Bubbles], life[Metric::MiniRockets]};
+    const std::size_t fav =
+        static_cast<std::size_t>(std::max_element(std::begin(powers), std::end(powers)) - powers);
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kPowers{
+        {{"powerRocket", "Rocket"}, {"powerBubble", "Bubble"}, {"powerMini", "Mini rockets"}}};
+    const std::string power = powers[fav] > 0 ? textOf(kPowers[fav].first, kPowers[fav].second, 0)
+                                              : textOf("statsNone", "none yet", 0);
+    const std::string texts[] = {
+        textOf("statsRuns", "Runs: {n}", life[Metric::Runs]),
+        textOf("statsDistance", "Distance flown: {n} m", life[Metric::Distance]),
+        textOf("statsCoins", "Coins collected: {n}", life[Metric::Coins]),
+        textOf("statsBestDaily", "Best daily run: {n} m", bestDaily),
+        textOf("statsPower", "Favourite power:", 0) + " " + power,
+    };
+    for (std::size_t i = 0; i < lines.size() && i < std::size(texts); ++i)
+        if (eng::TextLabel* l = lines[i].get()) l->text = texts[i];
+    daily.show(byDay);
+    runs.show(life.recent);
+}
+
 void DailyStakes::onActivated() {
     Goals& goals = game().goals;
     if (eng::TextLabel* l = prize.get())

@@ -51,6 +51,23 @@ public:
     void onActivated() override;
 };
 
+// A bar chart: `bars` plain rectangles standing on a base line at `baseY`,
+// each at most `height` tall, scaled to the largest value.
+struct BarChart {
+    std::vector<eng::ObjRef> bars;
+    float baseY = 0, height = 0;
+    void show(const std::vector<std::int32_t>& values) const;
+};
+
+// "StatsPanel": the lifetime totals, the favourite power, and two charts:
+// the last 30 days' daily bests and the last 50 runs' distances.
+class StatsView : public eng::Cloneable<StatsView, eng::Behaviour> {
+public:
+    std::vector<eng::CompRef<eng::TextLabel>> lines;  // runs, distance, coins, best daily, power
+    BarChart daily, runs;
+    void onActivated() override;
+};
+
 // Under the daily card: today's prize (or that it is won) and the streak prizes.
 class DailyStakes : public eng::Cloneable<DailyStakes, eng::Behaviour> {
 public:

@@ -88,6 +88,18 @@ const std::array<Idioma::Field, Idioma::FieldCount>& Idioma::fields() {
         {"achMissions", &Idioma::achMissions},
         {"dailyPrize", &Idioma::dailyPrize},
         {"dailyPrizeWon", &Idioma::dailyPrizeWon},
+        {"stats", &Idioma::stats},
+        {"statsRuns", &Idioma::statsRuns},
+        {"statsDistance", &Idioma::statsDistance},
+        {"statsCoins", &Idioma::statsCoins},
+        {"statsBestDaily", &Idioma::statsBestDaily},
+        {"statsPower", &Idioma::statsPower},
+        {"powerRocket", &Idioma::powerRocket},
+        {"powerBubble", &Idioma::powerBubble},
+        {"powerMini", &Idioma::powerMini},
+        {"statsNone", &Idioma::statsNone},
+        {"chartDaily", &Idioma::chartDaily},
+        {"chartRuns", &Idioma::chartRuns},
     }};
     return table;
 }

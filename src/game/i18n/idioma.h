@@ -94,12 +94,24 @@ public:
     std::string achMissions;
     std::string dailyPrize;
     std::string dailyPrizeWon;
+    std::string stats;
+    std::string statsRuns;
+    std::string statsDistance;
+    std::string statsCoins;
+    std::string statsBestDaily;
+    std::string statsPower;
+    std::string powerRocket;
+    std::string powerBubble;
+    std::string powerMini;
+    std::string statsNone;
+    std::string chartDaily;
+    std::string chartRuns;
 
     struct Field {
         std::string_view key;  // field name, also the key in the files and labels
         std::string Idioma::*member;
     };
-    static constexpr std::size_t FieldCount = 84;
+    static constexpr std::size_t FieldCount = 96;
     // Every field in declaration order.
     static const std::array<Field, FieldCount>& fields();
 
