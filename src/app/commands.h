@@ -17,6 +17,7 @@ void addFocusCommands(Console& c);
 void addAudioCommands(Console& c);
 class StateView;
 void addReplayCommands(Console& c, StateView& view);
+void addGoalsCommands(Console& c);
 // Empty when the last run played ended as `r` was recorded; otherwise why not, one line.
 std::string replayDeparture(const cumulo::replay::Recording& r);
 // `--headless --replay FILE`: plays it and prints the final state; the exit code.

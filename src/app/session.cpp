@@ -99,6 +99,7 @@ Session::Session(eng::Platform& host, double stepSeconds) : recorder_(host), vie
     engine_.setPlatform(&recorder_);
     addCoreState(view_, engine_);
     addAudioState(view_, engine_);
+    addGoalsState(view_);
 }
 
 Session::~Session() {
@@ -169,6 +170,7 @@ Console& Session::openConsole(plat::HeadlessPlatform& queue, std::ostream& out, 
         });
     }
     addReplayCommands(c, view_);
+    addGoalsCommands(c);
     return c;
 }
 

@@ -51,5 +51,7 @@ private:
 void addCoreState(StateView& view, eng::Engine& e);
 // The three music tracks.
 void addAudioState(StateView& view, eng::Engine& e);
+// `goals`: the open missions, the last run's finished ones.
+void addGoalsState(StateView& view);
 
 }  // namespace app

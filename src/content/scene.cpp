@@ -3,6 +3,7 @@
 #include "content/background.h"
 #include "content/builders.h"
 #include "content/game_world.h"
+#include "content/goals_ui.h"
 #include "content/main_menu.h"
 #include "content/replay_ui.h"
 #include "content/rewards.h"
@@ -91,6 +92,9 @@ void buildScene(eng::Scene& scene) {
     addGhostSwitch(parts, settings);
     addGhost(parts, run.hud, world);
 
+    // ---- goals: the missions card over the main menu, the banner over the game over
+    GoalsScreens goals = addMissions(parts, menu, run.gameOver, daily);
+
     // ---- rewards and adverts
     offerRevivalVideo(parts, run.videoButton, run.videoReward);
     offerShopVideo(parts, menu.coinShop);
@@ -113,10 +117,10 @@ void buildScene(eng::Scene& scene) {
     menu.backKey->panel2 = rating;
     menu.backKey->panel5 = settings.panel;
     // Every panel that can stand over the main menu or a run.
-    setReplayExit(
-        {run.gameOver, run.deathMenu, pause.panel, pause.confirm, pause.countdown, run.heartShop, menu.intro,
-         daily, menu.coinShop, menu.characters, menu.exitPanel, settings.panel, rating, menu.sinMonedas},
-        run.pauseButton, menu.panel);
+    setReplayExit({run.gameOver, run.deathMenu, pause.panel, pause.confirm, pause.countdown, run.heartShop,
+                   menu.intro, daily, goals.missions, goals.achievements, goals.stats, menu.coinShop,
+                   menu.characters, menu.exitPanel, settings.panel, rating, menu.sinMonedas},
+                  run.pauseButton, menu.panel);
 }
 
 }  // namespace cumulo::content

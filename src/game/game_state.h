@@ -8,6 +8,7 @@
 // `game().partidaActual.conVida`, `game().saveLoad.datos->coin += 10;`,
 // `game().saveLoad.SaveDataG();`. A reset is a new GameState: nothing of the
 // old one carries over, so there is no list of fields to put back.
+#include "game/goals/goals.h"
 #include "game/i18n/config.h"
 #include "game/menus/pad_settings.h"
 #include "game/replay/replay_state.h"
@@ -42,6 +43,7 @@ public:
     ReplayState replay;         // recorder, player, run seed, spawn log, daily history, ghost switch
     bool pendingPause = false;  // a focus loss the run could not take yet
     PadSettings padSettings;    // the pad's confirm and back traded
+    Goals goals;                // missions and what this run did for them
 
 private:
     GameState* previous_;

@@ -298,7 +298,7 @@ TEST_F(ConsoleTest, TheStateHasItsSectionsInOrder) {
     std::vector<std::string> keys;
     for (auto& [k, v] : s.items()) keys.push_back(k);
     EXPECT_EQ(keys, (std::vector<std::string>{"time", "run", "datos", "evaluador", "fechas", "config", "player",
-                                              "counts", "active", "texts", "log", "music"}));
+                                              "counts", "active", "texts", "log", "music", "goals"}));
     // The state command prints the same object on one line.
     ASSERT_EQ(line("state").code, 0);
     app::json printed = app::json::parse(out.str());

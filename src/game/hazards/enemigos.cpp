@@ -74,7 +74,11 @@ void Alien::onFrame() {
     self->setPosition(seguir(p, *player, kTrackRate));
 }
 
-void Alien::Disparar() { siguienteDisparo(*this); }
+void Alien::Disparar() {
+    siguienteDisparo(*this);
+    // Its last shot fired with the character still flying: the alien is outlasted.
+    if (disparo > cantidadADisparar && game().partidaActual.conVida) game().goals.alienPassed();
+}
 
 void Alien::DispararMisil() {
     if (!missil) return;

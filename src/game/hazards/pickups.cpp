@@ -25,6 +25,7 @@ void Coin::onContact(eng::GameObject& other) {
     if (self->destroyPending()) return;
     if (esPersonaje(other)) {
         game().partidaActual.coins += 1;
+        game().goals.coinTaken();
         self->destroy();
         efecto(efect, self->position(), kEfectoVida);
     } else if (other.tag == "Coin" || other.tag == "Nubes") {

@@ -77,12 +77,52 @@ public:
     std::string txtRecoger;
     std::string txtAviso;
     std::string menosMovimiento;
+    std::string missions;
+    std::string missionDone;
+    std::string missionCoinsInRun;
+    std::string missionDistanceInRun;
+    std::string missionFirePowers;
+    std::string missionPassAliens;
+    std::string missionRevive;
+    std::string missionPlayDaily;
+    std::string missionStillDistance;
+    std::string missionRunsPlayed;
+    std::string missionCoinsTotal;
+    std::string achievements;
+    std::string achUnlocked;
+    std::string achBest;
+    std::string achDistance;
+    std::string achCoins;
+    std::string achRuns;
+    std::string achStreak;
+    std::string achHero1;
+    std::string achHero2;
+    std::string achRockets;
+    std::string achBubbles;
+    std::string achMiniRockets;
+    std::string achRevives;
+    std::string achAliens;
+    std::string achMissions;
+    std::string dailyPrize;
+    std::string dailyPrizeWon;
+    std::string stats;
+    std::string statsRuns;
+    std::string statsDistance;
+    std::string statsCoins;
+    std::string statsBestDaily;
+    std::string statsPower;
+    std::string powerRocket;
+    std::string powerBubble;
+    std::string powerMini;
+    std::string statsNone;
+    std::string chartDaily;
+    std::string chartRuns;
 
     struct Field {
         std::string_view key;  // field name, also the key in the files and labels
         std::string Idioma::*member;
     };
-    static constexpr std::size_t FieldCount = 67;
+    static constexpr std::size_t FieldCount = 107;
     // Every field in declaration order.
     static const std::array<Field, FieldCount>& fields();
 

@@ -75,7 +75,8 @@ eng::Routine ActivarPoder::Countdown() {
 void ActivarPoder::ActictivarPoder() {
     if (cantidadPoderes) cantidadPoderes->setActive(true);
     if (game().saveLoad.datos->poder <= 0 || game().partidaActual.poderActivo) return;
-    switch (eng::Random::range(1, 4)) {
+    const int cual = eng::Random::range(1, 4);
+    switch (cual) {
         case 1:
             if (poder1) poder1->setActive(true);
             break;
@@ -93,6 +94,7 @@ void ActivarPoder::ActictivarPoder() {
     invoke(&ActivarPoder::DesativarEfect, 1.0f, "DesativarEfect");
     game().saveLoad.datos->poder -= 1;
     game().saveLoad.SaveDataG();
+    game().goals.powerFired(cual);
 }
 
 void ActivarPoder::DesativarEfect() {

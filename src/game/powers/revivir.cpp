@@ -27,6 +27,7 @@ void Revivir::onTapped() {
     if (efecto) eng::scene().instantiate(*efecto, donde);
     invoke(&Revivir::RevivirPlayer, kRegreso, "RevivirPlayer");
     game().partidaActual.conVida = true;
+    game().goals.revived();
     if (buttonPausa) buttonPausa->setActive(true);
 }
 

@@ -19,6 +19,7 @@ void RevivirConBono::Revivir() {
         // Survives this object hiding itself below.
         invoke(&RevivirConBono::RevivirPlayer, kRegreso, "RevivirPlayer");
         game().partidaActual.conVida = true;
+        game().goals.revived();
         if (buttonPausa) buttonPausa->setActive(true);
     }
     gameObject()->setActive(false);  // ready for the next reward

@@ -41,6 +41,7 @@ bool readOwnedReplay(const std::string& path, replay::Recording& out, std::strin
 ReplayState& ReplayState::current() { return game().replay; }
 
 void ReplayState::runStarted() {
+    game().goals.runStarted();
     frame_ = 0;
     runSeen_ = false;
     deathSeen_ = replay::kNoDeath;

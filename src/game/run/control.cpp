@@ -100,10 +100,12 @@ void Control::StepRight() {
         rigth = true;
         center = false;
         PlayStep();
+        game().goals.steered();
     } else if (left) {
         left = false;
         center = true;
         PlayStep();
+        game().goals.steered();
     }
     mousePresionado = false;  // one press, one step
     if (eng::Sprite* s = sprite.get()) s->flipX = false;
@@ -119,10 +121,12 @@ void Control::StepLeft() {
         left = true;
         center = false;
         PlayStep();
+        game().goals.steered();
     } else if (rigth) {
         rigth = false;
         center = true;
         PlayStep();
+        game().goals.steered();
     }
     mousePresionado = false;
     if (eng::Sprite* s = sprite.get()) {

@@ -60,6 +60,7 @@ void MenuPerder::FinDelJuego() {
         newRecord->setActive(false);
     }
     game().saveLoad.SaveDataG();
+    game().goals.runEnded();
 }
 
 void bankRunCoins() {

@@ -14,13 +14,14 @@ void LoadData::onCreated() {
     // What a kill between a write and its rename left, for every file the
     // game keeps in its folder; the files themselves are whole (old or new).
     static constexpr std::string_view owned[] = {
-        SaveLoad::FileDatos,    SaveLoad::FileFechas,   SaveLoad::FileEvaluador,
-        ReplayState::kLastFile, ReplayState::kBestFile, DailyHistory::kFile,
-        GhostSettings::kFile,   PadSettings::kFile,     GhostSettings::kMotionFile};
+        SaveLoad::FileDatos,        SaveLoad::FileFechas, SaveLoad::FileEvaluador, ReplayState::kLastFile,
+        ReplayState::kBestFile,     DailyHistory::kFile,  GhostSettings::kFile,    PadSettings::kFile,
+        GhostSettings::kMotionFile, Goals::kFile,         Goals::kStatsFile};
     game().saveLoad.clearStaleTemporaries(owned);
     game().saveLoad.LoadDataG();
     game().saveLoad.LoadDataFechas();
     game().saveLoad.LoadDataEvaluador();
+    game().goals.load();  // after the coins: a payment a stop cut short is settled against them
     game().adsAndroidBonifi.Inicializar();
     game().adsInterstitial.Inicializar();
     game().configEstatic.ismusica = game().saveLoad.evaluador->isMusica;
