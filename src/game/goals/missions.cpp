@@ -24,6 +24,21 @@ constexpr std::array<MissionKindInfo, kMissionKinds> kKinds{{
     {"coinsTotal", false, 60, 60, 50, 20},
 }};
 
+// The order new missions come in: a kind that needs a habit the player may
+// not have yet (a revival, the daily run, an alien outlasted) always between
+// two that any run advances, so the three open ones are never all of them.
+constexpr std::array<MissionKind, kMissionKinds> kRotation{
+    MissionKind::CoinsInRun, MissionKind::PassAliens, MissionKind::DistanceInRun,
+    MissionKind::Revive,     MissionKind::FirePowers, MissionKind::RunsPlayed,
+    MissionKind::PlayDaily,  MissionKind::CoinsTotal, MissionKind::StillDistance,
+};
+
+std::size_t rotationIndex(MissionKind k) {
+    for (std::size_t i = 0; i < kRotation.size(); ++i)
+        if (kRotation[i] == k) return i;
+    return 0;
+}
+
 // Level cap: keeps target() far from overflowing whatever a file says.
 constexpr std::int32_t kMaxLevel = 10000;
 
@@ -122,12 +137,14 @@ std::array<std::optional<Mission>, kOpenMissions> applyRun(MissionsRecord& r, co
         const auto k = static_cast<std::size_t>(m.kind);
         r.levels[k] = std::min(r.levels[k] + 1, kMaxLevel);
         r.done = saturatedAdd(r.done, 1);
-        // The next kind after this one (in table order) that is not open:
-        // never the one just finished, never a copy of another slot.
-        for (int step = 1; step < kMissionKinds; ++step) {
-            const auto next = static_cast<MissionKind>((static_cast<int>(m.kind) + step) % kMissionKinds);
+        // The next kind after this one (in rotation order) that is not open
+        // and was not just finished: never a copy of another slot, and never
+        // straight back to a goal the player has just met.
+        for (std::size_t step = 1; step < kRotation.size(); ++step) {
+            const MissionKind next = kRotation[(rotationIndex(m.kind) + step) % kRotation.size()];
             bool open = false;
             for (const Mission& o : r.open) open = open || o.kind == next;
+            for (const auto& f : finished) open = open || (f && f->kind == next);
             if (open) continue;
             // Harder as the player goes: at least one level per three done.
             const std::int32_t level =
