@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "app/session.h"
+#include "engine/datetime.h"
 #include "game/game_state.h"
 #include "game/goals/goals.h"
 #include "game/goals/missions.h"
@@ -189,6 +190,29 @@ TEST_F(GoalsFileTest, AnUnreadableFileIsKeptAsideAndTheMissionsStartFresh) {
     }
     EXPECT_EQ(aside, 1);
     EXPECT_NE(fileText().find("mission coinsInRun 0 2\n"), std::string::npos) << fileText();
+}
+
+// A daily run started before midnight and ended after it takes the prize of
+// the day it started on: the next day's first daily run still has its own.
+TEST_F(GoalsFileTest, ADailyRunAcrossMidnightTakesThePrizeOfTheDayItStarted) {
+    auto at = [](int d, int h, int mi) {
+        return *eng::DateTime::fromLocal(2026, 10, d, h, mi, 0)->toUnixTicks();
+    };
+    std::int64_t now = at(25, 23, 58);
+    eng::DateTime::setNowProvider([&now] { return now; });
+    auto dailyRun = [&](std::int64_t start, std::int64_t end) {
+        now = start;
+        game().replay.runSeed.markDaily(true);
+        game().replay.runSeed.startWith(game().replay.dailyHistory.startRun());
+        now = end;
+        playRun(0);
+        const std::int32_t prize = game().goals.lastDailyPrize();
+        game().replay.dailyHistory.record(100);
+        return prize;
+    };
+    EXPECT_GT(dailyRun(at(25, 23, 58), at(26, 0, 3)), 0) << "the 25th's prize";
+    EXPECT_GT(dailyRun(at(26, 0, 5), at(26, 0, 9)), 0) << "the 26th's first daily run";
+    EXPECT_EQ(dailyRun(at(26, 1, 0), at(26, 1, 4)), 0) << "the 26th's second";
 }
 
 TEST_F(GoalsFileTest, AFrozenWorldAdvancesNothing) {

@@ -158,13 +158,14 @@ void Goals::runEnded() {
     for (const auto& m : lastFinished_)
         if (m) reward = coinsAfter(reward, m->reward());
     // The day's first daily run: marked in the same write as the payment, so
-    // a day's prize is paid once however the run ended.
+    // a day's prize is paid once however the run ended. A run belongs to the
+    // day it started on, as in the history, though it ends after midnight.
     lastDailyPrize_ = 0;
-    const std::int64_t today = eng::DateTime::Now().localDay();
-    if (tally_.daily && record_->prizedDay != today) {
-        DailyHistory& h = game().replay.dailyHistory;
+    DailyHistory& h = game().replay.dailyHistory;
+    const std::int64_t runDay = h.runDayNumber();
+    if (tally_.daily && record_->prizedDay != runDay) {
         lastDailyPrize_ = dailyPrize(h.streak() + (h.todaysBest() == 0 ? 1 : 0));
-        record_->prizedDay = today;
+        record_->prizedDay = runDay;
         reward = coinsAfter(reward, lastDailyPrize_);
     }
     lastReward_ = reward;

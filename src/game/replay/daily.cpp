@@ -139,6 +139,11 @@ std::uint64_t DailyHistory::startRun() {
     return seedOf(runDay_->year, runDay_->month, runDay_->day);
 }
 
+std::int64_t DailyHistory::runDayNumber() const {
+    const eng::DateTime::Civil c = runDay_ ? *runDay_ : today();
+    return dayNumberOf(c.year, c.month, c.day);
+}
+
 void DailyHistory::record(std::int32_t distance) {
     load();
     // The day the run was seeded for, not the one it ended on.

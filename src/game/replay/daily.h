@@ -37,6 +37,9 @@ public:
     // A daily run ended with this distance; it counts for the day it started
     // (today when no start was seen).
     void record(std::int32_t distance);
+    // The local day number (days since 0001-01-01) the daily run in progress
+    // started on: today when no start was seen.
+    std::int64_t runDayNumber() const;
     // Today's best (0 when not played today) and the days played in a row up
     // to today (or up to yesterday while today is still to be played).
     std::int32_t todaysBest();
