@@ -885,10 +885,14 @@ def slow_device(b, server):
         if "BotonConfirmarIntro" in tab.state()["active"]:
             tab.tap("BotonConfirmarIntro")
         full = tab.eval("document.getElementById('canvas').width")
+        # The page starts measuring its pace after its start's first 90
+        # frames: past them before the slow-down, so that the 45 frames it
+        # measures come within the wait on a loaded machine too.
+        tab.frames_later(max(0, 100 - tab.eval("window.cumulo.frames")), timeout=30.0)
         tab.send("Emulation.setCPUThrottlingRate", rate=12)
         try:
             ratio = wait_for(lambda: (lambda r: r if r < PHONE["deviceScaleFactor"] else None)(
-                tab.eval("window.cumulo.renderRatio()")), "the page to lower its render scale", 30, 0.5)
+                tab.eval("window.cumulo.renderRatio()")), "the page to lower its render scale", 60, 0.5)
         finally:
             tab.send("Emulation.setCPUThrottlingRate", rate=1)
         wait_for(lambda: tab.eval("document.getElementById('canvas').width") < full, "a smaller canvas", 5)
