@@ -877,7 +877,7 @@ def shapes(b, server, out, lang="en"):
 
 
 def slow_device(b, server):
-    """A device that cannot keep up (the CPU slowed twelve times) draws fewer
+    """A device that cannot keep up (the CPU slowed forty times) draws fewer
     pixels rather than a slow-motion game; touches still land."""
     tab = b.new_tab(server.url + "?lang=en")
     try:
@@ -889,7 +889,9 @@ def slow_device(b, server):
         # frames: past them before the slow-down, so that the 45 frames it
         # measures come within the wait on a loaded machine too.
         tab.frames_later(max(0, 100 - tab.eval("window.cumulo.frames")), timeout=30.0)
-        tab.send("Emulation.setCPUThrottlingRate", rate=12)
+        # Forty times slower: at twelve an idle machine still drew the menu at
+        # 40 frames a second, and the check passed only on a loaded one.
+        tab.send("Emulation.setCPUThrottlingRate", rate=40)
         try:
             ratio = wait_for(lambda: (lambda r: r if r < PHONE["deviceScaleFactor"] else None)(
                 tab.eval("window.cumulo.renderRatio()")), "the page to lower its render scale", 60, 0.5)
